@@ -1,0 +1,106 @@
+// The league in memory: the team records, the standings order, the fixture matrix and the
+// league's parameters, in fixed-size tables. One league is loaded at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace league {
+
+inline constexpr int MaxTeams = 24;
+
+// Goal-word states of a fixture cell; only homeGoals decides.
+inline constexpr std::int16_t NotPlayed = -1;
+inline constexpr std::int16_t Postponed = -2;
+inline constexpr std::int16_t SkipMatch = -3;  // an answer of score entry only, never stored
+
+// A match date without a year: months 8..12 lie in the season's start year, 1..7 in the next.
+struct SeasonDate {
+    std::uint16_t day = 0;
+    std::uint16_t month = 0;
+    friend bool operator==(const SeasonDate&, const SeasonDate&) = default;
+};
+
+struct ResultBlock {
+    std::int16_t won = 0;
+    std::int16_t drawn = 0;
+    std::int16_t lost = 0;
+    std::int16_t goalsFor = 0;
+    std::int16_t goalsAgainst = 0;
+    friend bool operator==(const ResultBlock&, const ResultBlock&) = default;
+};
+
+// The team name as stored: a length byte and 15 character bytes (code page 437). The bytes
+// after the length are kept exactly as read and written back unchanged.
+struct TeamName {
+    std::uint8_t length = 0;
+    std::array<std::uint8_t, 15> chars{};
+    std::string Text() const;  // the first min(length, 15) characters
+    void Assign(const std::string& text);  // cut to 15; bytes after it left as they are
+    friend bool operator==(const TeamName&, const TeamName&) = default;
+};
+
+// One team's row of the league table; also the 54-byte record of the league table file.
+struct TeamRecord {
+    TeamName name;
+    std::int16_t played = 0;
+    ResultBlock home;
+    ResultBlock away;
+    ResultBlock overall;
+    std::int16_t goalDifference = 0;
+    std::int16_t points = 0;
+    std::int16_t pointsDeducted = 0;
+    friend bool operator==(const TeamRecord&, const TeamRecord&) = default;
+};
+
+struct FixtureCell {
+    std::uint16_t day = 0;
+    std::uint16_t month = 0;
+    std::int16_t homeGoals = NotPlayed;
+    std::int16_t awayGoals = NotPlayed;
+    SeasonDate Date() const { return {day, month}; }
+};
+
+// At most 3 characters: the extension shared by a league's four files.
+using LeagueCode = std::string;
+
+struct LeagueParameters {
+    std::string leagueName;  // at most 30 characters
+    LeagueCode leagueCode;
+    std::int16_t seasonStartYear = 0;
+    std::int16_t teamCount = 0;
+    std::int16_t pointsForWin = 0;
+    bool goalDifferenceFirst = false;
+    std::int16_t promotionPlaces = 0;
+    std::int16_t promotionZoneExtra = 0;
+    std::int16_t relegationPlaces = 0;
+    std::int16_t relegationZoneExtra = 0;
+    SeasonDate seasonFirstDate;
+    SeasonDate seasonLastDate;
+};
+
+using TeamNumber = std::uint8_t;  // 0..24, 0 = no team
+
+struct League {
+    std::array<TeamRecord, MaxTeams + 1> teams{};          // record 0 is never used
+    std::array<TeamNumber, MaxTeams + 1> tableOrder{};     // position 1..24 -> team; [0] unused
+    std::array<std::array<FixtureCell, MaxTeams + 1>, MaxTeams + 1> fixtures{};  // [home][away]
+    LeagueParameters params;
+    TeamNumber currentTeam = 0;  // whose fixtures "View a team's fixtures" shows
+    SeasonDate dateInView;       // where "View fixtures for a date" opens
+};
+
+// The one league in memory.
+League& Current();
+
+// Zeroes every counter of teams 1..teamCount (names kept) and sets the order to the identity.
+void ResetTeamRecords();
+
+// The team at a position, checked against 1..24 (201 otherwise).
+TeamNumber TeamAt(int position);
+// A team number checked against 0..24 (201 otherwise).
+TeamRecord& Team(int teamNumber);
+FixtureCell& Cell(int home, int away);
+
+}  // namespace league

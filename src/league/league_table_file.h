@@ -1,0 +1,21 @@
+// "LeagTabl." + code: the team records, 54 bytes each, in team-number order.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "league/league_data.h"
+
+namespace tablefile {
+
+inline constexpr std::size_t RecordBytes = 54;
+
+std::string TableFileName(const league::LeagueCode& code);  // "LeagTabl." + code
+std::array<std::uint8_t, RecordBytes> EncodeRecord(const league::TeamRecord& record);
+league::TeamRecord DecodeRecord(const std::uint8_t* bytes);
+
+void ReadLeagueTable();
+void WriteLeagueTable();
+
+}  // namespace tablefile

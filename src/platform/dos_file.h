@@ -1,0 +1,42 @@
+// File services in the current directory with DOS error numbers. Every failure stops the
+// program with the fatal error report at "OPERATION FILENAME".
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace dosfile {
+
+// The DOS code nearest to an errno value (table in the README).
+int DosErrorFromErrno(int err, bool writing);
+
+// A name may be used only when it has no "/", NUL or control character: every file lives in
+// the current directory.
+bool IsSafeName(std::string_view name);
+
+// The directory entry for `name`: the exact spelling when it exists, else the first entry (in
+// byte order) that differs from it only in letter case; nullopt when there is none or the
+// name is unsafe.
+std::optional<std::string> FindFile(std::string_view name);
+
+// The whole content of a file; fails with code 2 when it is missing (or unsafe), else the
+// code of the failing operation. `operation` names the caller for the report.
+std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view operation);
+
+// Replaces (or creates) the file with `bytes`: written to a temporary file in the same
+// directory, flushed to disk and renamed over the old one, keeping its permissions. A file
+// with no write bit, one the user may not write, or one in a directory the user may not
+// write fails with 5; a full disk with 101. On failure the old file is intact and no
+// temporary file is left.
+void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
+                 std::string_view operation);
+
+// Names of the regular, readable files of the current directory whose names begin with
+// `prefix` in any letter case, sorted by name (byte order).
+std::vector<std::string> MatchingFiles(std::string_view prefix);
+
+}  // namespace dosfile

@@ -1,0 +1,32 @@
+// Scripting the headless console: tests queue mouse reports and keys, run an operation or
+// the whole program, and read video memory back. When the program waits for input that the
+// script does not hold, the wait throws ScriptExhausted, so a test never hangs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+
+namespace headless {
+
+struct ScriptExhausted {
+    std::string what;
+};
+
+void Reset();                       // empty queues, mouse present, not entered, counters 0
+void SetMousePresent(bool present);
+void QueueMouse(console::MouseReport report);
+void QueueMove(int column, int row);   // motion, no button
+void QueuePress(int column, int row);  // left button down
+void QueueRelease(int column, int row);
+void QueueClick(int column, int row);  // press and release at one cell
+void QueueKeys(std::string_view bytes);
+void QueueQuit(int signal);            // the next wait throws console::QuitRequest
+int PendingEvents();
+int BellCount();
+int PresentCount();
+std::string NormalScreenText();        // what WriteLine wrote, each line ended by "\n"
+
+}  // namespace headless

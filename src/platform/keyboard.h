@@ -1,0 +1,13 @@
+// The keyboard: a waiting key and the next key. Function and cursor keys arrive as a zero
+// byte followed by their scan code; typed text is code page 437.
+#pragma once
+
+#include <cstdint>
+
+namespace keyboard {
+
+bool KeyPressed();
+std::uint8_t ReadKey();  // waits for a key
+void FlushKeys();        // discards every waiting key
+
+}  // namespace keyboard

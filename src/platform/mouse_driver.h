@@ -1,0 +1,25 @@
+// The mouse driver: present or not, the show count, the vertical limit and the pointer's
+// state in text cells. It reads the console's mouse reports.
+#pragma once
+
+namespace mousedrv {
+
+struct Status {
+    int column;  // 1..80
+    int row;     // 1..row limit
+    bool leftDown;
+    bool rightDown;
+};
+
+bool Reset();             // true when a driver answers; the pointer is hidden afterwards
+void Enable();
+void Show();
+void Hide();
+int ShowCount();          // > 0 while the pointer is shown
+void SetRowLimit(int rows);
+int RowLimit();
+// Applies one waiting mouse report, or, when none waits, blocks until input arrives (keys
+// that come meanwhile stay queued); returns the state after that.
+Status Read();
+
+}  // namespace mousedrv

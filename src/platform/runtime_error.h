@@ -1,0 +1,35 @@
+// The fatal error report: every failed file operation and every value out of its range
+// stops the program with "Runtime error N at PLACE." and exit status N.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rt {
+
+// Error numbers of the report. File failures carry the DOS code of the failure
+// (see dosfile::DosErrorFromErrno); these are the program's own.
+inline constexpr int FileNotFound = 2;
+inline constexpr int PathNotFound = 3;
+inline constexpr int AccessDenied = 5;
+inline constexpr int ReadPastEnd = 100;    // a record file ends too early
+inline constexpr int WriteFailed = 101;    // a record could not be written in full
+inline constexpr int InvalidNumber = 106;  // a number in a text file is not a whole number
+inline constexpr int RangeCheck = 201;     // a value outside its range
+inline constexpr int HeapOverflow = 203;   // memory exhausted
+
+// Thrown by Fail and caught once, at the program's entry, which gives the terminal back,
+// prints Message() on the normal screen and ends with status `code`. Nothing is written
+// after it: no shut-down step runs.
+struct FatalError {
+    int code;
+    std::string place;
+    std::string Message() const;  // "Runtime error N at PLACE."
+};
+
+[[noreturn]] void Fail(int code, std::string_view place);
+
+// The value when it lies in lo..hi, otherwise the range-check stop (201) at `place`.
+long CheckRange(long value, long lo, long hi, std::string_view place);
+
+}  // namespace rt

@@ -1,0 +1,28 @@
+// Reading text files as DOS programs read them: a line as text, then numbers as a free stream
+// (any character of code 32 or below separates them, character 26 ends the stream, numbers
+// missing at the end read 0).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace textfile {
+
+struct Reader {
+    std::vector<std::uint8_t> bytes;
+    std::size_t pos = 0;
+    std::string place;  // "OPERATION FILENAME" for the report
+
+    // The rest of the current line (without CR LF, cut to maxLength), then the next line.
+    std::string ReadLine(std::size_t maxLength);
+    // The next whole number, checked against lo..hi: 106 when the token is not a whole
+    // number, 201 when it is out of range, 0 when the stream has ended.
+    long ReadNumber(long lo, long hi);
+};
+
+// Opens `name` through dosfile::ReadFile.
+Reader Open(std::string_view name, std::string_view operation);
+
+}  // namespace textfile

@@ -1,0 +1,29 @@
+// Mouse access: the last state read, and the start-up check for a driver.
+#pragma once
+
+#include <cstdint>
+
+namespace mouse {
+
+struct MouseState {
+    std::int16_t column = 1;
+    std::int16_t row = 1;
+    bool leftDown = false;
+    bool rightDown = false;
+};
+
+const MouseState& State();
+bool MousePresent();
+void EnableMouse();
+void ShowMouse();
+void HideMouse();
+void ReadMouse();
+void SetMouseRows(int rows);
+// Start-up step 1: without a driver writes "Mouse driver not installed", sounds 200 Hz for
+// one second and ends the program with status 0 (throws MouseMissing).
+void CheckMouse();
+
+// Thrown by CheckMouse when there is no driver: the program ends with status 0.
+struct MouseMissing {};
+
+}  // namespace mouse

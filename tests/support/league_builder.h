@@ -1,0 +1,20 @@
+// Puts a small league into memory for tests: teams named "Team 1".., every fixture unplayed
+// and dated, the usual zones.
+#pragma once
+
+#include <initializer_list>
+#include <string>
+
+#include "league/league_data.h"
+
+namespace testsupport {
+
+// teamCount teams, 3 points for a win, goal difference first, season 1996, fixtures dated by
+// home team: team i at home plays on day i of consecutive months from August.
+void BuildLeague(int teamCount, int pointsForWin = 3, bool goalDifferenceFirst = true);
+
+// Sets one team's overall record directly (home gets it all), keeping the invariants.
+void SetRecord(int team, int won, int drawn, int lost, int goalsFor, int goalsAgainst,
+               int deducted = 0);
+
+}  // namespace testsupport
