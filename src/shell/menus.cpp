@@ -1,0 +1,102 @@
+#include "shell/menus.h"
+
+#include <string>
+
+#include "help/help.h"
+#include "league/league_info.h"
+#include "ui/button_bar.h"
+#include "ui/popup_menu.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+#include "platform/video.h"
+
+namespace shell {
+namespace {
+
+struct Item {
+    const char* identifier;  // "" for a separator
+    const char* caption;
+};
+
+template <std::size_t N>
+std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
+    popup::PopupMenu menu;
+    popup::InitPopupMenu(column, 1, title, menu);
+    for (const Item& item : items) popup::AddMenuItem(item.identifier, item.caption, menu);
+    std::string choice = popup::RunPopupMenu(menu);
+    popup::FreePopupMenu(menu);
+    return choice;
+}
+
+}  // namespace
+
+// The screens behind most items come with their own parts of the program; until then their
+// items return straight to the main menu, as a cancelled menu does.
+void FixturesMenu() {
+    static constexpr Item items[] = {
+        {"teamfixtrs", "View a team's fixtures"},
+        {"datefixtrs", "View fixtures for a date"},
+        {"ppndfixtrs", "View postponed fixtures"},
+        {"unpfixtrs", "View matches with no score entered"},
+        {"", ""},
+        {"changeres", "Correct individual results"},
+    };
+    RunMenu(1, "Fixtures", items);
+}
+
+void LeagueMenu() {
+    static constexpr Item items[] = {
+        {"leagtable", "View league table"},
+        {"", ""},
+        {"pointdeduc", "Deduct league points"},
+        {"leagreset", "Reset league & scores"},
+        {"", ""},
+        {"changeleag", "Change to a different league"},
+    };
+    const std::string choice = RunMenu(5, "League", items);
+    if (choice == "CHANGELEAG") leagueinfo::ChangeLeagueMenu();
+}
+
+void HelpMenu() {
+    static constexpr Item items[] = {
+        {"help", "Pitchkeeper Help"},
+        {"whatsnew", "What's new in this version"},
+        {"aboutprog", "About Pitchkeeper"},
+    };
+    const std::string choice = RunMenu(15, "Help", items);
+    if (choice == "HELP") {
+        help::ShowHelp("mainscreen");
+    } else if (choice == "WHATSNEW") {
+        help::ShowHelp("whatsnew");
+    } else if (choice == "ABOUTPROG") {
+        AboutBox();
+    }
+}
+
+void AboutBox() {
+    const screen::TextState saved = screen::SaveTextState();
+    video::TextColor(4);
+    video::TextBackground(3);
+    screen::DrawFramedBox(15, 13, 49, 25);
+    video::TextColor(15);
+    video::Write(text::CentreText("Pitchkeeper", 49));
+    video::TextColor(4);
+    video::WriteLn();
+    video::TextColor(8);
+    video::Write(text::CentreText("Version 1.2 (July 1995)", 49));
+    video::TextColor(4);
+    video::WriteLn();
+    // The invitation line, from the inside's left edge, half way down the box.
+    screen::SkipLines(6);
+    video::Write("Please send us your comments and questions.");
+    screen::RestoreTextState(saved);
+
+    buttons::ButtonBar bar;
+    buttons::InitButtonBar(bar);
+    buttons::AddButton("continue", 36, 32, -1, 3, "Continue", -1, -1, bar);
+    buttons::WaitForClick(bar);
+    buttons::FreeButtonBar(bar);
+    screen::ClearArea(0, 0, 0, 0);
+}
+
+}  // namespace shell

@@ -1,0 +1,88 @@
+#include "shell/startup.h"
+
+#include <new>
+
+#include "fixtures/calendar.h"
+#include "help/help.h"
+#include "league/fixture_files.h"
+#include "league/league_data.h"
+#include "league/league_info.h"
+#include "league/league_table_file.h"
+#include "league/settings.h"
+#include "platform/console.h"
+#include "platform/keyboard.h"
+#include "platform/runtime_error.h"
+#include "print/printer.h"
+#include "shell/main_menu.h"
+#include "shell/menus.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+
+namespace shell {
+namespace {
+
+// Gives the terminal back and shows the fatal error line on the normal screen.
+int ReportFatal(const rt::FatalError& error) {
+    console::Leave();
+    console::WriteLine(error.Message());
+    return error.code;
+}
+
+}  // namespace
+
+void StartUp() {
+    help::BindHelpFile();                                                // 5
+    leagueinfo::ReadLeagueInfo(league::Current().params.leagueCode);     // 6
+    leagueinfo::CheckLeagueShape();
+    screen::SetUpScreen();                                               // 7
+    league::ResetTeamRecords();                                          // 8
+    tablefile::ReadLeagueTable();                                        // 9
+    fixturefiles::ReadFixturesAndScores();                               // 10
+}
+
+void ShutDown() {
+    tablefile::WriteLeagueTable();
+    fixturefiles::WriteScores();
+    settings::WriteSettings();
+    screen::RestoreScreenMode();
+    keyboard::FlushKeys();
+}
+
+int Run() {
+    // Set once the league is wholly in memory: only then may a signal's shut-down write it.
+    bool leagueLoaded = false;
+    try {
+        mouse::CheckMouse();            // 1
+        settings::ReadSettings();       // 2
+        printer::BindPrinterChannel();  // 3
+        calendar::InitCalendar();       // 4
+        StartUp();                      // 5 to 10
+        leagueLoaded = true;
+        AboutBox();                     // 11
+        MainMenuBar();                  // 12
+        ShutDown();
+        return 0;
+    } catch (const mouse::MouseMissing&) {
+        return 0;
+    } catch (const rt::FatalError& error) {
+        return ReportFatal(error);
+    } catch (const std::bad_alloc&) {
+        return ReportFatal(rt::FatalError{rt::HeapOverflow, "memory"});
+    } catch (const console::QuitRequest&) {
+        // SIGTERM, SIGHUP, SIGINT or Ctrl-C: end as the exit button does, so the results
+        // entered since start-up are written. Before the league is loaded there is nothing
+        // of the user's to save, and writing a half-read league would lose data.
+        if (!leagueLoaded) {
+            console::Leave();
+            return 0;
+        }
+        try {
+            ShutDown();
+        } catch (const rt::FatalError& error) {
+            return ReportFatal(error);
+        }
+        return 0;
+    }
+}
+
+}  // namespace shell

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Builds Pitchkeeper and runs it on the sample leagues. The first run copies data/sample to
+# work/, which later runs keep using, so the results you enter survive between runs and the
+# bundled sample stays clean.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+"$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" -DPK_TESTS=OFF >/dev/null
+cmake --build "$root/build" --target pitchkeeper -j "$(nproc)" >/dev/null
+if [[ ! -d "$root/work" ]]; then
+    mkdir -p "$root/work"
+    cp "$root"/data/sample/* "$root/work/"
+fi
+cd "$root/work"
+exec "$root/build/pitchkeeper"

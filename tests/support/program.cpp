@@ -1,0 +1,35 @@
+#include "support/program.h"
+
+#include <filesystem>
+
+#include "fixtures/calendar.h"
+#include "league/league_data.h"
+#include "league/settings.h"
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+
+namespace testsupport {
+
+void FreshProcess() {
+    headless::Reset();
+    video::ResetForTests();
+    league::Current() = league::League{};
+    settings::Current() = settings::Settings{};
+    calendar::ResetCalendarForTests();
+    sysclock::SetTodayForTests(sysclock::Today{2026, 12, 19, 6});
+}
+
+void CopySample() {
+    for (auto& entry : std::filesystem::directory_iterator(PK_SOURCE_DIR "/data/sample"))
+        std::filesystem::copy_file(entry.path(), entry.path().filename(),
+                                   std::filesystem::copy_options::overwrite_existing);
+}
+
+std::string RowText(int row) {
+    std::string s;
+    for (int c = 1; c <= video::Columns; ++c) s += static_cast<char>(video::CharAt(c, row));
+    return s;
+}
+
+}  // namespace testsupport

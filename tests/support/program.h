@@ -1,0 +1,18 @@
+// Running the whole program headless on a copy of the sample leagues.
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// Puts every module back to how a new process finds it: video memory, the scripted console,
+// the league, the settings, the calendar; today's date is fixed at Saturday 19 December 2026.
+void FreshProcess();
+
+// Copies data/sample into the current directory.
+void CopySample();
+
+// The text of screen row `row` (columns 1..80) as code page 437 bytes.
+std::string RowText(int row);
+
+}  // namespace testsupport
