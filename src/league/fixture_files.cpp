@@ -1,0 +1,63 @@
+#include "league/fixture_files.h"
+
+#include <string>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "platform/text_reader.h"
+
+namespace fixturefiles {
+
+std::string FixturesFileName(const league::LeagueCode& code) {
+    return "Fixtures." + code;
+}
+std::string ScoresFileName(const league::LeagueCode& code) {
+    return "Scores." + code;
+}
+
+void ReadFixturesAndScores() {
+    const league::LeagueParameters& p = league::Current().params;
+    textfile::Reader fixtures =
+        textfile::Open(FixturesFileName(p.leagueCode), "ReadFixturesAndScores");
+    textfile::Reader scores = textfile::Open(ScoresFileName(p.leagueCode), "ReadFixturesAndScores");
+    const int count = p.teamCount;
+    for (int i = 1; i <= count; ++i) {
+        for (int j = 1; j <= count; ++j) {
+            if (i == j) continue;
+            league::FixtureCell& cell = league::Cell(i, j);
+            cell.day = static_cast<std::uint16_t>(fixtures.ReadNumber(0, 65535));
+            cell.month = static_cast<std::uint16_t>(fixtures.ReadNumber(0, 65535));
+            cell.homeGoals = static_cast<std::int16_t>(scores.ReadNumber(-32768, 32767));
+            cell.awayGoals = static_cast<std::int16_t>(scores.ReadNumber(-32768, 32767));
+        }
+    }
+}
+
+void WriteScores() {
+    const league::LeagueParameters& p = league::Current().params;
+    std::string text;
+    const int count = p.teamCount;
+    for (int i = 1; i <= count; ++i) {
+        for (int j = 1; j <= count; ++j) {
+            if (i == j) continue;
+            const league::FixtureCell& cell = league::Cell(i, j);
+            text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+        }
+        text += "\r\n";
+    }
+    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
+    dosfile::ReplaceFile(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+}
+
+void ClearAllScores() {
+    const int count = league::Current().params.teamCount;
+    for (int i = 1; i <= count; ++i) {
+        for (int j = 1; j <= count; ++j) {
+            league::FixtureCell& cell = league::Cell(i, j);
+            cell.homeGoals = league::NotPlayed;
+            cell.awayGoals = league::NotPlayed;
+        }
+    }
+}
+
+}  // namespace fixturefiles

@@ -9,7 +9,9 @@ namespace {
 
 constexpr int MaxPosition = league::MaxTeams;
 
-const league::LeagueParameters& Params() { return league::Current().params; }
+const league::LeagueParameters& Params() {
+    return league::Current().params;
+}
 
 int CheckPosition(int position, std::string_view place) {
     return static_cast<int>(rt::CheckRange(position, 1, MaxPosition, place));
@@ -57,7 +59,9 @@ void SwapPositions(int a, int b) {
     order[pb] = keep;
 }
 
-int SeasonGames() { return 2 * (Params().teamCount - 1); }
+int SeasonGames() {
+    return 2 * (Params().teamCount - 1);
+}
 
 bool CanStillReach(int challenger, int target) {
     const league::TeamRecord& c =

@@ -21,6 +21,8 @@ Today Now() {
     return Today{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_wday};
 }
 
-void SetTodayForTests(std::optional<Today> fixed) { Fixed() = fixed; }
+void SetTodayForTests(std::optional<Today> fixed) {
+    Fixed() = fixed;
+}
 
 }  // namespace sysclock

@@ -23,15 +23,16 @@ bool IsSafeName(std::string_view name);
 // name is unsafe.
 std::optional<std::string> FindFile(std::string_view name);
 
-// The whole content of a file; fails with code 2 when it is missing (or unsafe), else the
-// code of the failing operation. `operation` names the caller for the report.
+// The whole content of a file; fails with code 2 when it is missing (or unsafe), 5 when it
+// is a directory or device, else the code of the failing operation. `operation` names the
+// caller for the report.
 std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view operation);
 
 // Replaces (or creates) the file with `bytes`: written to a temporary file in the same
 // directory, flushed to disk and renamed over the old one, keeping its permissions. A file
 // with no write bit, one the user may not write, or one in a directory the user may not
-// write fails with 5; a full disk with 101. On failure the old file is intact and no
-// temporary file is left.
+// write fails with 5; a full disk or the file-size limit with 101. On failure the old file
+// is intact and no temporary file is left. An unsafe name fails with 2.
 void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string_view operation);
 

@@ -15,11 +15,15 @@ struct Reader {
     std::size_t pos = 0;
     std::string place;  // "OPERATION FILENAME" for the report
 
-    // The rest of the current line (without CR LF, cut to maxLength), then the next line.
+    // The rest of the current line (without its CR LF, CR or LF, cut to maxLength); the
+    // reader then stands at the start of the next line.
     std::string ReadLine(std::size_t maxLength);
-    // The next whole number, checked against lo..hi: 106 when the token is not a whole
-    // number, 201 when it is out of range, 0 when the stream has ended.
+    // The next whole number (optional sign, decimal digits), checked against lo..hi: 106
+    // when the token is not a whole number, 201 when it is out of range, 0 when the stream
+    // has ended.
     long ReadNumber(long lo, long hi);
+    // True at the end of the bytes or at a character 26, which ends the text.
+    bool AtEnd() const;
 };
 
 // Opens `name` through dosfile::ReadFile.

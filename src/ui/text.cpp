@@ -77,7 +77,9 @@ std::string UpperCase(const std::string& s) {
     return out;
 }
 
-bool SameText(const std::string& a, const std::string& b) { return UpperCase(a) == UpperCase(b); }
+bool SameText(const std::string& a, const std::string& b) {
+    return UpperCase(a) == UpperCase(b);
+}
 
 std::string SeasonText() {
     const long year = league::Current().params.seasonStartYear;
@@ -85,6 +87,8 @@ std::string SeasonText() {
     return IntToText(year, 4) + "-" + IntToText(year + 1, 4).substr(2, 2);
 }
 
-bool IsEven(int n) { return n % 2 == 0; }
+bool IsEven(int n) {
+    return n % 2 == 0;
+}
 
 }  // namespace text

@@ -72,8 +72,7 @@ TEST(SortTable, FurtherTieBreaksAreSignedAndGamesInHandCount) {
         {"difference -1 ranks below 0", {{1, 0, 1, 2, 3, 0}, {1, 0, 1, 2, 2, 0}}, {2, 1}},
         {"deducted below zero points", {{0, 0, 0, 0, 0, 2}, {0, 0, 1, 0, 1, 0}}, {2, 1}},
         {"fewer games played ranks higher", {{1, 0, 1, 2, 1, 0}, {1, 0, 0, 2, 1, 0}}, {2, 1}},
-        {"level on everything keeps team order", {{1, 1, 0, 3, 1, 0}, {1, 1, 0, 3, 1, 0}},
-         {1, 2}},
+        {"level on everything keeps team order", {{1, 1, 0, 3, 1, 0}, {1, 1, 0, 3, 1, 0}}, {1, 2}},
         {"more points wins over everything", {{0, 4, 0, 9, 0, 0}, {1, 0, 3, 1, 20, 0}}, {1, 2}},
     };
     for (const Case& c : cases) {
@@ -105,8 +104,7 @@ TEST(SortTable, FullLeagueMatchesAStableSortByTheRankingRule) {
         // Small ranges so that many teams tie on one key or more.
         std::uniform_int_distribution<int> small(0, 3);
         for (int t = 1; t <= 24; ++t) {
-            testsupport::SetRecord(t, small(rng), small(rng), small(rng), small(rng),
-                                   small(rng));
+            testsupport::SetRecord(t, small(rng), small(rng), small(rng), small(rng), small(rng));
         }
         std::vector<int> start(24);
         for (int i = 0; i < 24; ++i) start[i] = i + 1;
@@ -154,10 +152,10 @@ TEST(CanStillReach, WorkedNumbersOfATwentyTeamLeague) {
         bool reachable;
     };
     const Case cases[] = {
-        {3, 30, 64, true},  {3, 30, 65, false}, {3, 30, 40, true}, {3, 30, 0, true},
-        {2, 30, 56, true},  {2, 30, 57, false},
-        {3, 38, 40, false},  // all games played: drawing level is not reaching
-        {3, 38, 39, true},  {3, 37, 43, true}, {3, 37, 44, false},
+        {3, 30, 64, true}, {3, 30, 65, false}, {3, 30, 40, true},  {3, 30, 0, true},
+        {2, 30, 56, true}, {2, 30, 57, false}, {3, 38, 40, false},  // all games played: drawing
+                                                                    // level is not reaching
+        {3, 38, 39, true}, {3, 37, 43, true},  {3, 37, 44, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointsForWin) + " a win, played " +
@@ -210,11 +208,10 @@ TEST(PositionTests, ChampionsDecidedWhenNobodyCanCatchTheLeader) {
         int secondPoints, secondPlayed;
         bool decided;
     };
-    const Case cases[] = {{77, 37, false}, {76, 37, true}, {79, 38, true}, {80, 38, true},
-                          {71, 35, false}};
+    const Case cases[] = {
+        {77, 37, false}, {76, 37, true}, {79, 38, true}, {80, 38, true}, {71, 35, false}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::to_string(c.secondPoints) + " after " +
-                     std::to_string(c.secondPlayed));
+        SCOPED_TRACE(std::to_string(c.secondPoints) + " after " + std::to_string(c.secondPlayed));
         testsupport::BuildLeague(20);
         for (int t = 3; t <= 20; ++t) SetPointsPlayed(t, 30, 38);
         SetPointsPlayed(1, 80, 37);
@@ -234,12 +231,21 @@ TEST(PositionTests, PromotionAndRelegationInAFourTeamLeague) {
     };
     const Case cases[] = {
         {"settled", {{18, 6}, {10, 5}, {9, 6}, {3, 6}}, 0, {true, true, false, false}, true},
-        {"third can still catch second", {{18, 6}, {10, 5}, {9, 5}, {3, 6}}, 1,
-         {true, false, false, false}, true},
-        {"bottom can draw level with third", {{18, 6}, {10, 5}, {9, 6}, {3, 4}}, 0,
-         {true, true, false, false}, false},
-        {"bottom one point short", {{18, 6}, {10, 5}, {10, 6}, {3, 4}}, 1,
-         {true, false, false, false}, true},
+        {"third can still catch second",
+         {{18, 6}, {10, 5}, {9, 5}, {3, 6}},
+         1,
+         {true, false, false, false},
+         true},
+        {"bottom can draw level with third",
+         {{18, 6}, {10, 5}, {9, 6}, {3, 4}},
+         0,
+         {true, true, false, false},
+         false},
+        {"bottom one point short",
+         {{18, 6}, {10, 5}, {10, 6}, {3, 4}},
+         0,
+         {true, true, false, false},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,392 @@
+#include "platform/dos_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <filesystem>
+#include <functional>
+#include <optional>
+
+#include "platform/runtime_error.h"
+#include "platform/text_reader.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using testsupport::DirectoryNames;
+using testsupport::ReadText;
+using testsupport::TempDir;
+using testsupport::WriteText;
+
+std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
+    try {
+        f();
+    } catch (const rt::FatalError& e) {
+        return e;
+    }
+    return std::nullopt;
+}
+
+std::vector<std::uint8_t> Bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
+
+void Replace(const std::string& name, const std::string& content) {
+    dosfile::ReplaceFile(name, Bytes(content), "Test");
+}
+
+mode_t ModeOf(const std::string& name) {
+    struct stat st {};
+    EXPECT_EQ(stat(name.c_str(), &st), 0) << name;
+    return st.st_mode & 07777;
+}
+
+// No temporary file of a replacement may survive it: they are the only dot files here.
+void ExpectNoTemporaryFiles(const std::string& dir = ".") {
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+    }
+}
+
+// Runs f in a forked child and gives back the fatal error code it stopped with (0 when it
+// did not stop, 250 for any other end) through the exit status.
+int CodeInChild(const std::function<void()>& f) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        int code = 0;
+        try {
+            f();
+        } catch (const rt::FatalError& e) {
+            code = e.code;
+        } catch (...) {
+            code = 250;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 300 + WTERMSIG(status);
+}
+
+TEST(DosError, ErrnoMapsToNearestDosCode) {
+    struct Case {
+        int err;
+        bool writing;
+        int code;
+    };
+    const Case cases[] = {
+        {ENOENT, false, 2},    {ENOTDIR, false, 3},  {EMFILE, false, 4}, {ENFILE, true, 4},
+        {EACCES, true, 5},     {EPERM, false, 5},    {EBADF, false, 6},  {ENOMEM, false, 8},
+        {EROFS, true, 150},    {ENOSPC, true, 101},  {EFBIG, true, 101}, {EIO, false, 100},
+        {EIO, true, 101},      {EISDIR, false, 5},   {EXDEV, true, 17},  {EDQUOT, true, 101},
+        {ENOTSUP, false, 100}, {ENOTSUP, true, 101},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "errno " << c.err << " writing " << c.writing);
+        EXPECT_EQ(dosfile::DosErrorFromErrno(c.err, c.writing), c.code);
+    }
+}
+
+TEST(SafeName, OnlyPlainNamesInTheCurrentDirectory) {
+    struct Case {
+        std::string name;
+        bool safe;
+    };
+    const Case cases[] = {
+        {"LeagInfo.PRM", true}, {"Scores.", true},    {"a b", true},
+        {"\x80\xfe", true},     {"", false},          {"../LeagInfo.PRM", false},
+        {"/etc/passwd", false}, {"dir/", false},      {std::string("a\0b", 3), false},
+        {"Tab\there", false},   {"new\nline", false}, {"del\x7f", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dosfile::IsSafeName(c.name), c.safe);
+    }
+}
+
+TEST(FindFile, ExactSpellingFirstThenAnyLetterCase) {
+    TempDir dir;
+    WriteText("leaginfo.prm", "lower");
+    WriteText("LEAGINFO.PRM", "upper");
+    WriteText("Scores.abc", "s");
+    EXPECT_EQ(dosfile::FindFile("leaginfo.prm"), "leaginfo.prm");
+    EXPECT_EQ(dosfile::FindFile("LEAGINFO.PRM"), "LEAGINFO.PRM");
+    // Neither spelling exact: the first in byte order.
+    EXPECT_EQ(dosfile::FindFile("LeagInfo.PRM"), "LEAGINFO.PRM");
+    EXPECT_EQ(dosfile::FindFile("SCORES.ABC"), "Scores.abc");
+    EXPECT_EQ(dosfile::FindFile("Scores.ab"), std::nullopt);
+    EXPECT_EQ(dosfile::FindFile("./Scores.abc"), std::nullopt);
+}
+
+TEST(ReadFile, ReadsAnyLetterCaseAndReportsMissingOrUnsafeAsNotFound) {
+    TempDir dir;
+    WriteText("LeagTabl.prm", std::string("a\0\r\nb", 5));
+    EXPECT_EQ(dosfile::ReadFile("LEAGTABL.PRM", "Op"), Bytes(std::string("a\0\r\nb", 5)));
+
+    std::filesystem::create_directory("sub");
+    WriteText("sub/file", "x");
+    for (const std::string name : {"Missing.TXT", "sub/file", "../sub"}) {
+        SCOPED_TRACE(name);
+        const auto e = Stops([&] { dosfile::ReadFile(name, "ReadLeagueTable"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 2);
+        EXPECT_EQ(e->place, "ReadLeagueTable " + name);
+    }
+}
+
+TEST(ReadFile, DirectoryOrFifoIsAccessDeniedWithoutWaiting) {
+    TempDir dir;
+    std::filesystem::create_directory("LeagInfo.DIR");
+    ASSERT_EQ(mkfifo("LeagInfo.FIF", 0666), 0);
+    for (const char* name : {"LeagInfo.DIR", "LeagInfo.FIF"}) {
+        SCOPED_TRACE(name);
+        const auto e = Stops([&] { dosfile::ReadFile(name, "Op"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 5);
+    }
+}
+
+TEST(ReplaceFile, NewFileGetsDefaultPermissionsAndOldKeepsItsOwn) {
+    TempDir dir;
+    const mode_t previous = umask(022);
+    Replace("Scores.NEW", "fresh");
+    umask(previous);
+    EXPECT_EQ(ReadText("Scores.NEW"), "fresh");
+    EXPECT_EQ(ModeOf("Scores.NEW"), 0644u);
+
+    WriteText("Scores.OLD", "a much longer old content");
+    ASSERT_EQ(chmod("Scores.OLD", 0604), 0);
+    Replace("Scores.OLD", "short");
+    EXPECT_EQ(ReadText("Scores.OLD"), "short");
+    EXPECT_EQ(ModeOf("Scores.OLD"), 0604u);
+    Replace("Scores.OLD", "");
+    EXPECT_EQ(ReadText("Scores.OLD"), "");
+    ExpectNoTemporaryFiles();
+
+    // Root replacing another user's file gives it back to that user.
+    if (geteuid() == 0) {
+        ASSERT_EQ(chown("Scores.OLD", 65534, 65534), 0);
+        Replace("Scores.OLD", "root wrote this");
+        struct stat st {};
+        ASSERT_EQ(stat("Scores.OLD", &st), 0);
+        EXPECT_EQ(st.st_uid, 65534u);
+        EXPECT_EQ(st.st_gid, 65534u);
+    }
+}
+
+TEST(ReplaceFile, ReplacesTheFileSpeltInAnotherCaseInPlace) {
+    TempDir dir;
+    WriteText("leagtabl.prm", "old");
+    Replace("LeagTabl.PRM", "new");
+    EXPECT_EQ(DirectoryNames(), std::vector<std::string>{"leagtabl.prm"});
+    EXPECT_EQ(ReadText("leagtabl.prm"), "new");
+}
+
+TEST(ReplaceFile, UnsafeNameIsNotFoundAndWritesNothing) {
+    TempDir dir;
+    std::filesystem::create_directory("sub");
+    const auto e = Stops([] { Replace("sub/Scores.PRM", "x"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 2);
+    EXPECT_FALSE(testsupport::Exists("sub/Scores.PRM"));
+}
+
+// The read-only attribute: no write bit at all stops every user, root included.
+TEST(ReplaceFileMend, ReadOnlyFileIsAccessDeniedAndStaysIntact) {
+    TempDir dir;
+    for (const mode_t mode : {0444, 0555, 0400}) {
+        SCOPED_TRACE(mode);
+        WriteText("Scores.PRM", "precious");
+        ASSERT_EQ(chmod("Scores.PRM", mode), 0);
+        const auto e = Stops([] { Replace("SCORES.prm", "replacement"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 5);
+        EXPECT_EQ(e->place, "Test SCORES.prm");
+        EXPECT_EQ(ReadText("Scores.PRM"), "precious");
+        EXPECT_EQ(ModeOf("Scores.PRM"), mode);
+        ExpectNoTemporaryFiles();
+        ASSERT_EQ(chmod("Scores.PRM", 0644), 0);
+    }
+}
+
+TEST(ReplaceFileMend, DirectoryAsTargetIsAccessDenied) {
+    TempDir dir;
+    std::filesystem::create_directory("Scores.PRM");
+    const auto e = Stops([] { Replace("Scores.PRM", "x"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 5);
+    EXPECT_TRUE(std::filesystem::is_directory("Scores.PRM"));
+    ExpectNoTemporaryFiles();
+}
+
+TEST(ReplaceFileMend, FileSizeLimitIsAFailedWriteThatKeepsTheOldFile) {
+    TempDir dir;
+    // With SIGXFSZ ignored, and with its default action, which would kill the program.
+    for (const bool ignoreSignal : {true, false}) {
+        SCOPED_TRACE(ignoreSignal ? "SIGXFSZ ignored" : "SIGXFSZ default");
+        WriteText("LeagTabl.PRM", "old table");
+        const int code = CodeInChild([ignoreSignal] {
+            signal(SIGXFSZ, ignoreSignal ? SIG_IGN : SIG_DFL);
+            const rlimit limit{4096, 4096};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            dosfile::ReplaceFile("LeagTabl.PRM", std::vector<std::uint8_t>(20000, 'x'), "Test");
+        });
+        EXPECT_EQ(code, 101);
+        EXPECT_EQ(ReadText("LeagTabl.PRM"), "old table");
+        ExpectNoTemporaryFiles();
+    }
+}
+
+TEST(ReplaceFileMend, DirectoryTheUserMayNotWriteIsAccessDenied) {
+    TempDir dir;
+    ASSERT_EQ(chmod(".", 0755), 0);
+    std::filesystem::create_directory("locked");
+    WriteText("locked/Scores.PRM", "old scores");
+    ASSERT_EQ(chmod("locked/Scores.PRM", 0666), 0);  // only the directory stands in the way
+    ASSERT_EQ(chmod("locked", 0555), 0);
+    // Root writes anywhere: the check runs as an ordinary user.
+    const bool root = geteuid() == 0;
+    if (root && CodeInChild([] {
+                    if (setuid(65534) != 0) _exit(1);
+                }) != 0) {
+        GTEST_SKIP() << "cannot become an ordinary user";
+    }
+    const int code = CodeInChild([root] {
+        if (root && setuid(65534) != 0) _exit(251);
+        if (chdir("locked") != 0) _exit(252);
+        Replace("Scores.PRM", "new scores");
+    });
+    if (code == 252) GTEST_SKIP() << "the ordinary user cannot reach the test directory";
+    EXPECT_EQ(code, 5);
+    EXPECT_EQ(ReadText("locked/Scores.PRM"), "old scores");
+    ExpectNoTemporaryFiles("locked");
+}
+
+TEST(ReplaceFileMend, FullDiskIsAFailedWriteThatKeepsTheOldFile) {
+    TempDir dir;
+    std::filesystem::create_directory("disk");
+    if (mount("tmpfs", "disk", "tmpfs", 0, "size=64k") != 0) {
+        GTEST_SKIP() << "cannot mount a small tmpfs";
+    }
+    ASSERT_EQ(chdir("disk"), 0);
+    WriteText("Scores.PRM", "old scores");
+    const auto e = Stops([] {
+        dosfile::ReplaceFile("Scores.PRM", std::vector<std::uint8_t>(256 * 1024, '7'), "Test");
+    });
+    const std::string after = ReadText("Scores.PRM");
+    const std::vector<std::string> names = DirectoryNames();
+    ASSERT_EQ(chdir(".."), 0);
+    umount("disk");
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 101);
+    EXPECT_EQ(after, "old scores");
+    EXPECT_EQ(names, std::vector<std::string>{"Scores.PRM"});
+}
+
+TEST(MatchingFiles, ReadableRegularFilesOfThePrefixSortedInAnyCase) {
+    TempDir dir;
+    for (const char* name : {"LeagInfo.PRM", "leaginfo.abc", "LEAGINFO.BAK", "LeagTabl.PRM",
+                             "XLeagInfo.PRM", "LeagInfo"}) {
+        WriteText(name, "x");
+    }
+    std::filesystem::create_directory("LeagInfo.DIR");
+    Replace("LeagInfo.NEW", "y");
+    EXPECT_EQ(
+        dosfile::MatchingFiles("LeagInfo."),
+        (std::vector<std::string>{"LEAGINFO.BAK", "LeagInfo.NEW", "LeagInfo.PRM", "leaginfo.abc"}));
+}
+
+TEST(TextReader, NumbersAreAFreeStreamWithZeroAtTheEnd) {
+    struct Case {
+        std::string text;
+        std::vector<long> numbers;  // read with the range -40000..70000
+    };
+    const Case cases[] = {
+        {"1 2 3", {1, 2, 3, 0, 0}},
+        {"\t-7\r\n\r\n+8\x01\x1f"
+         "9",
+         {-7, 8, 9, 0}},
+        {"007 -0 65535", {7, 0, 65535}},
+        {"12\x1a 13", {12, 0, 0}},
+        {"\x1a"
+         "5",
+         {0}},
+        {"", {0, 0}},
+        {"   \r\n", {0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        textfile::Reader r{Bytes(c.text), 0, "Test"};
+        for (const long n : c.numbers) EXPECT_EQ(r.ReadNumber(-40000, 70000), n);
+    }
+}
+
+TEST(TextReader, BadTokensAndRangesStopWithTheirCodes) {
+    struct Case {
+        std::string text;
+        long lo, hi;
+        int code;
+    };
+    const Case cases[] = {
+        {"x", 0, 9, 106},
+        {"1x", 0, 9, 106},
+        {"-", 0, 9, 106},
+        {"+", 0, 9, 106},
+        {"--1", -9, 9, 106},
+        {"1-", 0, 9, 106},
+        {"$10", 0, 99, 106},
+        {"1.5", 0, 9, 106},
+        {"\x80", 0, 9, 106},
+        {"10", 0, 9, 201},
+        {"-1", 0, 9, 201},
+        {"32768", -32768, 32767, 201},
+        {"-32769", -32768, 32767, 201},
+        {"99999999999999999999999", 0, 9, 201},
+        {"-99999999999999999999999", 0, 9, 201},
+        {"", 1, 9, 201},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        textfile::Reader r{Bytes(c.text), 0, "ReadScores Scores.X"};
+        const auto e = Stops([&] { r.ReadNumber(c.lo, c.hi); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, c.code);
+        EXPECT_EQ(e->place, "ReadScores Scores.X");
+    }
+}
+
+TEST(TextReader, LineIsCutAndTheRestSkippedWhateverTheLineEnd) {
+    const std::string texts[] = {"abcdef\r\n42", "abcdef\n42", "abcdef\r42", "abcdefgh\r\n42"};
+    for (const std::string& t : texts) {
+        SCOPED_TRACE(testing::PrintToString(t));
+        textfile::Reader r{Bytes(t), 0, "Test"};
+        EXPECT_EQ(r.ReadLine(6), "abcdef");
+        EXPECT_EQ(r.ReadNumber(0, 99), 42);
+    }
+    textfile::Reader r{Bytes("one\r\n\r\nthree\x1atail"), 0, "Test"};
+    EXPECT_EQ(r.ReadLine(255), "one");
+    EXPECT_EQ(r.ReadLine(255), "");
+    EXPECT_EQ(r.ReadLine(255), "three");
+    EXPECT_EQ(r.ReadLine(255), "");
+    EXPECT_TRUE(r.AtEnd());
+}
+
+TEST(TextReader, OpenNamesTheFileInItsPlace) {
+    TempDir dir;
+    const auto e = Stops([] { textfile::Open("LeagInfo.ZZZ", "ReadLeagueInfo"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 2);
+    EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.ZZZ");
+    WriteText("leaginfo.zzz", "Name\r\n1");
+    textfile::Reader r = textfile::Open("LeagInfo.ZZZ", "ReadLeagueInfo");
+    EXPECT_EQ(r.place, "ReadLeagueInfo LeagInfo.ZZZ");
+    EXPECT_EQ(r.ReadLine(30), "Name");
+}
+
+}  // namespace
