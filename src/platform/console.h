@@ -8,6 +8,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/machine.h"
+
 namespace console {
 
 // A mouse report in text cells: column 1..80, row 1.., and the two buttons.
@@ -19,11 +21,8 @@ struct MouseReport {
     friend bool operator==(const MouseReport&, const MouseReport&) = default;
 };
 
-// Thrown out of a wait when SIGTERM, SIGHUP, SIGINT or Ctrl-C asked the program to end: the
-// shell then shuts down as the exit button does, writing the league's files first.
-struct QuitRequest {
-    int signal;
-};
+// Thrown out of a wait when SIGTERM, SIGHUP, SIGINT or Ctrl-C asked the program to end.
+using QuitRequest = machine::QuitRequest;
 
 // Standard input and output are a terminal whose type has a mouse.
 bool MousePresent();

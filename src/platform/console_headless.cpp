@@ -1,0 +1,168 @@
+// The scripted console for tests and tools: no terminal at all. The script is the input that
+// the user will give, in order; each wait lets the next scripted event arrive, so keys and
+// mouse reports become "waiting" only as the program waits, as they would at a real
+// terminal. A wait with nothing left in the script throws ScriptExhausted instead of hanging.
+#include <deque>
+#include <string>
+#include <variant>
+
+#include "platform/console.h"
+#include "platform/headless.h"
+#include "platform/mouse_driver.h"
+
+namespace {
+
+struct Quit {
+    int signal;
+};
+
+using Event = std::variant<console::MouseReport, std::uint8_t, Quit>;
+
+struct State {
+    std::deque<Event> script;                // still to arrive
+    std::deque<console::MouseReport> mouse;  // arrived, not yet read
+    std::deque<std::uint8_t> keys;           // arrived, not yet read
+    bool mousePresent = true;
+    bool entered = false;
+    int bells = 0;
+    int presents = 0;
+    int pausedMs = 0;
+    std::string normalScreen;
+};
+
+State& S() {
+    static State state;
+    return state;
+}
+
+}  // namespace
+
+namespace console {
+
+bool MousePresent() {
+    return S().mousePresent;
+}
+void Enter() {
+    S().entered = true;
+}
+void Leave() {
+    S().entered = false;
+}
+bool Entered() {
+    return S().entered;
+}
+void Present() {
+    ++S().presents;
+}
+
+bool WaitForInput(int timeoutMs) {
+    Present();
+    State& s = S();
+    if (s.script.empty()) {
+        // A timed wait simply times out; an endless one would never return.
+        if (timeoutMs >= 0) return false;
+        throw headless::ScriptExhausted{"the script ran out while the program waited for input"};
+    }
+    const Event event = s.script.front();
+    s.script.pop_front();
+    if (const auto* quit = std::get_if<Quit>(&event)) throw QuitRequest{quit->signal};
+    if (const auto* report = std::get_if<MouseReport>(&event)) {
+        s.mouse.push_back(*report);
+    } else {
+        s.keys.push_back(std::get<std::uint8_t>(event));
+    }
+    return true;
+}
+
+std::optional<MouseReport> NextMouseReport() {
+    State& s = S();
+    if (s.mouse.empty()) return std::nullopt;
+    const MouseReport report = s.mouse.front();
+    s.mouse.pop_front();
+    return report;
+}
+
+bool KeyWaiting() {
+    return !S().keys.empty();
+}
+
+std::uint8_t NextKey() {
+    State& s = S();
+    if (s.keys.empty()) return 0;
+    const std::uint8_t key = s.keys.front();
+    s.keys.pop_front();
+    return key;
+}
+
+void FlushKeys() {
+    S().keys.clear();
+}
+void Bell() {
+    ++S().bells;
+}
+void Pause(int milliseconds) {
+    S().pausedMs += milliseconds > 0 ? milliseconds : 0;
+}
+
+void WriteLine(std::string_view text) {
+    S().normalScreen += text;
+    S().normalScreen += '\n';
+}
+
+}  // namespace console
+
+namespace headless {
+
+void Reset() {
+    S() = State{};
+    mousedrv::ResetForTests();
+}
+
+void SetMousePresent(bool present) {
+    S().mousePresent = present;
+}
+void QueueMouse(console::MouseReport report) {
+    S().script.emplace_back(report);
+}
+void QueueMove(int column, int row) {
+    QueueMouse({column, row, false, false});
+}
+void QueuePress(int column, int row) {
+    QueueMouse({column, row, true, false});
+}
+void QueueRelease(int column, int row) {
+    QueueMouse({column, row, false, false});
+}
+
+void QueueClick(int column, int row) {
+    QueuePress(column, row);
+    QueueRelease(column, row);
+}
+
+void QueueKeys(std::string_view bytes) {
+    for (char c : bytes) S().script.emplace_back(static_cast<std::uint8_t>(c));
+}
+
+void QueueQuit(int signal) {
+    S().script.emplace_back(Quit{signal});
+}
+
+int PendingEvents() {
+    const State& s = S();
+    return static_cast<int>(s.script.size() + s.mouse.size() + s.keys.size());
+}
+
+int BellCount() {
+    return S().bells;
+}
+int PresentCount() {
+    return S().presents;
+}
+int PausedMilliseconds() {
+    return S().pausedMs;
+}
+std::string NormalScreenText() {
+    return S().normalScreen;
+}
+
+}  // namespace headless

@@ -27,6 +27,7 @@ void QueueQuit(int signal);            // the next wait throws console::QuitRequ
 int PendingEvents();
 int BellCount();
 int PresentCount();
+int PausedMilliseconds();              // the sum of every console::Pause
 std::string NormalScreenText();        // what WriteLine wrote, each line ended by "\n"
 
 }  // namespace headless

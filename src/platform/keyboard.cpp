@@ -1,0 +1,20 @@
+#include "platform/keyboard.h"
+
+#include "platform/console.h"
+
+namespace keyboard {
+
+bool KeyPressed() {
+    return console::KeyWaiting();
+}
+
+std::uint8_t ReadKey() {
+    while (!console::KeyWaiting()) console::WaitForInput(-1);
+    return console::NextKey();
+}
+
+void FlushKeys() {
+    console::FlushKeys();
+}
+
+}  // namespace keyboard

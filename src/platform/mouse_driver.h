@@ -13,6 +13,7 @@ struct Status {
 
 bool Reset();             // true when a driver answers; the pointer is hidden afterwards
 void Enable();
+bool Enabled();           // Enable was called since the last Reset
 void Show();
 void Hide();
 int ShowCount();          // > 0 while the pointer is shown
@@ -21,5 +22,8 @@ int RowLimit();
 // Applies one waiting mouse report, or, when none waits, blocks until input arrives (keys
 // that come meanwhile stay queued); returns the state after that.
 Status Read();
+
+// Back to a machine that has not called the driver yet (headless::Reset calls it).
+void ResetForTests();
 
 }  // namespace mousedrv

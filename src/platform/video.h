@@ -42,6 +42,11 @@ std::uint16_t WindMin();
 std::uint16_t WindMax();
 void SetWindowCorners(std::uint16_t windMin, std::uint16_t windMax);  // no checks, no move
 
+// Writes text at a screen cell (1-based) in the current attribute, left to right on that row
+// only: cells off the screen are skipped, nothing wraps or scrolls, the cursor stays. For
+// drawing that may lie partly off the screen.
+void PutText(int column, int row, std::string_view text);
+
 // The hardware cursor (screen position, 1-based) and its visibility.
 int CursorColumn();
 int CursorRow();

@@ -9,8 +9,8 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
-#include "platform/console.h"
 #include "platform/keyboard.h"
+#include "platform/machine.h"
 #include "platform/runtime_error.h"
 #include "print/printer.h"
 #include "shell/main_menu.h"
@@ -23,8 +23,8 @@ namespace {
 
 // Gives the terminal back and shows the fatal error line on the normal screen.
 int ReportFatal(const rt::FatalError& error) {
-    console::Leave();
-    console::WriteLine(error.Message());
+    machine::RestoreNormalScreen();
+    machine::WriteMessage(error.Message());
     return error.code;
 }
 
@@ -68,12 +68,12 @@ int Run() {
         return ReportFatal(error);
     } catch (const std::bad_alloc&) {
         return ReportFatal(rt::FatalError{rt::HeapOverflow, "memory"});
-    } catch (const console::QuitRequest&) {
+    } catch (const machine::QuitRequest&) {
         // SIGTERM, SIGHUP, SIGINT or Ctrl-C: end as the exit button does, so the results
         // entered since start-up are written. Before the league is loaded there is nothing
         // of the user's to save, and writing a half-read league would lose data.
         if (!leagueLoaded) {
-            console::Leave();
+            machine::RestoreNormalScreen();
             return 0;
         }
         try {

@@ -1,0 +1,159 @@
+#include "ui/button_bar.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+#include "platform/runtime_error.h"
+#include "platform/video.h"
+#include "ui/mouse.h"
+#include "ui/text.h"
+
+namespace buttons {
+
+namespace {
+
+constexpr std::size_t IdentifierLength = 10;
+
+// The lines of a caption: "~" separates them; an empty caption has none and a "~" at the very
+// end starts no further line.
+std::vector<std::string> CaptionLines(const std::string& caption) {
+    std::vector<std::string> lines;
+    if (caption.empty()) return lines;
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t tilde = caption.find('~', start);
+        if (tilde == std::string::npos) {
+            lines.push_back(caption.substr(start));
+            break;
+        }
+        lines.push_back(caption.substr(start, tilde - start));
+        start = tilde + 1;
+        if (start == caption.size()) break;
+    }
+    return lines;
+}
+
+bool OnScreen(int column, int row) {
+    return column >= 1 && column <= video::Columns && row >= 1 && row <= video::Rows;
+}
+
+bool Contains(const Button& b, int column, int row) {
+    return b.left <= column && column <= b.right && b.top <= row && row <= b.bottom;
+}
+
+// A button that does not lie wholly on the screen is clipped at the screen's edges: its cells
+// off the screen are not drawn, and its caption is cut at the button's own edges rather than
+// wrapping. (One that fits is drawn through its own text window, as every button normally is.)
+void DrawClipped(const Button& b, const std::vector<std::string>& lines, int firstRow) {
+    const int width = b.right - b.left + 1;
+    if (width <= 0) return;
+    for (int row = b.top; row <= b.bottom; ++row)
+        video::PutText(b.left, row, std::string(static_cast<std::size_t>(width), ' '));
+    const int inner = std::max(0, width - 2);
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const int row = b.top + firstRow - 1 + static_cast<int>(i);
+        if (row < b.top || row > b.bottom) continue;
+        const std::string line = text::CentreText(lines[i], inner);
+        video::PutText(b.left + 1, row, line.substr(0, static_cast<std::size_t>(inner)));
+    }
+}
+
+// Releases the buttons one by one, so a long list never nests its destructors deeply.
+void FreeButtonList(ButtonBar& bar) {
+    std::unique_ptr<Button> button = std::move(bar.firstButton);
+    while (button) button = std::move(button->next);
+}
+
+}  // namespace
+
+void InitButtonBar(ButtonBar& bar) {
+    FreeButtonList(bar);
+    bar.defaultBackground = 2;
+    bar.defaultTextColour = 0;
+    bar.savedScreen = screen::SaveScreen();
+}
+
+void AddButton(const std::string& identifier, int x, int y, int width, int height,
+               const std::string& caption, int textColour, int background, ButtonBar& bar) {
+    const screen::TextState saved = screen::SaveTextState();
+    const std::vector<std::string> lines = CaptionLines(caption);
+    const int n = static_cast<int>(lines.size());
+    const int bottom = height == -1 ? y + n - 1 : y + height - 1;
+    int right = x + width - 1;
+    if (width == -1) {
+        std::size_t longest = 0;
+        for (const std::string& line : lines) longest = std::max(longest, line.size());
+        right = x + static_cast<int>(longest) + 1;
+    }
+
+    std::unique_ptr<Button> button;
+    try {
+        button = std::make_unique<Button>();
+    } catch (const std::bad_alloc&) {
+        rt::Fail(rt::HeapOverflow, "AddButton");
+    }
+    button->identifier = text::UpperCase(identifier).substr(0, IdentifierLength);
+    button->top = y;
+    button->left = x;
+    button->bottom = bottom;
+    button->right = right;
+    const Button& b = *button;
+    std::unique_ptr<Button>* tail = &bar.firstButton;
+    while (*tail) tail = &(*tail)->next;
+    *tail = std::move(button);
+
+    video::TextColor(textColour == -1 ? bar.defaultTextColour : textColour);
+    video::TextBackground(background == -1 ? bar.defaultBackground : background);
+    // The caption's lines are centred as one block; spare rows and columns that do not
+    // divide evenly leave the extra one below and on the right.
+    const int firstRow = (bottom - y - n + 1) / 2 + 1;
+    const bool fits = OnScreen(x, y) && OnScreen(right, bottom) && x <= right && y <= bottom;
+    if (fits) {
+        video::Window(x, y, right, bottom);
+        video::ClrScr();
+        for (int i = 0; i < n; ++i) {
+            video::GotoXY(2, firstRow + i);
+            video::Write(text::CentreText(lines[static_cast<std::size_t>(i)], right - x - 1));
+        }
+    } else {
+        DrawClipped(b, lines, firstRow);
+    }
+    screen::RestoreTextState(saved);
+}
+
+void AddHelpButton(ButtonBar& bar) {
+    AddButton("help", 74, 3, -1, 3, "HELP", 15, 4, bar);
+}
+
+std::string HitTest(const ButtonBar& bar, int column, int row) {
+    std::string result;
+    if (!OnScreen(column, row)) return result;  // only cells on the screen can be hit
+    for (const Button* b = bar.firstButton.get(); b != nullptr; b = b->next.get())
+        if (Contains(*b, column, row)) result = b->identifier;  // the last added wins
+    return result;
+}
+
+std::string WaitForClick(ButtonBar& bar) {
+    mouse::ShowMouse();
+    std::string result;
+    while (result.empty()) {
+        // A press of either button, then the release; the cell of the release counts.
+        do {
+            mouse::ReadMouse();
+        } while (!mouse::State().leftDown && !mouse::State().rightDown);
+        do {
+            mouse::ReadMouse();
+        } while (mouse::State().leftDown || mouse::State().rightDown);
+        result = HitTest(bar, mouse::State().column, mouse::State().row);
+    }
+    mouse::HideMouse();
+    return result;
+}
+
+void FreeButtonBar(ButtonBar& bar) {
+    FreeButtonList(bar);
+    screen::RestoreScreen(bar.savedScreen);
+}
+
+}  // namespace buttons

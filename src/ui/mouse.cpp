@@ -1,0 +1,62 @@
+#include "ui/mouse.h"
+
+#include "platform/machine.h"
+#include "platform/mouse_driver.h"
+#include "platform/speaker.h"
+
+namespace mouse {
+
+namespace {
+
+MouseState& Current() {
+    static MouseState state;
+    return state;
+}
+
+}  // namespace
+
+const MouseState& State() {
+    return Current();
+}
+
+bool MousePresent() {
+    return mousedrv::Reset();
+}
+
+void EnableMouse() {
+    mousedrv::Enable();
+    mousedrv::Show();
+}
+
+void ShowMouse() {
+    mousedrv::Show();
+}
+void HideMouse() {
+    mousedrv::Hide();
+}
+
+void ReadMouse() {
+    const mousedrv::Status status = mousedrv::Read();
+    MouseState& state = Current();
+    state.column = static_cast<std::int16_t>(status.column);
+    state.row = static_cast<std::int16_t>(status.row);
+    state.leftDown = status.leftDown;
+    state.rightDown = status.rightDown;
+}
+
+// The row count is a byte, as the driver call takes it.
+void SetMouseRows(int rows) {
+    mousedrv::SetRowLimit(rows & 0xFF);
+}
+
+void CheckMouse() {
+    if (MousePresent()) return;
+    // Still in the mode the program was started in: the message goes to the normal screen.
+    machine::WriteMessage("Mouse driver not installed");
+    speaker::Sound(200);
+    speaker::Delay(1000);
+    speaker::NoSound();
+    throw MouseMissing{};
+}
+
+}  // namespace mouse

@@ -1,0 +1,240 @@
+#include "ui/popup_menu.h"
+
+#include <algorithm>
+#include <new>
+
+#include "platform/runtime_error.h"
+#include "platform/video.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
+namespace popup {
+
+namespace {
+
+constexpr std::size_t IdentifierLength = 10;
+const std::string Separator = "-";
+
+// Single-line box characters of code page 437.
+constexpr char Horizontal = '\xC4';
+constexpr char Vertical = '\xB3';
+constexpr char TopLeft = '\xDA';
+constexpr char TopRight = '\xBF';
+constexpr char BottomLeft = '\xC0';
+constexpr char BottomRight = '\xD9';
+constexpr char TeeRight = '\xC3';  // the rule's left end
+constexpr char TeeLeft = '\xB4';   // and its right end
+constexpr char CloseMark = '\x7F';
+
+bool OnScreen(int column, int row) {
+    return column >= 1 && column <= video::Columns && row >= 1 && row <= video::Rows;
+}
+
+// A menu that fits is drawn through its own text window. One that does not fit is clipped at
+// the screen's edges: the same cells are drawn straight into video memory, those off the
+// screen left out. The pen hides which of the two is in use.
+struct Pen {
+    bool direct = false;
+    int left = 0;  // the menu's top-left cell on the screen
+    int top = 0;
+    int column = 0;  // the next cell, when drawing directly
+    int row = 0;
+};
+
+void Put(Pen& pen, const std::string& s) {
+    if (!pen.direct) {
+        video::Write(s);
+        return;
+    }
+    video::PutText(pen.column, pen.row, s);
+    pen.column += static_cast<int>(s.size());
+}
+
+void Break(Pen& pen) {
+    if (!pen.direct) {
+        video::WriteLn();
+        return;
+    }
+    pen.column = pen.left;
+    ++pen.row;
+}
+
+void MoveTo(Pen& pen, int windowColumn, int windowRow) {
+    if (!pen.direct) {
+        video::GotoXY(windowColumn, windowRow);
+        return;
+    }
+    pen.column = pen.left + windowColumn - 1;
+    pen.row = pen.top + windowRow - 1;
+}
+
+std::string Rule(int width) {
+    return text::RepeatChar(Horizontal, width);
+}
+
+const MenuItem* ItemNumber(const PopupMenu& menu, int k) {
+    const MenuItem* item = menu.firstItem.get();
+    for (int i = 1; item != nullptr && i < k; ++i) item = item->next.get();
+    return item;
+}
+
+bool IsChoosable(const PopupMenu& menu, int k) {
+    const MenuItem* item = k > 0 ? ItemNumber(menu, k) : nullptr;
+    return item != nullptr && item->identifier != Separator;
+}
+
+void Draw(const PopupMenu& menu, Pen& pen) {
+    const int x = menu.column, y = menu.row, w = menu.width, n = menu.itemCount;
+    video::Window(x, y, x + w + 3, y + n + 3);
+    video::TextColor(menu.textColour);
+    video::TextBackground(menu.background);
+    if (!pen.direct) {
+        video::ClrScr();
+    } else {
+        for (int row = y; row <= y + n + 3; ++row)
+            video::PutText(x, row, std::string(static_cast<std::size_t>(w + 4), ' '));
+    }
+    MoveTo(pen, 1, 1);
+    Put(pen, std::string(" ") + TopLeft + (menu.closeMarkShown ? CloseMark : Horizontal) +
+                 Rule(w - 1) + TopRight);
+    Break(pen);
+    Put(pen, std::string(" ") + Vertical);
+    video::TextColor(menu.titleColour);
+    Put(pen, text::CentreText(menu.title, w));
+    video::TextColor(menu.textColour);
+    Put(pen, std::string(1, Vertical));
+    Break(pen);
+    const std::string rule = std::string(" ") + TeeRight + Rule(w) + TeeLeft;
+    Put(pen, rule);
+    Break(pen);
+    for (const MenuItem* item = menu.firstItem.get(); item != nullptr; item = item->next.get()) {
+        if (item->caption == Separator) {
+            Put(pen, rule);
+        } else {
+            Put(pen, std::string(" ") + Vertical + text::PadRight(item->caption, w) + Vertical);
+        }
+        Break(pen);
+    }
+    Put(pen, std::string(" ") + BottomLeft + Rule(w) + BottomRight);
+}
+
+// Item k again in the current background; the pointer is hidden while its cells change.
+void Redraw(const PopupMenu& menu, Pen& pen, int k) {
+    mouse::HideMouse();
+    MoveTo(pen, 3, k + 3);
+    Put(pen, text::PadRight(ItemNumber(menu, k)->caption, menu.width));
+    mouse::ShowMouse();
+}
+
+void FreeItems(PopupMenu& menu) {
+    std::unique_ptr<MenuItem> item = std::move(menu.firstItem);
+    while (item) item = std::move(item->next);
+    menu.lastItem = nullptr;
+}
+
+}  // namespace
+
+void InitPopupMenu(int x, int y, const std::string& title, PopupMenu& menu) {
+    FreeItems(menu);
+    menu.row = y;
+    menu.column = x;
+    menu.itemCount = 0;
+    menu.title = title;
+    menu.width = static_cast<int>(title.size());
+    menu.textColour = 0;
+    menu.background = 7;
+    menu.titleColour = 4;
+    menu.highlightBackground = 2;
+    menu.closeMarkShown = true;
+}
+
+void HideCloseMark(PopupMenu& menu) {
+    menu.closeMarkShown = false;
+}
+
+void AddMenuItem(const std::string& identifier, const std::string& caption, PopupMenu& menu) {
+    std::unique_ptr<MenuItem> item;
+    try {
+        item = std::make_unique<MenuItem>();
+    } catch (const std::bad_alloc&) {
+        rt::Fail(rt::HeapOverflow, "AddMenuItem");
+    }
+    if (identifier.empty()) {
+        item->identifier = Separator;
+        item->caption = Separator;
+    } else {
+        item->identifier = text::UpperCase(identifier).substr(0, IdentifierLength);
+        item->caption = caption;
+    }
+    ++menu.itemCount;
+    menu.width = std::max(menu.width, static_cast<int>(item->caption.size()));
+    MenuItem* added = item.get();
+    if (menu.lastItem == nullptr) {
+        menu.firstItem = std::move(item);
+    } else {
+        menu.lastItem->next = std::move(item);
+    }
+    menu.lastItem = added;
+}
+
+int ItemAt(const PopupMenu& menu, int column, int row, bool& onClose) {
+    onClose = false;
+    if (!OnScreen(column, row)) return 0;  // only cells on the screen count
+    const int x = menu.column, y = menu.row;
+    if (menu.closeMarkShown && column == x + 2 && row == y) {
+        onClose = true;
+        return 0;
+    }
+    if (x + 2 <= column && column <= x + menu.width + 1 && y + 3 <= row &&
+        row <= y + menu.itemCount + 2)
+        return row - y - 2;
+    return 0;
+}
+
+std::string RunPopupMenu(PopupMenu& menu) {
+    screen::SavedScreen saved = screen::SaveScreen();
+    const screen::TextState state = screen::SaveTextState();
+    const int x = menu.column, y = menu.row;
+    const bool fits = x >= 1 && x + menu.width + 3 <= video::Columns && y >= 1 &&
+                      y + menu.itemCount + 3 <= video::Rows;
+    Pen pen{!fits, x, y, x, y};
+    Draw(menu, pen);
+
+    int hover = 0;
+    bool onClose = false;
+    mouse::ShowMouse();
+    for (;;) {
+        mouse::ReadMouse();
+        const mouse::MouseState& m = mouse::State();
+        const int previous = hover;
+        const int item = ItemAt(menu, m.column, m.row, onClose);
+        if (!onClose) hover = item;  // moving onto the close mark keeps the highlight
+        if (hover != previous) {
+            if (IsChoosable(menu, previous)) Redraw(menu, pen, previous);
+            if (IsChoosable(menu, hover)) {
+                video::TextBackground(menu.highlightBackground);
+                Redraw(menu, pen, hover);
+                video::TextBackground(menu.background);
+            }
+        }
+        if (!m.leftDown && !m.rightDown) continue;
+        // The press chooses; one on the title, the frame, a separator or outside is ignored.
+        if (IsChoosable(menu, hover) || onClose) break;
+    }
+    do {
+        mouse::ReadMouse();
+    } while (mouse::State().leftDown || mouse::State().rightDown);
+
+    const std::string result = onClose ? "CANCEL" : ItemNumber(menu, hover)->identifier;
+    mouse::HideMouse();
+    screen::RestoreTextState(state);
+    screen::RestoreScreen(saved);
+    return result;
+}
+
+void FreePopupMenu(PopupMenu& menu) {
+    FreeItems(menu);
+}
+
+}  // namespace popup

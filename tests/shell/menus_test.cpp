@@ -93,6 +93,9 @@ struct MenuCase {
     const char* firstItem;
 };
 
+void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.label; }
+
+
 class EachMenu : public Menus, public ::testing::WithParamInterface<MenuCase> {};
 
 TEST_P(EachMenu, OpensAtTheTitleLineAndClosesWithItsMarkChangingNothing) {
@@ -120,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, EachMenu,
                                                     "View a team's fixtures"},
                                            MenuCase{"League", 15, 7, 10, 36, "View league table"},
                                            MenuCase{"Help", 24, 17, 7, 44, "Pitchkeeper Help"}),
-                         [](const auto& info) { return std::string(info.param.label); });
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(Menus, AboutFromTheHelpMenuShowsTheBoxAgainAndLeavesTheWorkAreaEmpty) {
     Continue();

@@ -40,6 +40,9 @@ struct SampleCase {
     int teams;
 };
 
+void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.code; }
+
+
 class SampleLeague : public ::testing::TestWithParam<SampleCase> {};
 
 // Every record in the league table file is what posting the scores file's results gives,
@@ -87,6 +90,6 @@ TEST_P(SampleLeague, TableAgreesWithTheScoresAndTheFixturesAreAFullSeason) {
 
 INSTANTIATE_TEST_SUITE_P(Leagues, SampleLeague,
                          ::testing::Values(SampleCase{"PRM", 20}, SampleCase{"NCL", 12}),
-                         [](const auto& info) { return std::string(info.param.code); });
+                         [](const auto& param) { return std::string(param.param.code); });
 
 }  // namespace

@@ -97,6 +97,9 @@ struct LoadFailure {
     bool screenSwitched;  // the stop came after the switch to the program's screen
 };
 
+void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.label; }
+
+
 class StartUpStops : public StartUp, public ::testing::WithParamInterface<LoadFailure> {};
 
 TEST_P(StartUpStops, WithTheReportAndItsStatus) {
@@ -132,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "ReadFixturesAndScores Fixtures.PRM", true},
         LoadFailure{"BadScore", "Scores.PRM", "1 x", 106, "ReadFixturesAndScores Scores.PRM",
                     true}),
-    [](const auto& info) { return std::string(info.param.label); });
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
     auto settingsBytes = ReadBytes("Settings.REC");
