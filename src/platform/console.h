@@ -36,8 +36,8 @@ bool Entered();
 // Brings the terminal up to date with video memory (only changed cells are sent).
 void Present();
 
-// Waits until a key or a mouse report is queued, presenting the screen first; timeoutMs < 0
-// waits for ever. False on time-out.
+// Waits until a mouse report is queued or a new key has come (keys already waiting do not
+// count), presenting the screen first; timeoutMs < 0 waits for ever. False on time-out.
 bool WaitForInput(int timeoutMs);
 
 std::optional<MouseReport> NextMouseReport();  // one queued report, without waiting

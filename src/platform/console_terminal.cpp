@@ -1,0 +1,663 @@
+// The console on a real terminal: ncursesw draws video memory, while keys and mouse reports
+// are read raw from fd 0 and decoded by platform/input_decoder. All terminal set-up and
+// tear-down lives here, including the signal handlers that give the terminal back.
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <string>
+#include <string_view>
+
+#include "platform/console.h"
+#include "platform/cp437.h"
+#include "platform/input_decoder.h"
+#include "platform/runtime_error.h"
+#include "platform/video.h"
+
+#ifndef NCURSES_WIDECHAR
+#define NCURSES_WIDECHAR 1
+#endif
+#include <curses.h>
+#include <term.h>  // last: it defines macros such as `lines` and `columns`
+
+namespace console {
+namespace {
+
+// --- Escape sequences written directly, not through curses -------------------------------
+
+// xterm mouse: report presses and releases (1000), motion with a button held (1002), all
+// motion (1003), in the SGR form with plain decimal cells (1006). ncurses is not asked:
+// it turns on fewer modes under some TERM values and never 1003.
+constexpr std::string_view MouseReportingOn = "\x1b[?1000h\x1b[?1002h\x1b[?1003h\x1b[?1006h";
+// The same modes off, in the reverse order.
+constexpr std::string_view MouseReportingOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002l\x1b[?1000l";
+// xterm window operation 8: resize the text area to 50 rows by 80 columns. Many terminals
+// (tmux among them) ignore it; the size is then taken as it comes.
+constexpr std::string_view AskFor80By50 = "\x1b[8;50;80t";
+// Used by the crash handler when terminfo has no entry of its own.
+constexpr std::string_view AllAttributesOff = "\x1b[0m";            // SGR 0
+constexpr std::string_view ShowCursorFallback = "\x1b[?25h";        // DECTCEM on
+constexpr std::string_view LeaveAltScreenFallback = "\x1b[?1049l";  // xterm alternate screen off
+constexpr std::string_view BellCharacter = "\a";                    // BEL
+
+constexpr int NeededColumns = video::Columns;
+constexpr int NeededRows = video::Rows;
+
+// --- Colours -----------------------------------------------------------------------------
+
+// DOS colour numbers (1 blue, 4 red) to ANSI ones (1 red, 4 blue), for the low three bits.
+constexpr std::array<short, 8> DosToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
+
+// The CGA colours as red, green, blue.
+constexpr std::array<std::uint32_t, 16> CgaRgb = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+// Entry i of the xterm 256-colour palette for i >= 16: a 6x6x6 cube, then 24 greys. These
+// entries are fixed, unlike 0..15, which colour themes change.
+constexpr std::uint32_t XtermRgb(int i) {
+    if (i >= 232) {
+        const auto g = static_cast<std::uint32_t>(8 + 10 * (i - 232));
+        return g << 16 | g << 8 | g;
+    }
+    constexpr std::array<std::uint32_t, 6> level = {0, 95, 135, 175, 215, 255};
+    const int c = i - 16;
+    return level[static_cast<std::size_t>(c / 36)] << 16 |
+           level[static_cast<std::size_t>(c / 6 % 6)] << 8 | level[static_cast<std::size_t>(c % 6)];
+}
+
+constexpr int Distance(std::uint32_t a, std::uint32_t b) {
+    int sum = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+        sum += d * d;
+    }
+    return sum;
+}
+
+constexpr short NearestXterm(std::uint32_t rgb) {
+    int best = 16;
+    for (int i = 17; i < 256; ++i) {
+        if (Distance(XtermRgb(i), rgb) < Distance(XtermRgb(best), rgb)) best = i;
+    }
+    return static_cast<short>(best);
+}
+
+constexpr std::array<short, 16> CgaTo256 = [] {
+    std::array<short, 16> out{};
+    for (std::size_t i = 0; i < out.size(); ++i) out[i] = NearestXterm(CgaRgb[i]);
+    return out;
+}();
+static_assert(CgaTo256[0] == 16 && CgaTo256[1] == 19 && CgaTo256[4] == 124);
+static_assert(CgaTo256[6] == 130 && CgaTo256[7] == 248 && CgaTo256[8] == 240);
+static_assert(CgaTo256[9] == 63 && CgaTo256[14] == 227 && CgaTo256[15] == 231);
+
+enum class Palette {
+    Mono,     // no colours: bold for bright text, reverse for light backgrounds
+    Eight,    // eight colours: bright text shown bold
+    Sixteen,  // the terminal's own sixteen
+    Full256,  // the fixed xterm entries nearest the CGA colours
+};
+
+// --- State -------------------------------------------------------------------------------
+
+struct Terminal {
+    bool handlersInstalled = false;
+    bool entered = false;
+    SCREEN* screen = nullptr;
+    termios savedModes{};
+    bool savedModesValid = false;
+    Palette palette = Palette::Mono;
+    int pairOffset = 0;  // colour pair of DOS attribute 0
+    bool tooSmall = false;
+    bool redrawAll = true;
+    video::Memory shown{};  // what the terminal shows, valid unless redrawAll
+    int cursorState = -1;   // curs_set value last sent; -1 before the first
+    bool inputClosed = false;
+    input::Decoder decoder;
+    std::deque<std::uint8_t> keys;
+    std::deque<MouseReport> mice;
+};
+
+Terminal& State() {
+    static Terminal t;
+    return t;
+}
+
+// Set by the signal handlers; the waits act on them.
+volatile std::sig_atomic_t quitSignal = 0;
+volatile std::sig_atomic_t hangupSeen = 0;
+volatile std::sig_atomic_t resizeSeen = 0;
+volatile std::sig_atomic_t continueSeen = 0;
+// Self-pipe: a handler writes a byte so that poll() wakes at once.
+int wakeRead = -1;
+int wakeWrite = -1;
+// What the crash handler writes and sets: prepared while entered, so it only calls write().
+std::array<char, 256> crashRestore{};
+std::size_t crashRestoreLength = 0;
+volatile std::sig_atomic_t crashRestoreArmed = 0;
+termios crashModes{};
+
+void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // EIO after a hang-up and the like: nobody is there to see it
+        }
+    }
+}
+
+void Wake() {
+    const int savedErrno = errno;
+    if (wakeWrite >= 0) {
+        const char b = 1;
+        [[maybe_unused]] const ssize_t n = ::write(wakeWrite, &b, 1);
+    }
+    errno = savedErrno;
+}
+
+extern "C" void OnQuitSignal(int sig) {
+    if (sig == SIGHUP) hangupSeen = 1;
+    quitSignal = sig;
+    Wake();
+}
+
+extern "C" void OnResize(int) {
+    resizeSeen = 1;
+    Wake();
+}
+
+extern "C" void OnContinue(int) {
+    continueSeen = 1;
+    Wake();
+}
+
+// Runs with the handler reset to the default (SA_RESETHAND), so the raise ends the process.
+extern "C" void OnCrash(int sig) {
+    if (crashRestoreArmed != 0) {
+        std::size_t done = 0;
+        while (done < crashRestoreLength) {
+            const ssize_t n =
+                ::write(STDOUT_FILENO, crashRestore.data() + done, crashRestoreLength - done);
+            if (n <= 0) break;
+            done += static_cast<std::size_t>(n);
+        }
+        ::tcsetattr(STDIN_FILENO, TCSANOW, &crashModes);
+    }
+    ::raise(sig);
+}
+
+void Handle(int sig, void (*handler)(int), int flags) {
+    struct sigaction sa {};
+    sa.sa_handler = handler;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = flags;
+    ::sigaction(sig, &sa, nullptr);
+}
+
+// Installed before curses starts, so that ncurses leaves these signals to us.
+void InstallHandlers() {
+    Terminal& t = State();
+    if (t.handlersInstalled) return;
+    t.handlersInstalled = true;
+    int fds[2];
+    if (::pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+        wakeRead = fds[0];
+        wakeWrite = fds[1];
+    }
+    // SIGQUIT is treated as SIGTERM: the league is written before the program ends.
+    for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnQuitSignal, SA_RESTART);
+    Handle(SIGWINCH, OnResize, SA_RESTART);
+    Handle(SIGCONT, OnContinue, SA_RESTART);
+    for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
+        Handle(sig, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
+    }
+}
+
+std::int64_t NowMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+bool Utf8Locale() {
+    const char* codeset = ::nl_langinfo(CODESET);
+    return codeset != nullptr && std::strcmp(codeset, "UTF-8") == 0;
+}
+
+// A terminfo string capability, or empty when the terminal has none.
+std::string_view Capability(const char* name) {
+    const char* s = tigetstr(name);
+    if (s == nullptr || s == reinterpret_cast<const char*>(static_cast<std::intptr_t>(-1))) {
+        return {};
+    }
+    return s;
+}
+
+void PrepareCrashRestore() {
+    std::string s(MouseReportingOff);
+    s += AllAttributesOff;
+    const std::string_view cnorm = Capability("cnorm");
+    s += cnorm.empty() ? ShowCursorFallback : cnorm;
+    const std::string_view rmcup = Capability("rmcup");
+    s += rmcup.empty() ? LeaveAltScreenFallback : rmcup;
+    crashRestoreLength = std::min(s.size(), crashRestore.size());
+    std::memcpy(crashRestore.data(), s.data(), crashRestoreLength);
+    crashModes = State().savedModes;
+    crashRestoreArmed = State().savedModesValid ? 1 : 0;
+}
+
+// --- Drawing -----------------------------------------------------------------------------
+
+void SetUpColours(Terminal& t) {
+    t.palette = Palette::Mono;
+    t.pairOffset = 0;
+    if (!has_colors() || start_color() != OK) return;
+    if (COLORS >= 256 && COLOR_PAIRS >= 128) {
+        t.palette = Palette::Full256;
+    } else if (COLORS >= 16 && COLOR_PAIRS >= 128) {
+        t.palette = Palette::Sixteen;
+    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
+        t.palette = Palette::Eight;
+    } else {
+        return;
+    }
+    auto colour = [&t](int dos) -> short {
+        if (t.palette == Palette::Full256) return CgaTo256[static_cast<std::size_t>(dos)];
+        const short ansi = DosToAnsi[static_cast<std::size_t>(dos & 7)];
+        return t.palette == Palette::Sixteen && dos >= 8 ? static_cast<short>(ansi + 8) : ansi;
+    };
+    const int foregrounds = t.palette == Palette::Eight ? 8 : 16;
+    // Pair 0 is the terminal's default colours and cannot be set. Leaving it so lets curses
+    // clear the screen with one sequence; our pairs start at 1 when the terminal has room.
+    if (COLOR_PAIRS > 8 * foregrounds) {
+        t.pairOffset = 1;
+        use_default_colors();
+    } else {
+        assume_default_colors(colour(0), colour(0));  // pair 0 must be black on black
+    }
+    for (int bg = 0; bg < 8; ++bg) {
+        for (int fg = 0; fg < foregrounds; ++fg) {
+            const int pair = bg * foregrounds + fg + t.pairOffset;
+            if (pair != 0) init_pair(static_cast<short>(pair), colour(fg), colour(bg));
+        }
+    }
+}
+
+// Perceived brightness of a DOS colour's low three bits, for terminals without colour.
+int Brightness(int dos) {
+    constexpr std::array<int, 8> order = {0, 1, 4, 3, 2, 5, 6, 7};
+    return order[static_cast<std::size_t>(dos & 7)];
+}
+
+void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+    const int fg = attribute & 15;
+    const int bg = (attribute >> 4) & 7;
+    attr_t attrs = (attribute & 128) != 0 ? A_BLINK : A_NORMAL;
+    short pair = 0;
+    switch (t.palette) {
+        case Palette::Full256:
+        case Palette::Sixteen:
+            pair = static_cast<short>(bg * 16 + fg + t.pairOffset);
+            break;
+        case Palette::Eight:
+            pair = static_cast<short>(bg * 8 + (fg & 7) + t.pairOffset);
+            if (fg >= 8) attrs |= A_BOLD;
+            break;
+        case Palette::Mono:
+            if (fg >= 8) attrs |= A_BOLD;
+            if (Brightness(bg) > Brightness(fg)) attrs |= A_REVERSE;
+            break;
+    }
+    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
+    cchar_t cell{};
+    setcchar(&cell, text.data(), attrs, pair, nullptr);
+    // The bottom-right cell of a terminal exactly 80 x 50 reports ERR but is drawn.
+    mvwadd_wch(stdscr, row, column, &cell);
+}
+
+void ShowSizeMessage() {
+    const int haveRows = getmaxy(stdscr);
+    const int haveColumns = getmaxx(stdscr);
+    const std::string needed = "Pitchkeeper needs a terminal of " + std::to_string(NeededColumns) +
+                               " columns by " + std::to_string(NeededRows) + " rows.";
+    const std::string now = "This one has " + std::to_string(haveColumns) + " columns by " +
+                            std::to_string(haveRows) + " rows.";
+    const std::string_view lines3[] = {needed, now, "Please make it larger."};
+    wattrset(stdscr, A_NORMAL);
+    werase(stdscr);
+    int row = 0;
+    for (std::string_view line : lines3) {
+        // Broken into pieces as wide as the terminal, so a very narrow one still shows it all.
+        while (!line.empty() && row < haveRows) {
+            const auto piece =
+                std::min<std::size_t>(line.size(), static_cast<std::size_t>(haveColumns));
+            mvwaddnstr(stdscr, row++, 0, line.data(), static_cast<int>(piece));
+            line.remove_prefix(piece);
+        }
+    }
+    wrefresh(stdscr);
+}
+
+// Sends the cells that differ from what the terminal shows, then the cursor.
+void Draw(Terminal& t) {
+    if (t.redrawAll) {
+        wattrset(stdscr, A_NORMAL);
+        werase(stdscr);  // the columns and rows beyond 80 x 50 stay blank
+        clearok(curscr, TRUE);
+    }
+    const video::Memory& memory = video::Screen();
+    for (int row = 0; row < NeededRows; ++row) {
+        for (int column = 0; column < NeededColumns; ++column) {
+            const auto i = static_cast<std::size_t>((row * NeededColumns + column) * 2);
+            if (!t.redrawAll && memory[i] == t.shown[i] && memory[i + 1] == t.shown[i + 1]) {
+                continue;
+            }
+            DrawCell(t, row, column, memory[i], memory[i + 1]);
+        }
+    }
+    t.shown = memory;
+    t.redrawAll = false;
+    const int cursor = video::CursorVisible() ? 1 : 0;
+    if (cursor != t.cursorState) {
+        curs_set(cursor);
+        t.cursorState = cursor;
+    }
+    if (cursor != 0) {
+        wmove(stdscr, std::clamp(video::CursorRow(), 1, NeededRows) - 1,
+              std::clamp(video::CursorColumn(), 1, NeededColumns) - 1);
+    }
+    wrefresh(stdscr);
+}
+
+void PresentNow() {
+    Terminal& t = State();
+    if (!t.entered) return;
+    const bool small = getmaxy(stdscr) < NeededRows || getmaxx(stdscr) < NeededColumns;
+    if (small) {
+        if (!t.tooSmall || t.redrawAll) {
+            curs_set(0);
+            t.cursorState = 0;
+            ShowSizeMessage();
+        }
+        t.tooSmall = true;
+        t.redrawAll = false;
+        return;
+    }
+    if (t.tooSmall) {
+        t.tooSmall = false;
+        t.redrawAll = true;
+        clearok(curscr, TRUE);
+    }
+    Draw(t);
+}
+
+// --- Input and signals -------------------------------------------------------------------
+
+void Queue(Terminal& t, const std::vector<input::Event>& events) {
+    for (const input::Event& e : events) {
+        if (e.kind == input::Event::Kind::Interrupt) {
+            quitSignal = SIGINT;  // Ctrl-C in raw mode: the same as SIGINT
+        } else if (t.tooSmall) {
+            continue;  // nothing is on screen to click or type into
+        } else if (e.kind == input::Event::Kind::Key) {
+            t.keys.push_back(e.key);
+        } else {
+            MouseReport m = e.mouse;
+            m.column = std::min(m.column, NeededColumns);
+            m.row = std::min(m.row, NeededRows);
+            t.mice.push_back(m);
+        }
+    }
+}
+
+// Tells curses the terminal's size now (no signal of curses' own reaches it).
+void TakeSize() {
+    winsize ws{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
+        resize_term(ws.ws_row, ws.ws_col);
+    }
+}
+
+void ApplyTerminalChanges(Terminal& t) {
+    if (hangupSeen != 0) {
+        continueSeen = 0;  // no terminal left to draw on
+        resizeSeen = 0;
+        return;
+    }
+    if (continueSeen != 0) {
+        // Back from a stop: the shell may have reset the modes meanwhile.
+        continueSeen = 0;
+        resizeSeen = 1;
+        if (t.entered) {
+            reset_prog_mode();
+            WriteAll(STDOUT_FILENO, MouseReportingOn);
+        }
+    }
+    if (resizeSeen == 0) return;
+    resizeSeen = 0;
+    if (!t.entered) return;
+    TakeSize();
+    t.redrawAll = true;
+    PresentNow();
+}
+
+// One poll for at most `timeoutMs` (< 0: no limit): reads what came, acts on signals.
+void Service(int timeoutMs) {
+    Terminal& t = State();
+    const int decoderMs = input::MillisecondsUntilTimeout(t.decoder, NowMs());
+    if (decoderMs >= 0 && (timeoutMs < 0 || decoderMs < timeoutMs)) timeoutMs = decoderMs;
+    std::array<pollfd, 2> fds = {{
+        {t.entered && !t.inputClosed ? STDIN_FILENO : -1, POLLIN, 0},
+        {wakeRead, POLLIN, 0},
+    }};
+    const int ready = ::poll(fds.data(), fds.size(), timeoutMs);
+    if (ready > 0 && (fds[1].revents & POLLIN) != 0) {
+        std::array<char, 64> drain{};
+        while (::read(wakeRead, drain.data(), drain.size()) > 0) {
+        }
+    }
+    if (ready > 0 && fds[0].fd >= 0 && fds[0].revents != 0) {
+        std::array<char, 4096> buffer{};
+        const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n > 0) {
+            Queue(t, input::Feed(t.decoder,
+                                 std::string_view(buffer.data(), static_cast<std::size_t>(n)),
+                                 NowMs()));
+        } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+            // End of input or EIO: the terminal has gone, as after SIGHUP.
+            t.inputClosed = true;
+            hangupSeen = 1;
+            quitSignal = SIGHUP;
+        }
+    }
+    Queue(t, input::Timeout(t.decoder, NowMs()));
+    ApplyTerminalChanges(t);
+}
+
+void ThrowIfQuit() {
+    const int sig = quitSignal;
+    if (sig != 0) {
+        quitSignal = 0;
+        throw QuitRequest{sig};
+    }
+}
+
+// Waits until `deadlineMs` (< 0: for ever), or, when `untilInput`, until a mouse report
+// waits or a key has come since the call. Keys already waiting do not end the wait: a
+// button bar waiting for the mouse would otherwise spin while a typed key sits unread.
+bool Pump(std::int64_t deadlineMs, bool untilInput) {
+    Terminal& t = State();
+    const std::size_t keysBefore = t.keys.size();
+    for (;;) {
+        ThrowIfQuit();
+        if (untilInput && (t.keys.size() > keysBefore || !t.mice.empty())) return true;
+        int timeoutMs = -1;
+        if (deadlineMs >= 0) {
+            const std::int64_t left = deadlineMs - NowMs();
+            if (left <= 0) return false;
+            timeoutMs = static_cast<int>(std::min<std::int64_t>(left, 1 << 30));
+        }
+        Service(timeoutMs);
+    }
+}
+
+// Picks up input that has come without waiting for more.
+void ServiceNow() {
+    if (State().entered) Service(0);
+}
+
+}  // namespace
+
+bool MousePresent() {
+    InstallHandlers();
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return false;
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return false;
+    // The Linux console's terminfo lists kmous, but the console sends mouse reports only
+    // through gpm, and never in the SGR form or for motion: it counts as having no mouse.
+    const std::string_view name = type;
+    if (name == "linux" || name.starts_with("linux-")) return false;
+    // terminfo only: no curses screen is started and nothing is written.
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) return false;
+    const bool mouse = !Capability("kmous").empty();
+    del_curterm(cur_term);
+    return mouse;
+}
+
+void Enter() {
+    Terminal& t = State();
+    if (t.entered) return;
+    InstallHandlers();
+    t.savedModesValid = ::tcgetattr(STDIN_FILENO, &t.savedModes) == 0;
+    // The glyphs need a UTF-8 locale; today's terminals are UTF-8 even when LANG is unset.
+    std::setlocale(LC_CTYPE, "");
+    if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
+    t.screen = newterm(nullptr, stdout, stdin);
+    if (t.screen == nullptr) rt::Fail(rt::AccessDenied, "Enter terminal");
+    set_term(t.screen);
+    raw();  // Ctrl-C arrives as byte 3 and is read as a quit request
+    noecho();
+    nonl();
+    typeahead(-1);  // curses must never read fd 0: the input is ours
+    keypad(stdscr, FALSE);
+    intrflush(stdscr, FALSE);
+    leaveok(stdscr, FALSE);
+    SetUpColours(t);
+    curs_set(0);
+    t.cursorState = 0;
+    wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
+    WriteAll(STDOUT_FILENO, AskFor80By50);
+    WriteAll(STDOUT_FILENO, MouseReportingOn);
+    PrepareCrashRestore();
+    t.entered = true;
+    t.tooSmall = false;
+    t.redrawAll = true;
+    t.inputClosed = false;
+    t.decoder = input::Decoder{};
+    // The first Present draws the screen: drawing here would send the whole screen twice.
+    resizeSeen = 0;
+    TakeSize();
+}
+
+void Leave() {
+    Terminal& t = State();
+    if (!t.entered) return;
+    t.entered = false;
+    crashRestoreArmed = 0;
+    // After a hang-up the terminal may be gone: then every call fails at once with EIO and
+    // there is nothing to restore, so the program goes on to end normally.
+    termios probe{};
+    const bool alive = hangupSeen == 0 || ::tcgetattr(STDOUT_FILENO, &probe) == 0;
+    if (alive) {
+        WriteAll(STDOUT_FILENO, MouseReportingOff);
+        endwin();  // cursor on, attributes off, alternate screen left, modes restored
+    }
+    if (t.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedModes);
+    if (alive) {
+        delscreen(t.screen);
+        t.screen = nullptr;
+    }
+    t.mice.clear();
+}
+
+bool Entered() {
+    return State().entered;
+}
+
+void Present() {
+    PresentNow();
+}
+
+bool WaitForInput(int timeoutMs) {
+    PresentNow();
+    return Pump(timeoutMs < 0 ? -1 : NowMs() + timeoutMs, true);
+}
+
+std::optional<MouseReport> NextMouseReport() {
+    Terminal& t = State();
+    if (t.mice.empty()) ServiceNow();
+    if (t.mice.empty()) return std::nullopt;
+    const MouseReport m = t.mice.front();
+    t.mice.pop_front();
+    return m;
+}
+
+bool KeyWaiting() {
+    Terminal& t = State();
+    if (t.keys.empty()) ServiceNow();
+    return !t.keys.empty();
+}
+
+std::uint8_t NextKey() {
+    Terminal& t = State();
+    if (t.keys.empty()) return 0;
+    const std::uint8_t key = t.keys.front();
+    t.keys.pop_front();
+    return key;
+}
+
+void FlushKeys() {
+    Terminal& t = State();
+    if (hangupSeen == 0 && ::isatty(STDIN_FILENO) != 0) ::tcflush(STDIN_FILENO, TCIFLUSH);
+    t.keys.clear();
+    input::DiscardPending(t.decoder);
+}
+
+void Bell() {
+    PresentNow();
+    WriteAll(STDOUT_FILENO, BellCharacter);
+}
+
+void Pause(int milliseconds) {
+    PresentNow();
+    Pump(NowMs() + std::max(milliseconds, 0), false);
+}
+
+void WriteLine(std::string_view text) {
+    std::string line;
+    for (char c : text) line += cp437::ToUtf8(static_cast<std::uint8_t>(c));
+    line += State().entered ? "\r\n" : "\n";
+    WriteAll(STDOUT_FILENO, line);
+}
+
+}  // namespace console

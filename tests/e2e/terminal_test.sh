@@ -1,1 +1,247 @@
-exit 0
+#!/usr/bin/env bash
+# End to end: the real program in a private tmux server at 80 x 50, driven by SGR mouse
+# reports, on a copy of the sample leagues. Checks what it draws, the files it leaves and
+# that the terminal is given back (mouse reporting off, normal screen) on every way out.
+#
+# Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR
+set -euo pipefail
+
+prog="$(realpath "$1")"
+source_dir="$(realpath "$2")"
+sample="$source_dir/data/sample"
+
+command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
+[[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
+[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
+
+server="pk-e2e-$$-$RANDOM"
+work="$(mktemp -d)"
+status_file="$work/status"
+failures=0
+
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+cleanup() {
+    tm kill-server 2>/dev/null || true  # our private server only
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
+
+fail() {
+    echo "FAIL: $*" >&2
+    echo "---- screen ----" >&2
+    tm capture-pane -p -t e2e >&2 2>/dev/null || true
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+screen() { tm capture-pane -p -t e2e; }
+row() { screen | sed -n "${1}p"; }
+
+# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text.
+wait_for() {
+    local negate=0
+    if [[ "$1" == "!" ]]; then negate=1; shift; fi
+    local text="$1" what="$2"
+    for _ in $(seq 100); do
+        if screen | grep -qF -- "$text"; then
+            ((negate == 0)) && { pass "$what"; return 0; }
+        else
+            ((negate == 1)) && { pass "$what"; return 0; }
+        fi
+        sleep 0.1
+    done
+    if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
+    return 1
+}
+
+# A left click at a screen cell: SGR press, then release.
+click() {
+    local press release
+    press="$(printf '\033[<0;%d;%dM' "$1" "$2" | od -An -tx1)"
+    release="$(printf '\033[<0;%d;%dm' "$1" "$2" | od -An -tx1)"
+    # shellcheck disable=SC2086  # one argument per byte
+    tm send-keys -t e2e -H $press
+    # shellcheck disable=SC2086
+    tm send-keys -t e2e -H $release
+}
+# Alternate screen, any-motion mouse mode and SGR reports, as tmux sees the pane: tmux
+# forwards mouse moves to the pane only while these are on.
+modes() { tm display -p -t e2e '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
+
+# Starts the program in a fresh copy of the sample; the shell around it keeps its exit
+# status and then says it is back, so the pane shows the normal screen afterwards.
+start() {
+    rm -rf "$work/league" "$status_file"
+    mkdir "$work/league"
+    cp "$sample"/* "$work/league/"
+    # Older than any run, so that a rewritten file shows by its time.
+    touch -d '2000-01-01 00:00' "$work/league"/*
+    tm respawn-pane -k -t e2e -c "$work/league" \
+        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || return 1
+    [[ "$(modes)" == "111" ]] || fail "alternate screen and mouse reporting on (modes $(modes))"
+    click 40 33
+    wait_for "Exit" "Continue leads to the main menu" || return 1
+    wait_for ! "Version 1.2" "About box gone"
+}
+
+program_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -x pitchkeeper || true; }
+
+wait_status() {
+    for _ in $(seq 100); do
+        [[ -s "$status_file" ]] && { cat "$status_file"; return 0; }
+        sleep 0.1
+    done
+    echo "none"
+}
+
+# The program has ended with `expected` and left the terminal as it found it.
+check_ended() {
+    local expected="$1" how="$2" got
+    got="$(wait_status)"
+    [[ "$got" == "$expected" ]] && pass "$how: exit status $got" ||
+        fail "$how: exit status $got, expected $expected"
+    wait_for "back in the shell" "$how: normal screen back"
+    [[ "$(modes)" == "000" ]] && pass "$how: mouse reporting off, alternate screen left" ||
+        fail "$how: terminal modes still on ($(modes))"
+}
+
+same_as_sample() {
+    local f
+    for f in "$@"; do
+        cmp -s "$sample/$f" "$work/league/$f" && pass "$f unchanged" ||
+            fail "$f differs from the sample"
+    done
+}
+
+rewritten() {
+    local f
+    for f in "$@"; do
+        [[ "$work/league/$f" -nt "$status_file.stamp" ]] && pass "$f written" ||
+            fail "$f was not written"
+    done
+}
+not_rewritten() {
+    local f
+    for f in "$@"; do
+        [[ "$work/league/$f" -nt "$status_file.stamp" ]] && fail "$f was written" ||
+            pass "$f left alone"
+    done
+}
+settings_code() { tail -c 3 "$work/league/Settings.REC"; }
+
+tm new-session -d -x 80 -y 50 -s e2e "sleep 600"
+tm set -sg escape-time 10
+if infocmp tmux-256color >/dev/null 2>&1; then
+    tm set -g default-terminal tmux-256color
+else
+    tm set -g default-terminal screen
+fi
+touch -d '2001-01-01 00:00' "$status_file.stamp"
+
+echo "== each menu opened and closed, then Exit"
+if start; then
+    click 5 1
+    wait_for "View a team's fixtures" "Fixtures menu opens"
+    click 3 1
+    wait_for ! "View a team's fixtures" "Fixtures menu closes"
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 7 1
+    wait_for ! "View league table" "League menu closes"
+    click 24 1
+    wait_for "What's new in this version" "Help menu opens"
+    click 17 1
+    wait_for ! "What's new in this version" "Help menu closes"
+    [[ "$(row 1)" == *"Wessex Premier League, Season"* ]] || fail "title line after the menus"
+    click 72 12
+    check_ended 0 "Exit"
+    same_as_sample LeagTabl.PRM Scores.PRM Fixtures.PRM LeagInfo.PRM LeagTabl.NCL Scores.NCL
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    not_rewritten Fixtures.PRM LeagInfo.PRM LeagInfo.NCL
+    [[ "$(settings_code)" == "PRM" ]] && pass "settings keep PRM" || fail "settings code $(settings_code)"
+fi
+
+change_league() {
+    click 15 1
+    wait_for "Change to a different league" "League menu opens" || return 1
+    click 10 9
+    wait_for "CANCEL" "change-league menu opens" || return 1
+    [[ "$(row 13)" == *"$1"* ]] || fail "first league item is $1: $(row 13)"
+    click 30 13
+    wait_for "$1, Season" "now in $1"
+}
+
+echo "== a change of league and back"
+if start; then
+    change_league "Northern Counties League"
+    change_league "Wessex Premier League"
+    click 72 12
+    check_ended 0 "Exit after changing back"
+    [[ "$(settings_code)" == "PRM" ]] && pass "settings back to PRM" || fail "settings code $(settings_code)"
+    same_as_sample LeagTabl.PRM Scores.PRM LeagTabl.NCL Scores.NCL Fixtures.PRM Fixtures.NCL
+fi
+
+echo "== a change of league, then Exit"
+if start; then
+    change_league "Northern Counties League"
+    click 72 12
+    check_ended 0 "Exit in the other league"
+    [[ "$(settings_code)" == "NCL" ]] && pass "settings switched to NCL" ||
+        fail "settings code $(settings_code), expected NCL"
+fi
+
+# CPU ticks (user + system) the program has used so far.
+cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
+
+echo "== a key typed while the main menu waits for a click does not make it spin"
+if start; then
+    pid="$(program_pid)"
+    tm send-keys -t e2e x
+    before="$(cpu_ticks "$pid")"
+    sleep 1
+    after="$(cpu_ticks "$pid")"
+    # A spinning wait would use about a hundred ticks in that second.
+    (( after - before < 20 )) && pass "waiting with a key unread uses no CPU" ||
+        fail "waiting with a key unread used $((after - before)) ticks in one second"
+    click 72 12
+    check_ended 0 "Exit after a stray key"
+fi
+
+echo "== SIGTERM ends the program as Exit does"
+if start; then
+    kill -TERM "$(program_pid)"
+    check_ended 0 "SIGTERM"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+fi
+
+echo "== Ctrl-C ends the program as Exit does"
+if start; then
+    tm send-keys -t e2e C-c
+    check_ended 0 "Ctrl-C"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+fi
+
+echo "== closing the terminal keeps the results"
+if start; then
+    pid="$(program_pid)"
+    tm kill-pane -t e2e  # the pty goes away: SIGHUP, then EIO on every write
+    for _ in $(seq 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.1; done
+    if kill -0 "$pid" 2>/dev/null; then
+        fail "program still running after its terminal closed"
+        kill -KILL "$pid"
+    else
+        pass "program ended after its terminal closed"
+    fi
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+fi
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all terminal checks passed"

@@ -1,0 +1,181 @@
+#include "platform/input_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// Events as a short text: "K27" a key, "0:72" a zero byte and a scan code, "M10,5L-" a mouse
+// report at column 10 row 5 with the left button down and the right up, "INT" Ctrl-C.
+std::string Show(const std::vector<input::Event>& events) {
+    std::string out;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        const input::Event& e = events[i];
+        if (!out.empty()) out += ' ';
+        if (e.kind == input::Event::Kind::Interrupt) {
+            out += "INT";
+        } else if (e.kind == input::Event::Kind::Mouse) {
+            out += "M" + std::to_string(e.mouse.column) + "," + std::to_string(e.mouse.row) +
+                   (e.mouse.leftDown ? "L" : "-") + (e.mouse.rightDown ? "R" : "-");
+        } else if (e.key == 0 && i + 1 < events.size()) {
+            out += "0:" + std::to_string(events[++i].key);
+        } else {
+            out += "K" + std::to_string(e.key);
+        }
+    }
+    return out;
+}
+
+struct Chunk {
+    std::string bytes;
+    std::int64_t atMs;
+};
+
+// Feeds the chunks at their times, then lets the clock run to `settleMs` (the pending
+// sequence times out there if its time is up).
+std::string Decode(const std::vector<Chunk>& chunks, std::int64_t settleMs) {
+    input::Decoder d;
+    std::vector<input::Event> all;
+    for (const Chunk& c : chunks) {
+        auto ev = input::Feed(d, c.bytes, c.atMs);
+        all.insert(all.end(), ev.begin(), ev.end());
+    }
+    auto ev = input::Timeout(d, settleMs);
+    all.insert(all.end(), ev.begin(), ev.end());
+    return Show(all);
+}
+
+struct Case {
+    const char* what;
+    std::string bytes;
+    const char* expected;
+};
+
+// Everything arriving at once, then a long quiet spell.
+void RunTable(const std::vector<Case>& cases) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Decode({{c.bytes, 0}}, 1000), c.expected);
+    }
+}
+
+TEST(InputDecoder, SgrMouseReports) {
+    RunTable({
+        {"left press", "\x1b[<0;10;5M", "M10,5L-"},
+        {"left release", "\x1b[<0;10;5M\x1b[<0;11;5m", "M10,5L- M11,5--"},
+        {"right press and release", "\x1b[<2;80;50M\x1b[<2;80;50m", "M80,50-R M80,50--"},
+        {"motion without a button", "\x1b[<35;40;30M", "M40,30--"},
+        {"drag with the left button", "\x1b[<0;1;1M\x1b[<32;2;1M\x1b[<32;3;1M",
+         "M1,1L- M2,1L- M3,1L-"},
+        {"both buttons, left let go", "\x1b[<0;5;5M\x1b[<2;5;5M\x1b[<0;5;5m",
+         "M5,5L- M5,5LR M5,5-R"},
+        {"modifier keys held", "\x1b[<16;7;8M", "M7,8L-"},
+        {"middle button ignored", "\x1b[<1;10;5M\x1b[<1;10;5m", ""},
+        {"wheel ignored", "\x1b[<64;10;5M\x1b[<65;10;5M", ""},
+        {"three-digit cells", "\x1b[<0;120;100M", "M120,100L-"},
+        {"too few numbers dropped", "\x1b[<0;10M", ""},
+    });
+}
+
+TEST(InputDecoder, X10MouseReports) {
+    // Each byte is 32 + value; a release is button 3 and does not say which.
+    RunTable({
+        {"left press", "\x1b[M !%", "M1,5L-"},
+        {"left press and release", "\x1b[M *&\x1b[M#*&", "M10,6L- M10,6--"},
+        {"right press", "\x1b[M\"5P", "M21,48-R"},
+        {"motion no button", "\x1b[MC5P", "M21,48--"},
+        {"middle and wheel ignored", "\x1b[M!5P\x1b[M`5P", ""},
+    });
+}
+
+TEST(InputDecoder, KeysInTheirCommonForms) {
+    RunTable({
+        {"CSI cursor keys", "\x1b[A\x1b[B\x1b[D\x1b[C", "0:72 0:80 0:75 0:77"},
+        {"SS3 cursor keys", "\x1bOA\x1bOB\x1bOD\x1bOC", "0:72 0:80 0:75 0:77"},
+        {"Home and End", "\x1b[H\x1b[F\x1bOH\x1bOF\x1b[1~\x1b[4~\x1b[7~\x1b[8~",
+         "0:71 0:79 0:71 0:79 0:71 0:79 0:71 0:79"},
+        {"Ins Del PgUp PgDn", "\x1b[2~\x1b[3~\x1b[5~\x1b[6~", "0:82 0:83 0:73 0:81"},
+        {"F1 to F4 SS3", "\x1bOP\x1bOQ\x1bOR\x1bOS", "0:59 0:60 0:61 0:62"},
+        {"F1 to F5 tilde", "\x1b[11~\x1b[12~\x1b[13~\x1b[14~\x1b[15~", "0:59 0:60 0:61 0:62 0:63"},
+        {"F6 to F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "0:64 0:65 0:66 0:67 0:68"},
+        {"Linux console F1 F5", "\x1b[[A\x1b[[E", "0:59 0:63"},
+        {"modified keys as plain", "\x1b[1;5A\x1b[1;2P\x1b[3;5~", "0:72 0:59 0:83"},
+        {"F11 F12 dropped", "\x1b[23~\x1b[24~", ""},
+        {"unknown sequences dropped", "\x1b[I\x1b[?1;2c\x1b[8;50;80t", ""},
+        {"keypad in application mode", "\x1bOp\x1bOy\x1bOM\x1bOk", "K48 K57 K13 K43"},
+        {"Enter, LF, Tab", "\r\n\t", "K13 K13 K9"},
+        {"Backspace both ways", "\x7f\x08", "K8 K8"},
+        {"plain text", "3-1", "K51 K45 K49"},
+        {"Ctrl-C", "a\003b", "K97 INT K98"},
+        {"Ctrl-Space dropped", std::string("\0x", 2), "K120"},
+    });
+}
+
+TEST(InputDecoder, Utf8TextIsCodePage437) {
+    RunTable({
+        {"pound sign", "\xC2\xA3", "K156"},
+        {"u umlaut and box corner", "\xC3\xBC\xE2\x95\x94", "K129 K201"},
+        {"no CP437 glyph dropped", "\342\202\254a", "K97"},
+        {"four-byte character dropped", "\360\237\230\200b", "K98"},
+        {"stray continuation byte dropped", "\200c", "K99"},
+        {"lead cut short by ASCII", "\303d", "K100"},
+    });
+}
+
+TEST(InputDecoder, ReportsSplitAtEveryByteStillDecode) {
+    const std::string stream = "\x1b[<0;12;34M\x1b[<0;12;34m\x1b[M *&\xC2\xA3\x1b[15~\x1bOA";
+    const std::string whole = Decode({{stream, 0}}, 1000);
+    ASSERT_EQ(whole, "M12,34L- M12,34-- M10,6L- K156 0:63 0:72");
+    // One byte every 20 ms (under the lone Escape's wait), and every split in two pieces.
+    std::vector<Chunk> bytes;
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        bytes.push_back({stream.substr(i, 1), static_cast<std::int64_t>(i) * 20});
+    }
+    EXPECT_EQ(Decode(bytes, 100000), whole);
+    for (std::size_t cut = 1; cut < stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        EXPECT_EQ(Decode({{stream.substr(0, cut), 0}, {stream.substr(cut), 25}}, 1000), whole);
+    }
+}
+
+TEST(InputDecoder, EscapeAloneAndEscapeBeforeAReport) {
+    struct TimedCase {
+        const char* what;
+        std::vector<Chunk> chunks;
+        std::int64_t settleMs;
+        const char* expected;
+    };
+    const TimedCase cases[] = {
+        {"lone ESC waits for its time", {{"\x1b", 0}}, 10, ""},
+        {"lone ESC after the time", {{"\x1b", 0}}, 30, "K27"},
+        {"ESC then a key later", {{"\x1b", 0}, {"x", 100}}, 200, "K27 K120"},
+        {"ESC then a key at once (Alt)", {{"\x1bx", 0}}, 200, "K27 K120"},
+        {"ESC ESC", {{"\x1b\x1b", 0}}, 200, "K27 K27"},
+        {"ESC then a mouse report soon after", {{"\x1b", 0}, {"[<0;3;4M", 20}}, 500, "M3,4L-"},
+        {"ESC key before a report", {{"\x1b", 0}, {"\x1b[<0;3;4M", 100}}, 500, "K27 M3,4L-"},
+        {"report's tail lagging 200 ms", {{"\x1b[<0;3", 0}, {";4M", 200}}, 1000, "M3,4L-"},
+        {"report's tail lost", {{"\x1b[<0;3", 0}}, 1000, ""},
+        {"ESC [ typed alone", {{"\x1b[", 0}}, 1000, "K27 K91"},
+        {"keys after a lost tail", {{"\x1b[<0;3", 0}, {"ab", 400}}, 1000, "K97 K98"},
+    };
+    for (const TimedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Decode(c.chunks, c.settleMs), c.expected);
+    }
+}
+
+TEST(InputDecoder, TimeoutIsShortForEscapeAndLongerInsideASequence) {
+    input::Decoder d;
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 0), -1);
+    input::Feed(d, "\x1b", 1000);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 1010), input::EscapeAloneMs - 10);
+    input::Feed(d, "[<", 1020);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 1020), input::SequenceRestMs);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 5000), 0);
+    input::DiscardPending(d);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 5000), -1);
+}
+
+}  // namespace
