@@ -9,6 +9,7 @@
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
 #include "support/league_builder.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,14 +18,7 @@ using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
-std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::FatalError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::Stops;
 
 // Numbers 1, 2, 3.. for the cells of a league in cell order, laid out by `layout`.
 std::string Counting(int teams, const std::string& pairSep, const std::string& cellSep,

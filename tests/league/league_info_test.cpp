@@ -14,6 +14,7 @@
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "support/league_builder.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -22,14 +23,7 @@ using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
-std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::FatalError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::Stops;
 
 // Line 4 holds the day it was written: today is fixed at 19 December.
 const std::string WrittenLayout =

@@ -9,6 +9,7 @@
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
 #include "support/league_builder.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -18,14 +19,7 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::FatalError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::Stops;
 
 // A record whose every field holds a different value, so a field in the wrong place shows.
 Bytes DistinctRecord(std::uint8_t seed) {

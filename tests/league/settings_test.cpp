@@ -8,6 +8,7 @@
 
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -17,14 +18,7 @@ using testsupport::ReadBytes;
 using testsupport::TempDir;
 using testsupport::WriteBytes;
 
-std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::FatalError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::Stops;
 
 class SettingsFile : public testing::Test {
   protected:

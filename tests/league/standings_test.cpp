@@ -10,6 +10,7 @@
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
 #include "support/league_builder.h"
+#include "support/fatal.h"
 
 namespace {
 
@@ -33,15 +34,7 @@ void SetPointsPlayed(int team, int points, int played) {
     league::Team(team).played = static_cast<std::int16_t>(played);
 }
 
-template <typename F>
-void ExpectRangeStop(F f) {
-    try {
-        f();
-        FAIL() << "no range error";
-    } catch (const rt::FatalError& e) {
-        EXPECT_EQ(e.code, 201);
-    }
-}
+using testsupport::ExpectRangeStop;
 
 TEST(SortTable, OrdersByPointsThenTheLeaguesTieBreaks) {
     // Teams 1 and 2 are level on points: 1 has scored more, 2 has the better difference.

@@ -6,6 +6,7 @@
 
 #include "platform/runtime_error.h"
 #include "support/league_builder.h"
+#include "support/fatal.h"
 
 namespace {
 
@@ -14,15 +15,7 @@ void SetScore(int home, int away, int h, int a) {
     league::Cell(home, away).awayGoals = static_cast<std::int16_t>(a);
 }
 
-template <typename F>
-void ExpectRangeStop(F f) {
-    try {
-        f();
-        FAIL() << "no range error";
-    } catch (const rt::FatalError& e) {
-        EXPECT_EQ(e.code, 201);
-    }
-}
+using testsupport::ExpectRangeStop;
 
 TEST(PaddedTeamName, PadsToFifteen) {
     testsupport::BuildLeague(3);

@@ -15,6 +15,7 @@
 
 #include "platform/runtime_error.h"
 #include "platform/text_reader.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -24,14 +25,7 @@ using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
-std::optional<rt::FatalError> Stops(const std::function<void()>& f) {
-    try {
-        f();
-    } catch (const rt::FatalError& e) {
-        return e;
-    }
-    return std::nullopt;
-}
+using testsupport::Stops;
 
 std::vector<std::uint8_t> Bytes(const std::string& s) {
     return {s.begin(), s.end()};

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
+#include <sstream>
 #include <stdexcept>
 
 namespace testsupport {
@@ -44,13 +44,15 @@ void WriteText(const std::string& name, const std::string& text) {
 }
 
 std::vector<std::uint8_t> ReadBytes(const std::string& name) {
-    std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string text = ReadText(name);
+    return {text.begin(), text.end()};
 }
 
 std::string ReadText(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    std::ostringstream out;
+    if (in) out << in.rdbuf();
+    return out.str();
 }
 
 bool Exists(const std::string& name) { return std::filesystem::exists(name); }
