@@ -8,8 +8,11 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 cmake -S "$root" -B "$root/build" -DPK_TESTS=OFF >/dev/null
 cmake --build "$root/build" --target pitchkeeper -j "$(nproc)" >/dev/null
 if [[ ! -d "$root/work" ]]; then
-    mkdir -p "$root/work"
-    cp "$root"/data/sample/* "$root/work/"
+    # Copied aside and renamed, so an interrupted first copy never leaves a half league.
+    rm -rf "$root/work.new"
+    mkdir "$root/work.new"
+    cp "$root"/data/sample/* "$root/work.new/"
+    mv "$root/work.new" "$root/work"
 fi
 cd "$root/work"
 exec "$root/build/pitchkeeper"

@@ -99,9 +99,10 @@ void CheckLeagueShape() {
     const league::LeagueParameters& p = league::Current().params;
     const std::string place = "CheckLeagueShape " + InfoFileName(p.leagueCode);
     rt::CheckRange(p.teamCount, 2, league::MaxTeams, place);
-    // The relegation test looks up position teamCount - relegationPlaces: refuse the league
-    // now rather than stop when the table is first drawn.
-    rt::CheckRange(p.relegationPlaces, MinSigned, p.teamCount - 1, place);
+    // The relegation test looks up position teamCount - relegationPlaces, which must lie in
+    // 1..24: refuse the league now rather than stop when the table is first drawn, after
+    // results may have been entered.
+    rt::CheckRange(p.relegationPlaces, p.teamCount - league::MaxTeams, p.teamCount - 1, place);
 }
 
 void LoadLeague(const league::LeagueCode& code) {

@@ -131,15 +131,42 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     return true;
 }
 
-void SyncDirectory(const std::string& place) {
-    const int dirFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+// fsync, where the file system can do it: some (FUSE, virtual ones) refuse with EINVAL or
+// ENOTSUP, which is no failure of the write itself.
+bool Sync(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+
+void SyncDirectory(const std::string& directory, const std::string& place) {
+    const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) FailErrno(errno, true, place);
     // Some file systems cannot sync a directory; the rename has happened all the same.
-    if (fsync(dirFd) != 0 && errno != EINVAL && errno != ENOTSUP) {
+    if (!Sync(dirFd)) {
         CloseKeepingErrno(dirFd);
         FailErrno(errno, true, place);
     }
     close(dirFd);
+}
+
+// The file that a write replaces. A symbolic link (a league kept in a synced folder, say)
+// is followed, so that the file it names is replaced and the link stays; a link that names
+// nothing is replaced itself.
+struct ReplacedFile {
+    std::string path;
+    std::string directory;
+    std::string baseName;
+};
+
+ReplacedFile FileBehind(const std::string& entry) {
+    ReplacedFile file{entry, ".", entry};
+    struct stat st {};
+    if (lstat(entry.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return file;
+    char* real = realpath(entry.c_str(), nullptr);
+    if (real == nullptr) return file;
+    file.path = real;
+    std::free(real);
+    const std::size_t slash = file.path.rfind('/');
+    file.directory = slash == 0 ? "/" : file.path.substr(0, slash);
+    file.baseName = file.path.substr(slash + 1);
+    return file;
 }
 
 }  // namespace
@@ -214,7 +241,9 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     const std::string place = Place(operation, name);
     if (!IsSafeName(name)) rt::Fail(rt::FileNotFound, place);
     // A file spelt in another letter case is the same file to the user: replace it in place.
-    const std::string target = FindFile(name).value_or(std::string(name));
+    const std::string entry = FindFile(name).value_or(std::string(name));
+    const ReplacedFile file = FileBehind(entry);
+    const std::string& target = file.path;
 
     struct stat old {};
     const bool exists = stat(target.c_str(), &old) == 0;
@@ -229,7 +258,7 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     }
 
     // The leading dot keeps the temporary file out of every league's pattern.
-    std::string temp = "." + target + ".XXXXXX";
+    std::string temp = file.directory + "/." + file.baseName + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) FailErrno(errno, true, place);
     const auto fail = [&](int err) {
@@ -245,7 +274,7 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     int writeError = 0;
     {
         const FileSizeSignalHeld guard;
-        if (!WriteAll(fd, bytes) || fsync(fd) != 0) writeError = errno;
+        if (!WriteAll(fd, bytes) || !Sync(fd)) writeError = errno;
     }
     if (writeError != 0) {
         close(fd);
@@ -253,7 +282,7 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     }
     if (close(fd) != 0) fail(errno);
     if (rename(temp.c_str(), target.c_str()) != 0) fail(errno);
-    SyncDirectory(place);
+    SyncDirectory(file.directory, place);
 }
 
 std::vector<std::string> MatchingFiles(std::string_view prefix) {

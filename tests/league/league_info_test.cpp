@@ -220,6 +220,8 @@ TEST(LeagueShape, TeamCountAndRelegationPlacesMustFitTheTables) {
     const Case cases[] = {
         {2, 1, true},   {24, 23, true},  {24, 0, true},   {1, 0, false},   {0, 0, false},
         {25, 1, false}, {-3, -5, false}, {20, 20, false}, {20, 21, false}, {2, 2, false},
+        // The relegation test's position, teamCount - relegationPlaces, must lie in 1..24.
+        {20, -4, true}, {20, -5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

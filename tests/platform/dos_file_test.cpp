@@ -182,6 +182,22 @@ TEST(ReplaceFile, ReplacesTheFileSpeltInAnotherCaseInPlace) {
     EXPECT_EQ(ReadText("leagtabl.prm"), "new");
 }
 
+TEST(ReplaceFile, ALinkedFileIsReplacedThroughItsLink) {
+    TempDir dir;
+    ASSERT_EQ(mkdir("synced", 0755), 0);
+    WriteText("synced/Scores.PRM", "old");
+    ASSERT_EQ(chmod("synced/Scores.PRM", 0640), 0);
+    ASSERT_EQ(symlink("synced/Scores.PRM", "Scores.PRM"), 0);
+    Replace("Scores.PRM", "new");
+    struct stat st {};
+    ASSERT_EQ(lstat("Scores.PRM", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(ReadText("synced/Scores.PRM"), "new");
+    EXPECT_EQ(ModeOf("synced/Scores.PRM"), 0640u);
+    ExpectNoTemporaryFiles();
+    ExpectNoTemporaryFiles("synced");
+}
+
 TEST(ReplaceFile, UnsafeNameIsNotFoundAndWritesNothing) {
     TempDir dir;
     std::filesystem::create_directory("sub");
