@@ -190,6 +190,9 @@ void ClrScr() {
 
 void ClrEol() {
     KeepCursorInWindow();
+    // With a wrap pending the cursor stands past the window's last column: nothing lies
+    // between it and the edge, and the character just written there stays.
+    if (S().pendingWrap) return;
     FillRow(S().cursorRow, S().cursorColumn, S().right, S().attribute);
 }
 

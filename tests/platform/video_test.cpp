@@ -175,6 +175,12 @@ TEST_F(Video, ClearingFillsWithBlanksInTheCurrentAttribute) {
     EXPECT_EQ(Cells(6, 11, 20), "##########");
     EXPECT_EQ(video::WhereX(), 7);  // the cursor stays
     EXPECT_EQ(video::WhereY(), 2);
+
+    // Straight after the last column was written nothing is left to clear on that row.
+    video::GotoXY(1, 3);
+    video::Write("ABCDEFGHIJ");
+    video::ClrEol();
+    EXPECT_EQ(Cells(8, 11, 20), "ABCDEFGHIJ");
 }
 
 TEST_F(Video, EveryByteIsAGlyph) {
