@@ -36,8 +36,10 @@ bool Entered();
 // Brings the terminal up to date with video memory (only changed cells are sent).
 void Present();
 
-// Waits until a mouse report is queued or a new key has come (keys already waiting do not
-// count), presenting the screen first; timeoutMs < 0 waits for ever. False on time-out.
+// Waits until new input arrives after the call began, a key or a mouse report (input
+// already waiting does not count, so a loop around it never spins on unread input),
+// presenting the screen first; timeoutMs < 0 waits for ever. False on time-out. Callers
+// check what is queued before waiting.
 bool WaitForInput(int timeoutMs);
 
 std::optional<MouseReport> NextMouseReport();  // one queued report, without waiting

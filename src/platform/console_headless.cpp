@@ -139,6 +139,10 @@ void QueueClick(int column, int row) {
     QueueRelease(column, row);
 }
 
+void ArriveMouse(console::MouseReport report) {
+    S().mouse.push_back(report);
+}
+
 void QueueKeys(std::string_view bytes) {
     for (char c : bytes) S().script.emplace_back(static_cast<std::uint8_t>(c));
 }

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <clocale>
 #include <csignal>
@@ -47,6 +48,10 @@ constexpr std::string_view MouseReportingOff = "\x1b[?1006l\x1b[?1003l\x1b[?1002
 // xterm window operation 8: resize the text area to 50 rows by 80 columns. Many terminals
 // (tmux among them) ignore it; the size is then taken as it comes.
 constexpr std::string_view AskFor80By50 = "\x1b[8;50;80t";
+// The same operation with the size the terminal had before, to give it back.
+std::string AskForSize(int height, int width) {
+    return "\x1b[8;" + std::to_string(height) + ";" + std::to_string(width) + "t";
+}
 // Used by the crash handler when terminfo has no entry of its own.
 constexpr std::string_view AllAttributesOff = "\x1b[0m";            // SGR 0
 constexpr std::string_view ShowCursorFallback = "\x1b[?25h";        // DECTCEM on
@@ -55,6 +60,16 @@ constexpr std::string_view BellCharacter = "\a";                    // BEL
 
 constexpr int NeededColumns = video::Columns;
 constexpr int NeededRows = video::Rows;
+
+// Reports queued beyond this while nobody reads the mouse (a long wait for a key) drop the
+// oldest that change no button, so the queue stays small and keeps every press and release.
+constexpr std::size_t MaxQueuedReports = 64;
+
+// Leaving: reports the terminal sent before it saw reporting switched off may still be on
+// their way. Input is read and dropped until it has been quiet this long, for at most the
+// second figure, so that they are not typed into the shell.
+constexpr int InFlightQuietMs = 15;
+constexpr int InFlightMaxMs = 100;
 
 // --- Colours -----------------------------------------------------------------------------
 
@@ -128,9 +143,16 @@ struct Terminal {
     video::Memory shown{};  // what the terminal shows, valid unless redrawAll
     int cursorState = -1;   // curs_set value last sent; -1 before the first
     bool inputClosed = false;
+    winsize sizeBefore{};  // the terminal's size before we asked for 80 x 50
+    bool sizeBeforeValid = false;
     input::Decoder decoder;
     std::deque<std::uint8_t> keys;
     std::deque<MouseReport> mice;
+    // Counted as they come, so a wait can tell new input from input already waiting.
+    std::uint64_t keysArrived = 0;
+    std::uint64_t miceArrived = 0;
+    bool takenLeftDown = false;  // the buttons in the last report taken from `mice`
+    bool takenRightDown = false;
 };
 
 Terminal& State() {
@@ -252,17 +274,32 @@ std::string_view Capability(const char* name) {
     return s;
 }
 
+// The request that gives the terminal its old size back; empty when it still has it.
+std::string SizeRestore(const Terminal& t) {
+    if (!t.sizeBeforeValid) return {};
+    winsize now{};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &now) != 0) return {};
+    if (now.ws_row == t.sizeBefore.ws_row && now.ws_col == t.sizeBefore.ws_col) return {};
+    return AskForSize(t.sizeBefore.ws_row, t.sizeBefore.ws_col);
+}
+
+// Made again whenever the size changes, since the size to give back depends on it.
 void PrepareCrashRestore() {
+    Terminal& t = State();
+    crashRestoreArmed = 0;  // not used half written
+    std::atomic_signal_fence(std::memory_order_seq_cst);
     std::string s(MouseReportingOff);
     s += AllAttributesOff;
     const std::string_view cnorm = Capability("cnorm");
     s += cnorm.empty() ? ShowCursorFallback : cnorm;
     const std::string_view rmcup = Capability("rmcup");
     s += rmcup.empty() ? LeaveAltScreenFallback : rmcup;
+    s += SizeRestore(t);
     crashRestoreLength = std::min(s.size(), crashRestore.size());
     std::memcpy(crashRestore.data(), s.data(), crashRestoreLength);
-    crashModes = State().savedModes;
-    crashRestoreArmed = State().savedModesValid ? 1 : 0;
+    crashModes = t.savedModes;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    crashRestoreArmed = t.savedModesValid ? 1 : 0;
 }
 
 // --- Drawing -----------------------------------------------------------------------------
@@ -412,6 +449,23 @@ void PresentNow() {
 
 // --- Input and signals -------------------------------------------------------------------
 
+// Makes room for one more report: drops the oldest whose buttons are those of the report
+// before it (or of the last one taken), so only part of the pointer's path is lost. With
+// nothing but presses and releases queued, the oldest goes, as a polled driver would lose it.
+void DropOneReport(Terminal& t) {
+    bool left = t.takenLeftDown;
+    bool right = t.takenRightDown;
+    for (auto it = t.mice.begin(); it != t.mice.end(); ++it) {
+        if (it->leftDown == left && it->rightDown == right) {
+            t.mice.erase(it);
+            return;
+        }
+        left = it->leftDown;
+        right = it->rightDown;
+    }
+    t.mice.pop_front();
+}
+
 void Queue(Terminal& t, const std::vector<input::Event>& events) {
     for (const input::Event& e : events) {
         if (e.kind == input::Event::Kind::Interrupt) {
@@ -420,11 +474,14 @@ void Queue(Terminal& t, const std::vector<input::Event>& events) {
             continue;  // nothing is on screen to click or type into
         } else if (e.kind == input::Event::Kind::Key) {
             t.keys.push_back(e.key);
+            ++t.keysArrived;
         } else {
             MouseReport m = e.mouse;
             m.column = std::min(m.column, NeededColumns);
             m.row = std::min(m.row, NeededRows);
+            if (t.mice.size() >= MaxQueuedReports) DropOneReport(t);
             t.mice.push_back(m);
+            ++t.miceArrived;
         }
     }
 }
@@ -456,6 +513,7 @@ void ApplyTerminalChanges(Terminal& t) {
     resizeSeen = 0;
     if (!t.entered) return;
     TakeSize();
+    PrepareCrashRestore();
     t.redrawAll = true;
     PresentNow();
 }
@@ -501,15 +559,19 @@ void ThrowIfQuit() {
     }
 }
 
-// Waits until `deadlineMs` (< 0: for ever), or, when `untilInput`, until a mouse report
-// waits or a key has come since the call. Keys already waiting do not end the wait: a
-// button bar waiting for the mouse would otherwise spin while a typed key sits unread.
+// Waits until `deadlineMs` (< 0: for ever), or, when `untilInput`, until a key or a mouse
+// report has come since the call. Input already waiting does not end the wait: a button bar
+// waiting for the mouse would otherwise spin while a typed key sits unread, and a wait for a
+// key while mouse reports sit unread.
 bool Pump(std::int64_t deadlineMs, bool untilInput) {
     Terminal& t = State();
-    const std::size_t keysBefore = t.keys.size();
+    const std::uint64_t keysBefore = t.keysArrived;
+    const std::uint64_t miceBefore = t.miceArrived;
     for (;;) {
         ThrowIfQuit();
-        if (untilInput && (t.keys.size() > keysBefore || !t.mice.empty())) return true;
+        if (untilInput && (t.keysArrived != keysBefore || t.miceArrived != miceBefore)) {
+            return true;
+        }
         int timeoutMs = -1;
         if (deadlineMs >= 0) {
             const std::int64_t left = deadlineMs - NowMs();
@@ -523,6 +585,23 @@ bool Pump(std::int64_t deadlineMs, bool untilInput) {
 // Picks up input that has come without waiting for more.
 void ServiceNow() {
     if (State().entered) Service(0);
+}
+
+// Reads and drops what is still arriving (see InFlightQuietMs), then flushes the rest of the
+// input queue. Keys among it go too: once read they cannot be given back to the shell, and a
+// normal end empties the keyboard buffer anyway.
+void DiscardInFlightInput() {
+    const std::int64_t end = NowMs() + InFlightMaxMs;
+    std::array<char, 4096> buffer{};
+    for (;;) {
+        const std::int64_t left = end - NowMs();
+        if (left <= 0) break;
+        pollfd fd{STDIN_FILENO, POLLIN, 0};
+        const int wait = static_cast<int>(std::min<std::int64_t>(left, InFlightQuietMs));
+        if (::poll(&fd, 1, wait) <= 0) break;  // quiet: nothing more on its way
+        if (::read(STDIN_FILENO, buffer.data(), buffer.size()) <= 0) break;
+    }
+    ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 }  // namespace
@@ -549,6 +628,8 @@ void Enter() {
     if (t.entered) return;
     InstallHandlers();
     t.savedModesValid = ::tcgetattr(STDIN_FILENO, &t.savedModes) == 0;
+    t.sizeBeforeValid = ::ioctl(STDOUT_FILENO, TIOCGWINSZ, &t.sizeBefore) == 0 &&
+                        t.sizeBefore.ws_row > 0 && t.sizeBefore.ws_col > 0;
     // The glyphs need a UTF-8 locale; today's terminals are UTF-8 even when LANG is unset.
     std::setlocale(LC_CTYPE, "");
     if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
@@ -590,7 +671,10 @@ void Leave() {
     const bool alive = hangupSeen == 0 || ::tcgetattr(STDOUT_FILENO, &probe) == 0;
     if (alive) {
         WriteAll(STDOUT_FILENO, MouseReportingOff);
+        // Still in raw mode here, so each byte is readable as it comes.
+        if (!t.inputClosed) DiscardInFlightInput();
         endwin();  // cursor on, attributes off, alternate screen left, modes restored
+        WriteAll(STDOUT_FILENO, SizeRestore(t));
     }
     if (t.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedModes);
     if (alive) {
@@ -619,6 +703,8 @@ std::optional<MouseReport> NextMouseReport() {
     if (t.mice.empty()) return std::nullopt;
     const MouseReport m = t.mice.front();
     t.mice.pop_front();
+    t.takenLeftDown = m.leftDown;
+    t.takenRightDown = m.rightDown;
     return m;
 }
 

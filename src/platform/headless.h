@@ -23,6 +23,9 @@ void QueuePress(int column, int row);  // left button down
 void QueueRelease(int column, int row);
 void QueueClick(int column, int row);  // press and release at one cell
 void QueueKeys(std::string_view bytes);
+// A report that has already arrived, unread: it is waiting before the next wait begins, as
+// one made while the program was busy elsewhere.
+void ArriveMouse(console::MouseReport report);
 void QueueQuit(int signal);            // the next wait throws console::QuitRequest
 int PendingEvents();
 int BellCount();

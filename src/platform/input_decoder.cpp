@@ -267,8 +267,24 @@ Step DecodeOne(Decoder& d, std::string_view in, std::size_t& used, std::vector<E
     return Step::Done;
 }
 
+// What bytes after an ESC that already went out as a key can still be: a mouse report, the
+// start of one, or anything else (typed keys).
+enum class Shape { Report, ReportStart, Other };
+
+// Precondition: `in` starts with ESC [. Only the two report forms count; a key sequence such
+// as ESC [ A is not rebuilt, since its ESC was already taken as the Escape key.
+Shape MouseReportShape(std::string_view in) {
+    if (in.size() < 3) return Shape::ReportStart;
+    if (in[2] == 'M') return in.size() < 6 ? Shape::ReportStart : Shape::Report;  // X10
+    if (in[2] != '<') return Shape::Other;
+    std::size_t j = 3;
+    while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';')) ++j;
+    if (j >= in.size()) return Shape::ReportStart;
+    return in[j] == 'M' || in[j] == 'm' ? Shape::Report : Shape::Other;
+}
+
 int TimeoutFor(const Decoder& d) {
-    return d.pending.size() == 1 ? EscapeAloneMs : SequenceRestMs;
+    return d.pending == std::string_view("\x1b") ? EscapeAloneMs : SequenceRestMs;
 }
 
 }  // namespace
@@ -277,11 +293,34 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
     std::vector<Event> out = Timeout(decoder, nowMs);
     if (bytes.empty()) return out;
     std::string buffer = std::move(decoder.pending);
+    bool escapeDelivered = decoder.escapeDelivered;
+    if (buffer.empty() && decoder.afterLoneEscape && bytes[0] == '[') {
+        // Perhaps the rest of a mouse report whose ESC came too early: put the ESC back.
+        buffer = Esc;
+        escapeDelivered = true;
+    }
     buffer.append(bytes);
     decoder.pending.clear();
+    decoder.escapeDelivered = false;
+    decoder.afterLoneEscape = false;
     decoder.lastByteMs = nowMs;
     const std::string_view in = buffer;
     std::size_t i = 0;
+    if (escapeDelivered) {
+        switch (MouseReportShape(in)) {
+            case Shape::ReportStart:
+                if (in.size() <= MaxSequence) {
+                    decoder.pending = buffer;
+                    decoder.escapeDelivered = true;
+                }
+                return out;
+            case Shape::Report:
+                break;  // decoded below as the report it is
+            case Shape::Other:
+                i = 1;  // typed keys after the Escape key: the ESC is not given twice
+                break;
+        }
+    }
     while (i < in.size()) {
         std::size_t used = 0;
         if (DecodeOne(decoder, in.substr(i), used, out) == Step::Incomplete) {
@@ -304,16 +343,20 @@ std::vector<Event> Timeout(Decoder& decoder, std::int64_t nowMs) {
     if (MillisecondsUntilTimeout(decoder, nowMs) != 0) return out;
     // Only ESC alone or ESC [ / ESC O can be typed keys; a longer remnant is a broken report.
     if (decoder.pending[0] == Esc && decoder.pending.size() <= 2) {
-        PushKey(out, KeyEscape);
+        if (!decoder.escapeDelivered) PushKey(out, KeyEscape);
         if (decoder.pending.size() == 2)
             PushKey(out, static_cast<std::uint8_t>(decoder.pending[1]));
     }
+    decoder.afterLoneEscape = decoder.pending.size() == 1 && decoder.pending[0] == Esc;
     decoder.pending.clear();
+    decoder.escapeDelivered = false;
     return out;
 }
 
 void DiscardPending(Decoder& decoder) {
     decoder.pending.clear();
+    decoder.escapeDelivered = false;
+    decoder.afterLoneEscape = false;
 }
 
 }  // namespace input

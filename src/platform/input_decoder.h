@@ -32,8 +32,10 @@ inline constexpr std::uint8_t KeyEnter = 13;
 inline constexpr std::uint8_t KeyEscape = 27;
 
 // How long an incomplete sequence may wait for its next byte. A lone ESC is the Escape key
-// after EscapeAloneMs; once more of a sequence has come (ESC [, ESC [ <, a UTF-8 lead byte)
-// the rest may lag behind, so it gets SequenceRestMs.
+// after EscapeAloneMs; anything else pending (ESC [, ESC [ <, a UTF-8 lead byte) may have the
+// rest lagging behind, so it gets SequenceRestMs. A mouse report split right after its ESC
+// can arrive later than EscapeAloneMs: the ESC is then already out as a key, but the rest is
+// still read as the report and never typed as keys.
 inline constexpr int EscapeAloneMs = 30;
 inline constexpr int SequenceRestMs = 300;
 
@@ -52,7 +54,11 @@ struct Event {
 struct Decoder {
     std::string pending;  // the start of a sequence still waiting for its end
     std::int64_t lastByteMs = 0;
-    bool leftDown = false;  // the buttons as the reports so far left them
+    // The ESC that starts `pending` has already gone out as the Escape key; only a mouse
+    // report may still complete it.
+    bool escapeDelivered = false;
+    bool afterLoneEscape = false;  // the last thing settled was a lone ESC timing out as a key
+    bool leftDown = false;         // the buttons as the reports so far left them
     bool rightDown = false;
 };
 
@@ -64,7 +70,8 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
 int MillisecondsUntilTimeout(const Decoder& decoder, std::int64_t nowMs);
 
 // Settles a pending sequence whose time is up: a lone ESC becomes the Escape key, ESC with
-// one more byte the Escape key and that byte, anything longer is dropped.
+// one more byte the Escape key and that byte, anything longer is dropped. (When the ESC had
+// already gone out as a key, only the byte after it is left to give.)
 std::vector<Event> Timeout(Decoder& decoder, std::int64_t nowMs);
 
 // Forgets a pending sequence (the terminal's input was flushed).

@@ -68,20 +68,33 @@ int RowLimit() {
     return S().rowLimit;
 }
 
+namespace {
+
+void Apply(const console::MouseReport& report) {
+    State& s = S();
+    s.status.column = std::clamp(report.column, 1, video::Columns);
+    s.status.row = std::clamp(report.row, 1, s.rowLimit);
+    s.status.leftDown = report.leftDown;
+    s.status.rightDown = report.rightDown;
+}
+
+}  // namespace
+
 Status Read() {
     std::optional<console::MouseReport> report = console::NextMouseReport();
     if (!report) {
         console::WaitForInput(-1);
         report = console::NextMouseReport();
     }
-    State& s = S();
-    if (report) {
-        s.status.column = std::clamp(report->column, 1, video::Columns);
-        s.status.row = std::clamp(report->row, 1, s.rowLimit);
-        s.status.leftDown = report->leftDown;
-        s.status.rightDown = report->rightDown;
+    if (report) Apply(*report);
+    return S().status;
+}
+
+Status CatchUp() {
+    while (const std::optional<console::MouseReport> report = console::NextMouseReport()) {
+        Apply(*report);
     }
-    return s.status;
+    return S().status;
 }
 
 void ResetForTests() {

@@ -19,9 +19,13 @@ void Hide();
 int ShowCount();          // > 0 while the pointer is shown
 void SetRowLimit(int rows);
 int RowLimit();
-// Applies one waiting mouse report, or, when none waits, blocks until input arrives (keys
-// that come meanwhile stay queued); returns the state after that.
+// Applies one waiting mouse report, or, when none waits, blocks until new input arrives
+// (keys that come meanwhile stay queued); returns the state after that.
 Status Read();
+// Applies every mouse report that has already come, without waiting, so the state is the
+// pointer's state now. A polled driver never sees a press and release made while nobody
+// read it; calling this before a wait for a click keeps such clicks from being replayed.
+Status CatchUp();
 
 // Back to a machine that has not called the driver yet (headless::Reset calls it).
 void ResetForTests();

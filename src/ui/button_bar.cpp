@@ -4,6 +4,7 @@
 #include <new>
 #include <vector>
 
+#include "platform/mouse_driver.h"
 #include "platform/runtime_error.h"
 #include "platform/video.h"
 #include "ui/mouse.h"
@@ -135,6 +136,10 @@ std::string HitTest(const ButtonBar& bar, int column, int row) {
 }
 
 std::string WaitForClick(ButtonBar& bar) {
+    // Clicks made before these buttons were drawn were aimed at something else: skip them,
+    // as a polled driver would never have seen them. A press still held from before is not
+    // a press on these buttons either; the loop waits for a fresh one.
+    mousedrv::CatchUp();
     mouse::ShowMouse();
     std::string result;
     while (result.empty()) {

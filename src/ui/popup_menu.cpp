@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <new>
 
+#include "platform/mouse_driver.h"
 #include "platform/runtime_error.h"
 #include "platform/video.h"
 #include "ui/mouse.h"
@@ -203,6 +204,8 @@ std::string RunPopupMenu(PopupMenu& menu) {
 
     int hover = 0;
     bool onClose = false;
+    // A click made before the menu was drawn must not choose one of its items.
+    mousedrv::CatchUp();
     mouse::ShowMouse();
     for (;;) {
         mouse::ReadMouse();

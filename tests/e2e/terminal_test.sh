@@ -225,6 +225,45 @@ if start; then
     rewritten LeagTabl.PRM Scores.PRM Settings.REC
 fi
 
+# What the program writes to the terminal from now on, raw, into a file.
+record_output() { tm pipe-pane -t e2e -o "cat >> '$1'"; }
+stop_recording() { tm pipe-pane -t e2e; }
+resize_request() { printf '\033[8;%d;%dt' "$1" "$2"; }
+
+echo "== the terminal's size is given back only when it changed"
+# tmux ignores the request for 80 x 50, so the pane is resized here as a terminal that obeys
+# it would have been; the request to give the old size back still shows in the output.
+if start; then
+    record_output "$work/same-size"
+    click 72 12
+    check_ended 0 "Exit at the same size"
+    stop_recording
+    grep -qF "$(printf '\033[8;')" "$work/same-size" && fail "a size request sent at the same size" ||
+        pass "no size request when the size is unchanged"
+fi
+if start; then
+    record_output "$work/resized"
+    tm resize-window -t e2e -x 90 -y 55
+    sleep 0.3
+    click 72 12
+    check_ended 0 "Exit after a resize"
+    stop_recording
+    grep -qF "$(resize_request 50 80)" "$work/resized" && pass "old size of 80 x 50 asked for" ||
+        fail "no request for the old size of 80 x 50 at exit"
+    tm resize-window -t e2e -x 80 -y 50
+fi
+if start; then
+    record_output "$work/crashed"
+    tm resize-window -t e2e -x 90 -y 55
+    sleep 0.3
+    kill -SEGV "$(program_pid)"
+    check_ended 139 "a crash after a resize"  # 128 + SIGSEGV, as the shell reports it
+    stop_recording
+    grep -qF "$(resize_request 50 80)" "$work/crashed" && pass "crash: old size asked for" ||
+        fail "crash: no request for the old size of 80 x 50"
+    tm resize-window -t e2e -x 80 -y 50
+fi
+
 echo "== closing the terminal keeps the results"
 if start; then
     pid="$(program_pid)"

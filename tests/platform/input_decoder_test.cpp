@@ -166,6 +166,55 @@ TEST(InputDecoder, EscapeAloneAndEscapeBeforeAReport) {
     }
 }
 
+TEST(InputDecoder, ReportSplitRightAfterItsEscapeIsNotTyped) {
+    // The ESC has timed out as the Escape key before the rest came; the rest is still the
+    // report, never digits in a score box.
+    struct TimedCase {
+        const char* what;
+        std::vector<Chunk> chunks;
+        const char* expected;
+    };
+    const TimedCase cases[] = {
+        {"SGR press 50 ms later", {{"\x1b", 0}, {"[<0;12;10M", 50}}, "K27 M12,10L-"},
+        {"SGR release 50 ms later", {{"\x1b", 0}, {"[<0;12;10m", 50}}, "K27 M12,10--"},
+        {"SGR report, then another whole one",
+         {{"\x1b", 0}, {"[<0;12;10M\x1b[<0;12;10m", 50}},
+         "K27 M12,10L- M12,10--"},
+        {"SGR rest itself split", {{"\x1b", 0}, {"[<0;1", 50}, {"2;10M", 120}}, "K27 M12,10L-"},
+        {"SGR rest split after the bracket",
+         {{"\x1b", 0}, {"[", 50}, {"<35;4;5M", 90}},
+         "K27 M4,5--"},
+        {"X10 press 50 ms later", {{"\x1b", 0}, {"[M *&", 50}}, "K27 M10,6L-"},
+        {"X10 rest split", {{"\x1b", 0}, {"[M ", 50}, {"*&", 80}}, "K27 M10,6L-"},
+        {"after the ESC timed out in its own wait",
+         {{"\x1b", 0}, {"", 40}, {"[<0;3;4M", 60}},
+         "K27 M3,4L-"},
+        {"SGR report with too few numbers dropped", {{"\x1b", 0}, {"[<0;12M", 50}}, "K27"},
+        {"SGR rest lost after its digits", {{"\x1b", 0}, {"[<0;12", 50}}, "K27"},
+        // Not a report: what came after the Escape key is typed text.
+        {"bracket typed after Escape", {{"\x1b", 0}, {"[", 50}}, "K27 K91"},
+        {"bracket and letters", {{"\x1b", 0}, {"[ab", 50}}, "K27 K91 K97 K98"},
+        {"SGR-like but broken by a letter", {{"\x1b", 0}, {"[<1x", 50}}, "K27 K91 K60 K49 K120"},
+        {"a key in between ends the chance",
+         {{"\x1b", 0}, {"a", 50}, {"[<0;3;4M", 60}},
+         "K27 K97 K91 K60 K48 K59 K51 K59 K52 K77"},
+    };
+    for (const TimedCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Decode(c.chunks, 2000), c.expected);
+    }
+}
+
+TEST(InputDecoder, Utf8CharacterSplitAfterItsLeadByteWaitsLikeASequence) {
+    // Only a lone ESC gets the short wait; a lead byte waits as long as a report's tail.
+    EXPECT_EQ(Decode({{"\xC2", 0}, {"\xA3", 50}}, 1000), "K156");
+    EXPECT_EQ(Decode({{"\xE2", 0}, {"\x95", 50}, {"\x94", 100}}, 1000), "K201");
+    input::Decoder d;
+    input::Feed(d, "\xC2", 1000);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 1000), input::SequenceRestMs);
+    EXPECT_EQ(Show(input::Timeout(d, 1000 + input::SequenceRestMs)), "");  // lost: dropped
+}
+
 TEST(InputDecoder, TimeoutIsShortForEscapeAndLongerInsideASequence) {
     input::Decoder d;
     EXPECT_EQ(input::MillisecondsUntilTimeout(d, 0), -1);

@@ -198,6 +198,33 @@ TEST_F(ButtonBar, AClickIsTestedWhereTheButtonIsReleased) {
     }
 }
 
+TEST_F(ButtonBar, AClickMadeBeforeTheWaitIsNotReplayed) {
+    // Reports that came while nobody read the mouse (the user clicked while the previous
+    // screen was busy): a polled driver never saw them, so they choose nothing here.
+    buttons::AddButton("left", 10, 10, 5, 3, "L", -1, -1, bar);
+    buttons::AddButton("right", 20, 10, 5, 3, "R", -1, -1, bar);
+    struct Case {
+        const char* label;
+        std::vector<console::MouseReport> arrived;
+    };
+    const Case cases[] = {
+        {"a whole click", {{11, 11, true, false}, {11, 11, false, false}}},
+        {"a press still held", {{11, 11, true, false}}},
+        {"a right click and a move", {{11, 11, false, true}, {11, 11, false, false}, {5, 5}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        headless::Reset();
+        mouse::MousePresent();
+        mouse::SetMouseRows(50);
+        for (const console::MouseReport& r : c.arrived) headless::ArriveMouse(r);
+        headless::QueueMouse({11, 11, false, false});  // a held press let go: no click
+        headless::QueueClick(21, 11);
+        EXPECT_EQ(buttons::WaitForClick(bar), "RIGHT");
+        EXPECT_EQ(headless::PendingEvents(), 0);
+    }
+}
+
 TEST_F(ButtonBar, OverlappingButtonsGiveTheOneAddedLater) {
     buttons::AddButton("under", 10, 10, 10, 5, "", -1, -1, bar);
     buttons::AddButton("above", 15, 12, 10, 5, "", -1, -1, bar);

@@ -216,6 +216,30 @@ TEST_F(PopupMenu, ThePressChoosesAndOtherPressesAreIgnored) {
     }
 }
 
+TEST_F(PopupMenu, AClickMadeBeforeTheMenuOpenedChoosesNothing) {
+    using R = console::MouseReport;
+    struct Case {
+        const char* label;
+        std::vector<R> arrived;  // came while nobody read the mouse
+    };
+    const Case cases[] = {
+        {"a click on an item", {{12, 13, true, false}, {12, 13, false, false}}},
+        {"a click on the close mark", {{12, 10, true, false}, {12, 10, false, false}}},
+        {"a press still held on an item", {{12, 13, true, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        BuildSmallMenu();
+        for (const R& r : c.arrived) headless::ArriveMouse(r);
+        headless::QueueMouse({12, 13, false, false});
+        headless::QueueClick(12, 15);
+        EXPECT_EQ(popup::RunPopupMenu(menu), "THIRD");
+        EXPECT_EQ(headless::PendingEvents(), 0);
+        popup::FreePopupMenu(menu);
+    }
+}
+
 TEST_F(PopupMenu, AHiddenCloseMarkIsDrawnAsBorderAndIgnoresAPress) {
     BuildSmallMenu();
     popup::HideCloseMark(menu);
