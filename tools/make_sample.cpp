@@ -35,7 +35,7 @@ struct LeagueSpec {
     league::SeasonDate firstMatchDay;  // a Saturday; one round a week from here
     int roundsPlayed;                  // rounds with results entered
     std::vector<const char*> teams;
-    std::vector<int> strength;         // 1..9, decides the invented results
+    std::vector<int> strength;  // 1..9, decides the invented results
     int deductedTeam, deductedPoints;
     std::uint32_t seed;
 };
@@ -166,20 +166,46 @@ void MakeLeague(const LeagueSpec& spec) {
 }
 
 const LeagueSpec Premier{
-    "Wessex Premier League", "PRM", 3, true, 2, 2, 3, 0, {1, 8}, {31, 5}, {15, 8}, 18,
-    {"Ashbury Town", "Brackenford", "Castlemere", "Dunmore Rovers", "Eastwick United",
-     "Fallowfield", "Grantham Vale", "Harrowby City", "Ironbridge FC", "Kingsmead",
-     "Larkhill Albion", "Millbrook", "Northcliffe", "Oakhampton Utd", "Pendlebury",
-     "Queensport", "Redhaven", "Stanwick", "Thornbury Wdrs", "Westfield Park"},
+    "Wessex Premier League",
+    "PRM",
+    3,
+    true,
+    2,
+    2,
+    3,
+    0,
+    {1, 8},
+    {31, 5},
+    {15, 8},
+    18,
+    {"Ashbury Town",    "Brackenford",   "Castlemere",    "Dunmore Rovers", "Eastwick United",
+     "Fallowfield",     "Grantham Vale", "Harrowby City", "Ironbridge FC",  "Kingsmead",
+     "Larkhill Albion", "Millbrook",     "Northcliffe",   "Oakhampton Utd", "Pendlebury",
+     "Queensport",      "Redhaven",      "Stanwick",      "Thornbury Wdrs", "Westfield Park"},
     {8, 5, 6, 4, 7, 3, 5, 9, 4, 6, 2, 5, 7, 3, 4, 6, 2, 5, 3, 6},
-    15, 3, 19950701u};
+    15,
+    3,
+    19950701u};
 
 const LeagueSpec Northern{
-    "Northern Counties League", "NCL", 2, false, 1, 1, 2, 0, {1, 8}, {30, 4}, {5, 9}, 15,
+    "Northern Counties League",
+    "NCL",
+    2,
+    false,
+    1,
+    1,
+    2,
+    0,
+    {1, 8},
+    {30, 4},
+    {5, 9},
+    15,
     {"Ambleside", "Bowness Rangers", "Carnforth", "Dalton Utd", "Egremont", "Flookburgh",
      "Grange Town", "Hawkshead", "Kirkby Lonsdale", "Lindale", "Millom Athletic", "Ulverston"},
     {5, 7, 4, 6, 3, 5, 8, 2, 6, 4, 5, 7},
-    8, 1, 19960817u};
+    8,
+    1,
+    19960817u};
 
 }  // namespace
 

@@ -5,9 +5,13 @@ namespace {
 std::string helpFileName;
 }
 
-void BindHelpFile() { helpFileName = "LeagHelp.TXT"; }
+void BindHelpFile() {
+    helpFileName = "LeagHelp.TXT";
+}
 
-const std::string& HelpFileName() { return helpFileName; }
+const std::string& HelpFileName() {
+    return helpFileName;
+}
 
 // The help viewer comes with the help file's own screens; until then a help button returns
 // at once, as the other screens still to come do.

@@ -5,7 +5,7 @@
 
 namespace help {
 
-void BindHelpFile();                       // records "LeagHelp.TXT"; opens nothing
+void BindHelpFile();  // records "LeagHelp.TXT"; opens nothing
 const std::string& HelpFileName();
 void ShowHelp(const std::string& context);  // the viewer; returns at once for now
 

@@ -36,7 +36,7 @@ struct ResultBlock {
 struct TeamName {
     std::uint8_t length = 0;
     std::array<std::uint8_t, 15> chars{};
-    std::string Text() const;  // the first min(length, 15) characters
+    std::string Text() const;              // the first min(length, 15) characters
     void Assign(const std::string& text);  // cut to 15; bytes after it left as they are
     friend bool operator==(const TeamName&, const TeamName&) = default;
 };
@@ -83,8 +83,8 @@ struct LeagueParameters {
 using TeamNumber = std::uint8_t;  // 0..24, 0 = no team
 
 struct League {
-    std::array<TeamRecord, MaxTeams + 1> teams{};          // record 0 is never used
-    std::array<TeamNumber, MaxTeams + 1> tableOrder{};     // position 1..24 -> team; [0] unused
+    std::array<TeamRecord, MaxTeams + 1> teams{};       // record 0 is never used
+    std::array<TeamNumber, MaxTeams + 1> tableOrder{};  // position 1..24 -> team; [0] unused
     std::array<std::array<FixtureCell, MaxTeams + 1>, MaxTeams + 1> fixtures{};  // [home][away]
     LeagueParameters params;
     TeamNumber currentTeam = 0;  // whose fixtures "View a team's fixtures" shows

@@ -5,9 +5,9 @@
 
 namespace standings {
 
-void SortTable();                         // reorders league::Current().tableOrder
+void SortTable();  // reorders league::Current().tableOrder
 void SwapPositions(int a, int b);
-int SeasonGames();                        // 2 x (teamCount - 1)
+int SeasonGames();  // 2 x (teamCount - 1)
 bool CanStillReach(int challenger, int target);
 bool ChampionsDecided();
 std::uint8_t TeamsAbleToReach(int position);

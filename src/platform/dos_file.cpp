@@ -133,7 +133,9 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 // fsync, where the file system can do it: some (FUSE, virtual ones) refuse with EINVAL or
 // ENOTSUP, which is no failure of the write itself.
-bool Sync(int fd) { return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP; }
+bool Sync(int fd) {
+    return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
+}
 
 void SyncDirectory(const std::string& directory, const std::string& place) {
     const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -15,7 +15,7 @@ struct ScriptExhausted {
     std::string what;
 };
 
-void Reset();                       // empty queues, mouse present, not entered, counters 0
+void Reset();  // empty queues, mouse present, not entered, counters 0
 void SetMousePresent(bool present);
 void QueueMouse(console::MouseReport report);
 void QueueMove(int column, int row);   // motion, no button
@@ -26,11 +26,11 @@ void QueueKeys(std::string_view bytes);
 // A report that has already arrived, unread: it is waiting before the next wait begins, as
 // one made while the program was busy elsewhere.
 void ArriveMouse(console::MouseReport report);
-void QueueQuit(int signal);            // the next wait throws console::QuitRequest
+void QueueQuit(int signal);  // the next wait throws console::QuitRequest
 int PendingEvents();
 int BellCount();
 int PresentCount();
-int PausedMilliseconds();              // the sum of every console::Pause
-std::string NormalScreenText();        // what WriteLine wrote, each line ended by "\n"
+int PausedMilliseconds();        // the sum of every console::Pause
+std::string NormalScreenText();  // what WriteLine wrote, each line ended by "\n"
 
 }  // namespace headless

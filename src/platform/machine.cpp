@@ -4,8 +4,12 @@
 
 namespace machine {
 
-void RestoreNormalScreen() { console::Leave(); }
+void RestoreNormalScreen() {
+    console::Leave();
+}
 
-void WriteMessage(std::string_view line) { console::WriteLine(line); }
+void WriteMessage(std::string_view line) {
+    console::WriteLine(line);
+}
 
 }  // namespace machine

@@ -11,12 +11,12 @@ struct Status {
     bool rightDown;
 };
 
-bool Reset();             // true when a driver answers; the pointer is hidden afterwards
+bool Reset();  // true when a driver answers; the pointer is hidden afterwards
 void Enable();
-bool Enabled();           // Enable was called since the last Reset
+bool Enabled();  // Enable was called since the last Reset
 void Show();
 void Hide();
-int ShowCount();          // > 0 while the pointer is shown
+int ShowCount();  // > 0 while the pointer is shown
 void SetRowLimit(int rows);
 int RowLimit();
 // Applies one waiting mouse report, or, when none waits, blocks until new input arrives

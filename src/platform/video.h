@@ -16,7 +16,7 @@ using Memory = std::array<std::uint8_t, ScreenBytes>;
 
 // Video memory: row by row from the top left, character byte then attribute byte.
 Memory& Screen();
-std::uint8_t CharAt(int column, int row);       // 1-based screen cell
+std::uint8_t CharAt(int column, int row);  // 1-based screen cell
 std::uint8_t AttributeAt(int column, int row);
 
 // Text modes: 3 is 80 x 25 colour text, 259 (3 + 256) the same with the 8x8 font (50 rows).

@@ -5,8 +5,12 @@ namespace {
 std::string device;
 }
 
-void BindPrinterChannel() { device = "LPT1"; }
+void BindPrinterChannel() {
+    device = "LPT1";
+}
 
-const std::string& PrinterDevice() { return device; }
+const std::string& PrinterDevice() {
+    return device;
+}
 
 }  // namespace printer

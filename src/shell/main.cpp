@@ -1,3 +1,5 @@
 #include "shell/startup.h"
 
-int main() { return shell::Run(); }
+int main() {
+    return shell::Run();
+}

@@ -4,11 +4,11 @@
 
 #include "help/help.h"
 #include "league/league_info.h"
+#include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/popup_menu.h"
 #include "ui/screen.h"
 #include "ui/text.h"
-#include "platform/video.h"
 
 namespace shell {
 namespace {

@@ -31,13 +31,13 @@ int ReportFatal(const rt::FatalError& error) {
 }  // namespace
 
 void StartUp() {
-    help::BindHelpFile();                                                // 5
-    leagueinfo::ReadLeagueInfo(league::Current().params.leagueCode);     // 6
+    help::BindHelpFile();                                             // 5
+    leagueinfo::ReadLeagueInfo(league::Current().params.leagueCode);  // 6
     leagueinfo::CheckLeagueShape();
-    screen::SetUpScreen();                                               // 7
-    league::ResetTeamRecords();                                          // 8
-    tablefile::ReadLeagueTable();                                        // 9
-    fixturefiles::ReadFixturesAndScores();                               // 10
+    screen::SetUpScreen();                  // 7
+    league::ResetTeamRecords();             // 8
+    tablefile::ReadLeagueTable();           // 9
+    fixturefiles::ReadFixturesAndScores();  // 10
 }
 
 void ShutDown() {
@@ -58,8 +58,8 @@ int Run() {
         calendar::InitCalendar();       // 4
         StartUp();                      // 5 to 10
         leagueLoaded = true;
-        AboutBox();                     // 11
-        MainMenuBar();                  // 12
+        AboutBox();     // 11
+        MainMenuBar();  // 12
         ShutDown();
         return 0;
     } catch (const mouse::MouseMissing&) {

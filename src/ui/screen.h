@@ -17,7 +17,7 @@ struct SavedScreen {
 
 struct TextState {
     std::uint8_t attribute = 0;
-    std::uint16_t windowTopLeft = 0;      // low byte column, high byte row, from 0
+    std::uint16_t windowTopLeft = 0;  // low byte column, high byte row, from 0
     std::uint16_t windowBottomRight = 0;
 };
 

@@ -13,8 +13,8 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
-#include "support/league_builder.h"
 #include "support/fatal.h"
+#include "support/league_builder.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -218,10 +218,19 @@ TEST(LeagueShape, TeamCountAndRelegationPlacesMustFitTheTables) {
         bool accepted;
     };
     const Case cases[] = {
-        {2, 1, true},   {24, 23, true},  {24, 0, true},   {1, 0, false},   {0, 0, false},
-        {25, 1, false}, {-3, -5, false}, {20, 20, false}, {20, 21, false}, {2, 2, false},
+        {2, 1, true},
+        {24, 23, true},
+        {24, 0, true},
+        {1, 0, false},
+        {0, 0, false},
+        {25, 1, false},
+        {-3, -5, false},
+        {20, 20, false},
+        {20, 21, false},
+        {2, 2, false},
         // The relegation test's position, teamCount - relegationPlaces, must lie in 1..24.
-        {20, -4, true}, {20, -5, false},
+        {20, -4, true},
+        {20, -5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

@@ -8,8 +8,8 @@
 
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
-#include "support/league_builder.h"
 #include "support/fatal.h"
+#include "support/league_builder.h"
 #include "support/temp_dir.h"
 
 namespace {

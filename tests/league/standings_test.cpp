@@ -9,8 +9,8 @@
 
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
-#include "support/league_builder.h"
 #include "support/fatal.h"
+#include "support/league_builder.h"
 
 namespace {
 
@@ -145,10 +145,17 @@ TEST(CanStillReach, WorkedNumbersOfATwentyTeamLeague) {
         bool reachable;
     };
     const Case cases[] = {
-        {3, 30, 64, true}, {3, 30, 65, false}, {3, 30, 40, true},  {3, 30, 0, true},
-        {2, 30, 56, true}, {2, 30, 57, false}, {3, 38, 40, false},  // all games played: drawing
-                                                                    // level is not reaching
-        {3, 38, 39, true}, {3, 37, 43, true},  {3, 37, 44, false},
+        {3, 30, 64, true},
+        {3, 30, 65, false},
+        {3, 30, 40, true},
+        {3, 30, 0, true},
+        {2, 30, 56, true},
+        {2, 30, 57, false},
+        {3, 38, 40, false},  // all games played: drawing
+                             // level is not reaching
+        {3, 38, 39, true},
+        {3, 37, 43, true},
+        {3, 37, 44, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.pointsForWin) + " a win, played " +

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "platform/runtime_error.h"
-#include "support/league_builder.h"
 #include "support/fatal.h"
+#include "support/league_builder.h"
 
 namespace {
 

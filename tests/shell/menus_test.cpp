@@ -17,7 +17,7 @@ using namespace testsupport;
 namespace {
 
 class Menus : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FreshProcess();
         CopySample();
@@ -61,8 +61,8 @@ TEST_F(Menus, AboutBoxShowsNameAndVersionAndWaitsForContinue) {
     EXPECT_EQ(video::AttributeAt(36, 14), 0x3F);  // white on cyan
     EXPECT_NE(RowText(15).find("Version 1.2 (July 1995)"), std::string::npos);
     EXPECT_EQ(video::AttributeAt(36, 15), 0x38);  // dark grey on cyan
-    EXPECT_EQ(video::CharAt(16, 13), 201);         // the frame's top-left corner
-    EXPECT_EQ(video::CharAt(66, 37), 188);         // and its bottom-right one
+    EXPECT_EQ(video::CharAt(16, 13), 201);        // the frame's top-left corner
+    EXPECT_EQ(video::CharAt(66, 37), 188);        // and its bottom-right one
     EXPECT_EQ(RowText(33).substr(35, 10), " Continue ");
     EXPECT_EQ(video::AttributeAt(36, 33), 0x20);  // black on green
 }
@@ -93,8 +93,9 @@ struct MenuCase {
     const char* firstItem;
 };
 
-void PrintTo(const MenuCase& c, std::ostream* os) { *os << c.label; }
-
+void PrintTo(const MenuCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class EachMenu : public Menus, public ::testing::WithParamInterface<MenuCase> {};
 

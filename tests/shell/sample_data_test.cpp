@@ -40,8 +40,9 @@ struct SampleCase {
     int teams;
 };
 
-void PrintTo(const SampleCase& c, std::ostream* os) { *os << c.code; }
-
+void PrintTo(const SampleCase& c, std::ostream* os) {
+    *os << c.code;
+}
 
 class SampleLeague : public ::testing::TestWithParam<SampleCase> {};
 

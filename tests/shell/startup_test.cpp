@@ -1,4 +1,6 @@
 // The whole program, headless: start-up order and its stops, and the shut-down.
+#include "shell/startup.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,7 +11,6 @@
 #include "league/league_data.h"
 #include "platform/headless.h"
 #include "platform/video.h"
-#include "shell/startup.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -27,7 +28,7 @@ std::map<std::string, std::vector<std::uint8_t>> Snapshot() {
 }
 
 class StartUp : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         FreshProcess();
         CopySample();
@@ -90,15 +91,16 @@ TEST_F(StartUp, ClicksAwayFromTheButtonsDoNothing) {
 // screen, and no file is written.
 struct LoadFailure {
     const char* label;
-    const char* file;   // removed, or replaced by `content` when that is set
+    const char* file;  // removed, or replaced by `content` when that is set
     const char* content;
     int code;
     const char* place;
     bool screenSwitched;  // the stop came after the switch to the program's screen
 };
 
-void PrintTo(const LoadFailure& c, std::ostream* os) { *os << c.label; }
-
+void PrintTo(const LoadFailure& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class StartUpStops : public StartUp, public ::testing::WithParamInterface<LoadFailure> {};
 
@@ -119,23 +121,24 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, StartUpStops,
-    ::testing::Values(
-        LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false},
-        LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2, "ReadLeagueInfo LeagInfo.PRM",
-                    false},
-        LoadFailure{"OneTeam", "LeagInfo.PRM", "One\r\n2026 1 3 0 0 0 0 1\r\n1\r\n", 201,
-                    "CheckLeagueShape LeagInfo.PRM", false},
-        LoadFailure{"RelegationCoversLeague", "LeagInfo.PRM",
-                    "All down\r\n2026 20 3 0 0 20 0 1\r\n1\r\n", 201,
-                    "CheckLeagueShape LeagInfo.PRM", false},
-        LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2, "ReadLeagueTable LeagTabl.PRM", true},
-        LoadFailure{"NoFixtures", "Fixtures.PRM", nullptr, 2,
-                    "ReadFixturesAndScores Fixtures.PRM", true},
-        LoadFailure{"BadScore", "Scores.PRM", "1 x", 106, "ReadFixturesAndScores Scores.PRM",
-                    true}),
-    [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Cases, StartUpStops,
+                         ::testing::Values(LoadFailure{"NoSettings", "Settings.REC", nullptr, 2,
+                                                       "ReadSettings Settings.REC", false},
+                                           LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2,
+                                                       "ReadLeagueInfo LeagInfo.PRM", false},
+                                           LoadFailure{"OneTeam", "LeagInfo.PRM",
+                                                       "One\r\n2026 1 3 0 0 0 0 1\r\n1\r\n", 201,
+                                                       "CheckLeagueShape LeagInfo.PRM", false},
+                                           LoadFailure{"RelegationCoversLeague", "LeagInfo.PRM",
+                                                       "All down\r\n2026 20 3 0 0 20 0 1\r\n1\r\n",
+                                                       201, "CheckLeagueShape LeagInfo.PRM", false},
+                                           LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2,
+                                                       "ReadLeagueTable LeagTabl.PRM", true},
+                                           LoadFailure{"NoFixtures", "Fixtures.PRM", nullptr, 2,
+                                                       "ReadFixturesAndScores Fixtures.PRM", true},
+                                           LoadFailure{"BadScore", "Scores.PRM", "1 x", 106,
+                                                       "ReadFixturesAndScores Scores.PRM", true}),
+                         [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
     auto settingsBytes = ReadBytes("Settings.REC");
@@ -150,8 +153,8 @@ TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
 
 TEST_F(StartUp, AFailedWriteAtShutDownStopsWithTheReportAndKeepsTheOldFile) {
     const auto oldScores = ReadBytes("Scores.PRM");
-    std::filesystem::permissions("Scores.PRM", std::filesystem::perms::owner_read |
-                                                   std::filesystem::perms::group_read);
+    std::filesystem::permissions(
+        "Scores.PRM", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
     headless::QueueClick(ContinueColumn, ContinueRow);
     headless::QueueClick(ExitColumn, ExitRow);
     EXPECT_EQ(shell::Run(), 5);

@@ -55,7 +55,9 @@ std::string ReadText(const std::string& name) {
     return out.str();
 }
 
-bool Exists(const std::string& name) { return std::filesystem::exists(name); }
+bool Exists(const std::string& name) {
+    return std::filesystem::exists(name);
+}
 
 std::vector<std::string> DirectoryNames() {
     std::vector<std::string> names;
