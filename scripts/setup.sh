@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev tmux)
+    packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin)
 fi
 
 missing=()
