@@ -25,7 +25,7 @@
 
 namespace {
 
-struct LeagueSpec {
+struct SampleLeague {
     const char* name;
     const char* code;
     int pointsForWin;
@@ -105,28 +105,28 @@ std::string WriteFixturesFile(const league::League& lg) {
     return out;
 }
 
-void MakeLeague(const LeagueSpec& spec) {
+void MakeLeague(const SampleLeague& sample) {
     league::League& lg = league::Current();
     lg = league::League{};
     auto& p = lg.params;
-    p.leagueName = spec.name;
-    p.leagueCode = spec.code;
+    p.leagueName = sample.name;
+    p.leagueCode = sample.code;
     p.seasonStartYear = 2026;
-    p.teamCount = static_cast<std::int16_t>(spec.teams.size());
-    p.pointsForWin = static_cast<std::int16_t>(spec.pointsForWin);
-    p.goalDifferenceFirst = spec.goalDifferenceFirst;
-    p.promotionPlaces = static_cast<std::int16_t>(spec.promotionPlaces);
-    p.promotionZoneExtra = static_cast<std::int16_t>(spec.promotionZoneExtra);
-    p.relegationPlaces = static_cast<std::int16_t>(spec.relegationPlaces);
-    p.relegationZoneExtra = static_cast<std::int16_t>(spec.relegationZoneExtra);
-    p.seasonFirstDate = spec.firstDate;
-    p.seasonLastDate = spec.lastDate;
+    p.teamCount = static_cast<std::int16_t>(sample.teams.size());
+    p.pointsForWin = static_cast<std::int16_t>(sample.pointsForWin);
+    p.goalDifferenceFirst = sample.goalDifferenceFirst;
+    p.promotionPlaces = static_cast<std::int16_t>(sample.promotionPlaces);
+    p.promotionZoneExtra = static_cast<std::int16_t>(sample.promotionZoneExtra);
+    p.relegationPlaces = static_cast<std::int16_t>(sample.relegationPlaces);
+    p.relegationZoneExtra = static_cast<std::int16_t>(sample.relegationZoneExtra);
+    p.seasonFirstDate = sample.firstDate;
+    p.seasonLastDate = sample.lastDate;
     lg.currentTeam = 1;
-    for (std::size_t t = 0; t < spec.teams.size(); ++t) lg.teams[t + 1].name.Assign(spec.teams[t]);
+    for (std::size_t t = 0; t < sample.teams.size(); ++t) lg.teams[t + 1].name.Assign(sample.teams[t]);
     league::ResetTeamRecords();
 
-    Lcg rng{spec.seed};
-    league::SeasonDate day = spec.firstMatchDay;
+    Lcg rng{sample.seed};
+    league::SeasonDate day = sample.firstMatchDay;
     const auto rounds = DoubleRoundRobin(p.teamCount);
     for (std::size_t r = 0; r < rounds.size(); ++r) {
         for (std::size_t m = 0; m < rounds[r].size(); ++m) {
@@ -137,24 +137,24 @@ void MakeLeague(const LeagueSpec& spec) {
             cell.month = day.month;
             cell.homeGoals = league::NotPlayed;
             cell.awayGoals = league::NotPlayed;
-            if (static_cast<int>(r) >= spec.roundsPlayed) continue;
+            if (static_cast<int>(r) >= sample.roundsPlayed) continue;
             // A postponed match early on, and one result the user has yet to type in.
             if (r == 4 && m == 2) {
                 posting::PostResult(home, away, league::Postponed, league::Postponed);
                 continue;
             }
-            if (static_cast<int>(r) == spec.roundsPlayed - 1 && m == 0) continue;
-            const int sh = spec.strength[static_cast<std::size_t>(home - 1)];
-            const int sa = spec.strength[static_cast<std::size_t>(away - 1)];
+            if (static_cast<int>(r) == sample.roundsPlayed - 1 && m == 0) continue;
+            const int sh = sample.strength[static_cast<std::size_t>(home - 1)];
+            const int sa = sample.strength[static_cast<std::size_t>(away - 1)];
             const auto h = static_cast<std::int16_t>(Goals(rng, sh, sa, true));
             const auto a = static_cast<std::int16_t>(Goals(rng, sa, sh, false));
             posting::PostResult(home, away, h, a);
         }
         AddDays(day, 7);
     }
-    league::TeamRecord& docked = league::Team(spec.deductedTeam);
-    docked.pointsDeducted = static_cast<std::int16_t>(spec.deductedPoints);
-    docked.points = static_cast<std::int16_t>(docked.points - spec.deductedPoints);
+    league::TeamRecord& docked = league::Team(sample.deductedTeam);
+    docked.pointsDeducted = static_cast<std::int16_t>(sample.deductedPoints);
+    docked.points = static_cast<std::int16_t>(docked.points - sample.deductedPoints);
 
     tablefile::WriteLeagueTable();
     fixturefiles::WriteScores();
@@ -165,7 +165,7 @@ void MakeLeague(const LeagueSpec& spec) {
                          "make_sample");
 }
 
-const LeagueSpec Premier{
+const SampleLeague Premier{
     "Wessex Premier League",
     "PRM",
     3,
@@ -187,7 +187,7 @@ const LeagueSpec Premier{
     3,
     19950701u};
 
-const LeagueSpec Northern{
+const SampleLeague Northern{
     "Northern Counties League",
     "NCL",
     2,
