@@ -17,6 +17,8 @@ command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 1; }
 server="pk-bench-$$-$RANDOM"
 work="$(mktemp -d)"
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+# shellcheck source=../tests/e2e/tmux_mouse.sh
+source "$root/tests/e2e/tmux_mouse.sh"
 cleanup() {
     tm kill-server 2>/dev/null || true
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
@@ -50,15 +52,7 @@ wait_gone() {
     echo "timed out waiting for '$1' to go" >&2
     exit 1
 }
-click() {
-    local p r
-    p="$(printf '\033[<0;%d;%dM' "$1" "$2" | od -An -tx1)"
-    r="$(printf '\033[<0;%d;%dm' "$1" "$2" | od -An -tx1)"
-    # shellcheck disable=SC2086
-    tm send-keys -t b -H $p
-    # shellcheck disable=SC2086
-    tm send-keys -t b -H $r
-}
+click() { tmux_click b "$1" "$2"; }
 fresh_league() {
     rm -rf "$work/league"
     mkdir "$work/league"

@@ -20,6 +20,8 @@ status_file="$work/status"
 failures=0
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
+# shellcheck source=tmux_mouse.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
 cleanup() {
     tm kill-server 2>/dev/null || true  # our private server only
     rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
@@ -57,15 +59,7 @@ wait_for() {
 }
 
 # A left click at a screen cell: SGR press, then release.
-click() {
-    local press release
-    press="$(printf '\033[<0;%d;%dM' "$1" "$2" | od -An -tx1)"
-    release="$(printf '\033[<0;%d;%dm' "$1" "$2" | od -An -tx1)"
-    # shellcheck disable=SC2086  # one argument per byte
-    tm send-keys -t e2e -H $press
-    # shellcheck disable=SC2086
-    tm send-keys -t e2e -H $release
-}
+click() { tmux_click e2e "$1" "$2"; }
 # Alternate screen, any-motion mouse mode and SGR reports, as tmux sees the pane: tmux
 # forwards mouse moves to the pane only while these are on.
 modes() { tm display -p -t e2e '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
