@@ -11,9 +11,9 @@
 // - writing puts each byte at the cursor as a glyph and advances; writing after the window's
 //   last column continues at column 1 of the next row, and moving below the last row scrolls
 //   only the window up one row, the new row blank in the current attribute. The move to the
-//   next row waits for the next byte (the cursor stays on the last column meanwhile, as on a
-//   terminal), so a row written to its end and then a line break advance one row, not two,
-//   and filling a window's last cell does not scroll it;
+//   next row happens at once: a row written to its end leaves the cursor at column 1 of the
+//   row below (so a line break after it advances a second row), and filling a window's last
+//   cell scrolls it;
 // - clearing fills with blanks in the current attribute.
 namespace video {
 
@@ -35,7 +35,6 @@ struct State {
     int bottom = Rows;
     int cursorColumn = 1;  // screen cell, 1-based
     int cursorRow = 1;
-    bool pendingWrap = false;  // the last column was written: the next byte goes on below
     bool cursorVisible = true;
 };
 
@@ -140,7 +139,6 @@ void SetTextMode(int mode) {
     s.bottom = Rows;
     s.cursorColumn = 1;
     s.cursorRow = 1;
-    s.pendingWrap = false;
     s.cursorVisible = true;
     if (mode == ProgramMode) {
         console::Enter();
@@ -163,14 +161,12 @@ void Window(int left, int top, int right, int bottom) {
     s.bottom = bottom;
     s.cursorColumn = left;
     s.cursorRow = top;
-    s.pendingWrap = false;
 }
 
 void GotoXY(int column, int row) {
     if (column < 1 || column > WindowWidth() || row < 1 || row > WindowHeight()) return;
     S().cursorColumn = S().left + column - 1;
     S().cursorRow = S().top + row - 1;
-    S().pendingWrap = false;
 }
 
 int WhereX() {
@@ -185,28 +181,20 @@ void ClrScr() {
     for (int row = s.top; row <= s.bottom; ++row) FillRow(row, s.left, s.right, s.attribute);
     s.cursorColumn = s.left;
     s.cursorRow = s.top;
-    s.pendingWrap = false;
 }
 
 void ClrEol() {
     KeepCursorInWindow();
-    // With a wrap pending the cursor stands past the window's last column: nothing lies
-    // between it and the edge, and the character just written there stays.
-    if (S().pendingWrap) return;
     FillRow(S().cursorRow, S().cursorColumn, S().right, S().attribute);
 }
 
 void WriteChar(std::uint8_t c) {
     KeepCursorInWindow();
     State& s = S();
-    if (s.pendingWrap) {
-        s.pendingWrap = false;
-        s.cursorColumn = s.left;
-        NextRow();
-    }
     SetCell(s.cursorColumn, s.cursorRow, c, s.attribute);
     if (s.cursorColumn >= s.right) {
-        s.pendingWrap = true;
+        s.cursorColumn = s.left;
+        NextRow();
     } else {
         ++s.cursorColumn;
     }
@@ -218,7 +206,6 @@ void Write(std::string_view text) {
 
 void WriteLn() {
     KeepCursorInWindow();
-    S().pendingWrap = false;
     S().cursorColumn = S().left;
     NextRow();
 }
@@ -254,7 +241,6 @@ void SetWindowCorners(std::uint16_t windMin, std::uint16_t windMax) {
     s.top = (windMin >> 8) + 1;
     s.right = (windMax & 0xFF) + 1;
     s.bottom = (windMax >> 8) + 1;
-    s.pendingWrap = false;  // it belonged to the old window's last column
 }
 
 void PutText(int column, int row, std::string_view text) {

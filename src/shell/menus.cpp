@@ -78,14 +78,17 @@ void AboutBox() {
     video::TextColor(4);
     video::TextBackground(3);
     screen::DrawFramedBox(15, 13, 49, 25);
+    // Each centred line fills the box's inside, so writing it already moves the cursor on to
+    // the next row; the rows are set explicitly to keep the name on the box's first row, the
+    // version on the second and nothing skipped in between.
     video::TextColor(15);
     video::Write(text::CentreText("Pitchkeeper", 49));
     video::TextColor(4);
-    video::WriteLn();
+    video::GotoXY(1, 2);
     video::TextColor(8);
     video::Write(text::CentreText("Version 1.2 (July 1995)", 49));
     video::TextColor(4);
-    video::WriteLn();
+    video::GotoXY(1, 3);
     // The invitation line, from the inside's left edge, half way down the box.
     screen::SkipLines(6);
     video::Write("Please send us your comments and questions.");

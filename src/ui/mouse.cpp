@@ -35,13 +35,24 @@ void HideMouse() {
     mousedrv::Hide();
 }
 
-void ReadMouse() {
-    const mousedrv::Status status = mousedrv::Read();
+namespace {
+
+void Store(const mousedrv::Status& status) {
     MouseState& state = Current();
     state.column = static_cast<std::int16_t>(status.column);
     state.row = static_cast<std::int16_t>(status.row);
     state.leftDown = status.leftDown;
     state.rightDown = status.rightDown;
+}
+
+}  // namespace
+
+void ReadMouse() {
+    Store(mousedrv::Read());
+}
+
+void CatchUpMouse() {
+    Store(mousedrv::CatchUp());
 }
 
 // The row count is a byte, as the driver call takes it.

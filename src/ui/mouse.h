@@ -18,6 +18,9 @@ void EnableMouse();
 void ShowMouse();
 void HideMouse();
 void ReadMouse();
+// Takes in every report that has already come, without waiting: the state is then where the
+// pointer rests now, and a click made while nobody read the mouse is not replayed later.
+void CatchUpMouse();
 void SetMouseRows(int rows);
 // Start-up step 1: without a driver writes "Mouse driver not installed", sounds 200 Hz for
 // one second and ends the program with status 0 (throws MouseMissing).

@@ -128,6 +128,22 @@ void Redraw(const PopupMenu& menu, Pen& pen, int k) {
     mouse::ShowMouse();
 }
 
+// Follows the pointer: the item under it becomes the highlighted one (hover), the close mark
+// keeping the highlight where it was.
+void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
+    const mouse::MouseState& m = mouse::State();
+    const int previous = hover;
+    const int item = ItemAt(menu, m.column, m.row, onClose);
+    if (!onClose) hover = item;
+    if (hover == previous) return;
+    if (IsChoosable(menu, previous)) Redraw(menu, pen, previous);
+    if (IsChoosable(menu, hover)) {
+        video::TextBackground(menu.highlightBackground);
+        Redraw(menu, pen, hover);
+        video::TextBackground(menu.background);
+    }
+}
+
 void FreeItems(PopupMenu& menu) {
     std::unique_ptr<MenuItem> item = std::move(menu.firstItem);
     while (item) item = std::move(item->next);
@@ -204,23 +220,15 @@ std::string RunPopupMenu(PopupMenu& menu) {
 
     int hover = 0;
     bool onClose = false;
-    // A click made before the menu was drawn must not choose one of its items.
-    mousedrv::CatchUp();
+    // A click made before the menu was drawn must not choose one of its items, but the item
+    // under the resting pointer is highlighted at once.
+    mouse::CatchUpMouse();
     mouse::ShowMouse();
+    Track(menu, pen, hover, onClose);
     for (;;) {
         mouse::ReadMouse();
+        Track(menu, pen, hover, onClose);
         const mouse::MouseState& m = mouse::State();
-        const int previous = hover;
-        const int item = ItemAt(menu, m.column, m.row, onClose);
-        if (!onClose) hover = item;  // moving onto the close mark keeps the highlight
-        if (hover != previous) {
-            if (IsChoosable(menu, previous)) Redraw(menu, pen, previous);
-            if (IsChoosable(menu, hover)) {
-                video::TextBackground(menu.highlightBackground);
-                Redraw(menu, pen, hover);
-                video::TextBackground(menu.background);
-            }
-        }
         if (!m.leftDown && !m.rightDown) continue;
         // The press chooses; one on the title, the frame, a separator or outside is ignored.
         if (IsChoosable(menu, hover) || onClose) break;

@@ -105,18 +105,22 @@ TEST_F(Video, WritingWrapsAfterTheWindowsLastColumnAndTheCursorFollows) {
     EXPECT_EQ(video::CharAt(16, 6), ' ');  // nothing beyond the window
     EXPECT_EQ(video::CursorColumn(), 12);
     EXPECT_EQ(video::CursorRow(), 7);
-    // A row written to its end: the cursor waits on the last column, the next byte goes
-    // below, and a line break instead advances one row only.
+    // A row written to its end moves the cursor to column 1 of the next row at once, so a
+    // line break after it leaves a row empty.
     video::GotoXY(1, 2);
     video::Write("12345");
-    EXPECT_EQ(video::WhereX(), 5);
-    EXPECT_EQ(video::WhereY(), 2);
+    EXPECT_EQ(video::WhereX(), 1);
+    EXPECT_EQ(video::WhereY(), 3);
     video::Write("6");
     EXPECT_EQ(Cells(8, 11, 12), "6 ");
     video::GotoXY(1, 4);
     video::Write("abcde");
     video::WriteLn();
     EXPECT_EQ(video::WhereX(), 1);
+    EXPECT_EQ(video::WhereY(), 5);
+    video::GotoXY(1, 3);
+    video::Write("abcde");
+    video::WriteLn();
     EXPECT_EQ(video::WhereY(), 5);
 }
 
@@ -125,16 +129,18 @@ TEST_F(Video, MovingBelowTheWindowScrollsOnlyTheWindow) {
     video::Window(11, 6, 15, 8);
     video::TextBackground(2);
     video::ClrScr();
-    video::Write("aaaaabbbbbccccc");  // up to the window's last cell: no scroll yet
+    video::Write("aaaaabbbbbcccc");  // one cell short of the window's end: no scroll yet
     EXPECT_EQ(Cells(6, 11, 15), "aaaaa");
-    EXPECT_EQ(Cells(8, 11, 15), "ccccc");
-    video::Write("dd");  // the next bytes go below the last row: the window scrolls
+    EXPECT_EQ(Cells(8, 11, 15), "cccc ");
+    video::Write("c");  // the window's last cell: the cursor moves below, which scrolls
     EXPECT_EQ(Cells(6, 11, 15), "bbbbb");
     EXPECT_EQ(Cells(7, 11, 15), "ccccc");
-    EXPECT_EQ(Cells(8, 11, 15), "dd   ");
+    EXPECT_EQ(Cells(8, 11, 15), "     ");
     EXPECT_EQ(video::AttributeAt(14, 8), 0x27);
-    EXPECT_EQ(video::WhereX(), 3);
+    EXPECT_EQ(video::WhereX(), 1);
     EXPECT_EQ(video::WhereY(), 3);
+    video::Write("dd");
+    EXPECT_EQ(Cells(8, 11, 15), "dd   ");
     video::WriteLn();  // a line break on the last row scrolls too
     EXPECT_EQ(Cells(6, 11, 15), "ccccc");
     EXPECT_EQ(Cells(7, 11, 15), "dd   ");
@@ -176,11 +182,14 @@ TEST_F(Video, ClearingFillsWithBlanksInTheCurrentAttribute) {
     EXPECT_EQ(video::WhereX(), 7);  // the cursor stays
     EXPECT_EQ(video::WhereY(), 2);
 
-    // Straight after the last column was written nothing is left to clear on that row.
-    video::GotoXY(1, 3);
+    // Straight after a row was written to its end the cursor stands on the next row, which
+    // is the row cleared; the row just written keeps every character.
+    Fill(11, 6, 20, 8, '#');
+    video::GotoXY(1, 2);
     video::Write("ABCDEFGHIJ");
     video::ClrEol();
-    EXPECT_EQ(Cells(8, 11, 20), "ABCDEFGHIJ");
+    EXPECT_EQ(Cells(7, 11, 20), "ABCDEFGHIJ");
+    EXPECT_EQ(Cells(8, 11, 20), "          ");
 }
 
 TEST_F(Video, EveryByteIsAGlyph) {

@@ -61,8 +61,10 @@ TEST_F(Menus, AboutBoxShowsNameAndVersionAndWaitsForContinue) {
     EXPECT_EQ(video::AttributeAt(36, 14), 0x3F);  // white on cyan
     EXPECT_NE(RowText(15).find("Version 1.2 (July 1995)"), std::string::npos);
     EXPECT_EQ(video::AttributeAt(36, 15), 0x38);  // dark grey on cyan
-    EXPECT_EQ(video::CharAt(16, 13), 201);        // the frame's top-left corner
-    EXPECT_EQ(video::CharAt(66, 37), 188);        // and its bottom-right one
+    EXPECT_EQ(RowText(16).substr(16, 49), std::string(49, ' '));
+    EXPECT_EQ(RowText(22).substr(16, 43), "Please send us your comments and questions.");
+    EXPECT_EQ(video::CharAt(16, 13), 201);  // the frame's top-left corner
+    EXPECT_EQ(video::CharAt(66, 37), 188);  // and its bottom-right one
     EXPECT_EQ(RowText(33).substr(35, 10), " Continue ");
     EXPECT_EQ(video::AttributeAt(36, 33), 0x20);  // black on green
 }

@@ -240,6 +240,32 @@ TEST_F(PopupMenu, AClickMadeBeforeTheMenuOpenedChoosesNothing) {
     }
 }
 
+TEST_F(PopupMenu, TheItemUnderARestingPointerIsHighlightedAtOnce) {
+    struct Case {
+        const char* label;
+        int column, row;
+        int highlighted;  // 0 for none
+    };
+    const Case cases[] = {
+        {"on the third item", 14, 15, 3},
+        {"on the first item, a press still held", 12, 13, 1},
+        {"on the separator", 12, 14, 0},
+        {"outside the menu", 40, 40, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        BuildSmallMenu();
+        // The pointer rests where the last screen left it: no report comes after the menu opens.
+        headless::ArriveMouse({c.column, c.row, c.highlighted == 1, false});
+        RunUntilScriptEnds();
+        EXPECT_EQ(SameAttribute(13, 12, 17, 0x20), c.highlighted == 1);
+        EXPECT_EQ(SameAttribute(15, 12, 17, 0x20), c.highlighted == 3);
+        EXPECT_EQ(SameAttribute(15, 12, 17, 0x70), c.highlighted != 3);
+        popup::FreePopupMenu(menu);
+    }
+}
+
 TEST_F(PopupMenu, AHiddenCloseMarkIsDrawnAsBorderAndIgnoresAPress) {
     BuildSmallMenu();
     popup::HideCloseMark(menu);
