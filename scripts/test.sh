@@ -1,19 +1,42 @@
 #!/usr/bin/env bash
 # Builds Pitchkeeper and runs the whole test suite twice: once as built for use, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one summary line for both passes
+# and a non-zero status when either failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --tests
 jobs="$(nproc)"
 
-echo "== build and test"
-cmake -S "$root" -B "$root/build" -DPK_TESTS=ON >/dev/null
-cmake --build "$root/build" -j "$jobs"
-ctest --test-dir "$root/build" --output-on-failure -j "$jobs"
+# run_pass NAME BUILD-DIR CMAKE-ARGS...: builds and tests one pass; leaves its result in
+# pass_result ("N of M passed" or "build failed").
+run_pass() {
+    local name="$1" dir="$2" log
+    shift 2
+    echo "== $name"
+    if ! cmake -S "$root" -B "$dir" -DPK_TESTS=ON "$@" >/dev/null ||
+        ! cmake --build "$dir" -j "$jobs"; then
+        pass_result="build failed"
+        return 1
+    fi
+    log="$(mktemp)"
+    local status=0
+    ctest --test-dir "$dir" --output-on-failure -j "$jobs" 2>&1 | tee "$log" || status=$?
+    pass_result="$(grep -Eo '[0-9]+% tests passed, [0-9]+ tests failed out of [0-9]+' "$log" |
+        tail -1)"
+    [[ -n "$pass_result" ]] || pass_result="no test result"
+    rm -f "$log"
+    return "$status"
+}
 
-echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S "$root" -B "$root/build-asan" -DPK_TESTS=ON -DPK_SANITIZE=ON \
-      -DCMAKE_BUILD_TYPE=Debug >/dev/null
-cmake --build "$root/build-asan" -j "$jobs"
+plain_ok=0
+asan_ok=0
+run_pass "build and test" "$root/build" || plain_ok=1
+plain_result="$pass_result"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --test-dir "$root/build-asan" --output-on-failure -j "$jobs"
+    run_pass "build and test under AddressSanitizer and UndefinedBehaviorSanitizer" \
+    "$root/build-asan" -DPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || asan_ok=1
+asan_result="$pass_result"
+
+if ((plain_ok == 0 && asan_ok == 0)); then verdict="PASSED"; else verdict="FAILED"; fi
+echo "== $verdict: plain build $plain_result; sanitizer build $asan_result"
+((plain_ok == 0 && asan_ok == 0))
