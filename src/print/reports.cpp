@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdlib>
 #include <initializer_list>
+#include <numeric>
 #include <string>
 
 #include "fixtures/calendar.h"
@@ -28,9 +29,6 @@ constexpr char Cross = '\xC5';          // ┼
 constexpr char DoubleV = '\xBA';        // ║
 constexpr char DoubleTeeDown = '\xD2';  // ╥
 constexpr char DoubleTeeUp = '\xD0';    // ╨
-
-// The most dates a walk through the season can meet before it comes round again.
-constexpr int DaysInCalendar = 366;
 
 std::string Rule(int n) {
     return text::RepeatChar(H, n);
@@ -194,7 +192,9 @@ void PrintTeamFixturesByDate(int team) {
     calendar::PreviousDay(d);
     // The walk ends with the season's last date; one that stepping never meets (a day its
     // month does not have) ends it once every date of the calendar has been seen.
-    for (int step = 0; step <= DaysInCalendar; ++step) {
+    const std::array<int, 12>& lengths = calendar::MonthLengths();
+    const int daysInCalendar = std::accumulate(lengths.begin(), lengths.end(), 0);
+    for (int step = 0; step < daysInCalendar; ++step) {
         PrintTeamDate(team, d);
         if (calendar::SameDate(d, p.seasonLastDate)) break;
         calendar::NextDay(d);
