@@ -134,8 +134,7 @@ void DrawDeductionsList(int column, int row) {
     video::ClrScr();
     video::Write(std::string(" ") + TopLeft + Rule(18) + TopRight);
     video::WriteLn();
-    video::Write(std::string(" ") + Vertical + text::CentreText("Points Deducted", 18) +
-                 Vertical);
+    video::Write(std::string(" ") + Vertical + text::CentreText("Points Deducted", 18) + Vertical);
     video::WriteLn();
     video::Write(std::string(" ") + TeeRight + Rule(15) + TeeDown + Rule(2) + TeeLeft);
     video::WriteLn();

@@ -59,10 +59,10 @@ TEST_F(Deductions, TheBoxTakesOneDigitAndEnterOrTwoDigitsAndGivesTheOldDeduction
         {"1 and Enter", 0, "1\r", 1},
         {"1 and 2 end the entry without Enter", 0, "12", 12},
         {"a leading 0", 0, "07", 7},
-        {"letters, Escape and Backspace before the first digit", 0, "ax\x1b\x08" "4\r", 4},
-        {"letters, Escape and Backspace before the second", 0, "4q\x1b\x08" "2", 42},
-        {"a function key is two bytes, neither a digit", 0, "\0" "7" "3\r"s, 3},
-        {"a cursor key after the first digit", 0, "3\0" "5" "\r"s, 3},
+        {"letters, Escape and Backspace before the first digit", 0, "ax\033\0104\r", 4},
+        {"letters, Escape and Backspace before the second", 0, "4q\033\0102", 42},
+        {"a zero byte and its scan code are one key", 0, "\00073\r"s, 3},
+        {"a cursor key after the first digit", 0, "3\0005\r"s, 3},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.label);
@@ -111,7 +111,7 @@ TEST_F(Deductions, TheBoxShowsTheTeamAndTheBlinkingMarkOnRow28) {
     EXPECT_EQ(video::AttributeAt(25, 21), 0x74);  // red on light grey
     EXPECT_EQ(video::AttributeAt(26, 24), 0x78);  // dark grey
     EXPECT_EQ(video::CharAt(36, 28), 0xDC);
-    EXPECT_EQ(video::AttributeAt(36, 28), 0xFA);  // blinking light green
+    EXPECT_EQ(video::AttributeAt(36, 28), 0xFA);    // blinking light green
     EXPECT_EQ(video::AttributeAt(50, 30) >> 4, 7);  // the box's last cell
     EXPECT_EQ(video::AttributeAt(51, 30), screenBefore[(29 * 80 + 50) * 2 + 1]);
 
@@ -176,7 +176,7 @@ TEST_F(Deductions, TheTableIsSortedOnceOnTheWayOutAndTheWorkAreaCleared) {
     ChooseTeam(2);
     headless::QueueKeys("13");
     RunScreenUntilScriptEnds();
-    EXPECT_EQ(RowText(12).substr(16, 18), "Team 2         \xB3" "13");
+    EXPECT_EQ(RowText(12).substr(16, 18), "Team 2         \26313");
     EXPECT_EQ(video::AttributeAt(17, 12), 0x0F);
     EXPECT_EQ(league::TeamAt(1), 2);  // not yet sorted
     EXPECT_EQ(league::Team(2).points, -1);

@@ -64,8 +64,8 @@ TEST_F(SeasonReset, TheDialogWrapsItsTextBetweenWordsAndOffersYesNoAndHelp) {
     EXPECT_EQ(Dialog(22), Blanks(34));
     EXPECT_EQ(Dialog(23), " (All points deductions will also ");
     EXPECT_EQ(Dialog(24), " be reset)" + Blanks(24));
-    EXPECT_EQ(video::AttributeAt(23, 16), 0x34);  // red on cyan
-    EXPECT_EQ(video::AttributeAt(23, 19), 0x38);  // dark grey on cyan
+    EXPECT_EQ(video::AttributeAt(23, 16), 0x34);    // red on cyan
+    EXPECT_EQ(video::AttributeAt(23, 19), 0x38);    // dark grey on cyan
     EXPECT_EQ(video::AttributeAt(55, 30) >> 4, 3);  // the dialog's last cell, on cyan
     EXPECT_EQ(video::AttributeAt(56, 30), 0x17);
     EXPECT_EQ(video::AttributeAt(22, 31), 0x17);
