@@ -187,6 +187,39 @@ if start; then
         fail "settings code $(settings_code), expected NCL"
 fi
 
+# Team 1's points deducted, from its record in the league table file.
+deduction_of_team_1() { od -An -tu2 -j52 -N2 "$work/league/LeagTabl.PRM" | tr -d ' '; }
+
+echo "== a deduction changed, a season reset answered No, back to the main menu"
+if start; then
+    click 15 1
+    wait_for "Deduct league points" "League menu opens"
+    click 10 6
+    wait_for "Points Deducted" "deductions screen shown"
+    click 45 12
+    wait_for "Choose Team" "team chooser opens"
+    click 30 13
+    wait_for "Deduct how many points?" "deduction box opens"
+    tm send-keys -t e2e 7 Enter
+    wait_for ! "Deduct how many points?" "deduction box closes"
+    [[ "$(row 11)" == *"Ashbury Town"*"│ 7│"* ]] && pass "list shows the new deduction" ||
+        fail "team 1's row after the change: $(row 11)"
+    click 45 30
+    wait_for ! "Points Deducted" "back from the deductions screen"
+    click 15 1
+    wait_for "Reset league & scores" "League menu opens again"
+    click 10 7
+    wait_for "Are you sure?" "reset dialog shown"
+    click 35 27
+    wait_for ! "Are you sure?" "No closes the dialog"
+    [[ "$(row 12)" == *"Exit"* ]] && pass "main menu back after No" || fail "main menu after No"
+    click 72 12
+    check_ended 0 "Exit after a deduction"
+    [[ "$(deduction_of_team_1)" == "7" ]] && pass "deduction of 7 saved" ||
+        fail "team 1's saved deduction is $(deduction_of_team_1)"
+    same_as_sample Scores.PRM
+fi
+
 # CPU ticks (user + system) the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
