@@ -171,7 +171,8 @@ TEST_F(Deductions, TheListShowsEveryTeamInTeamNumberOrderWithDeductionsInWhite) 
 
 TEST_F(Deductions, TheTableIsSortedOnceOnTheWayOutAndTheWorkAreaCleared) {
     // 13 points off the leader drops it to the bottom, but only once the screen is left.
-    headless::QueueClick(75, 4);  // HELP comes back to the screen
+    headless::QueueClick(75, 4);   // HELP comes back to the screen
+    headless::QueueClick(60, 38);  // through the help viewer's exit button
     Alter();
     ChooseTeam(2);
     headless::QueueKeys("13");

@@ -46,8 +46,10 @@ void Yes() {
 void No() {
     headless::QueueClick(35, 27);
 }
+// HELP, then the help viewer's exit button.
 void Help() {
     headless::QueueClick(48, 27);
+    headless::QueueClick(60, 38);
 }
 
 TEST_F(SeasonReset, TheDialogWrapsItsTextBetweenWordsAndOffersYesNoAndHelp) {
