@@ -4,6 +4,7 @@
 
 #include "help/help.h"
 #include "league/league_info.h"
+#include "league/league_table_screen.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/popup_menu.h"
@@ -54,7 +55,11 @@ void LeagueMenu() {
         {"changeleag", "Change to a different league"},
     };
     const std::string choice = RunMenu(5, "League", items);
-    if (choice == "CHANGELEAG") leagueinfo::ChangeLeagueMenu();
+    if (choice == "LEAGTABLE") {
+        leaguetable::LeagueTableScreen();
+    } else if (choice == "CHANGELEAG") {
+        leagueinfo::ChangeLeagueMenu();
+    }
 }
 
 void HelpMenu() {
