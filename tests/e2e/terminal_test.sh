@@ -220,6 +220,31 @@ if start; then
     same_as_sample Scores.PRM
 fi
 
+echo "== the league table: stripes and lines turned off, back to the main menu"
+# Settings.REC byte 2 is the lines choice, byte 3 the stripes choice.
+settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
+if start; then
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "league table shown"
+    wait_for "│--│---------------│" "boundary lines shown"
+    [[ "$(row 41)" == *"[√]"*"[√]"* ]] || fail "both choices ticked: $(row 41)"
+    click 12 41
+    wait_for "[ ]" "stripes turned off"
+    [[ "$(row 41)" == *"[ ]"*"[√]"* ]] || fail "only the lines ticked: $(row 41)"
+    click 36 41
+    wait_for ! "│--│---------------│" "boundary lines gone"
+    [[ "$(row 41)" == *"[ ]"*"[ ]"* ]] || fail "neither choice ticked: $(row 41)"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    [[ "$(row 13)" == *"Pitchkeeper"* ]] || fail "exit button after the table: $(row 13)"
+    click 72 12
+    check_ended 0 "Exit after the league table"
+    [[ "$(settings_byte 2)$(settings_byte 3)" == "00" ]] && pass "lines and stripes kept off" ||
+        fail "settings bytes 2 and 3: $(settings_byte 2) $(settings_byte 3)"
+fi
+
 # CPU ticks (user + system) the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
