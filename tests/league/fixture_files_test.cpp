@@ -216,7 +216,7 @@ TEST_F(FixtureFiles, ScoresFileInAnotherCaseIsReplacedInPlaceAndAReadOnlyOneKept
 
     chmod("scores.tst", 0444);
     Cell(1, 2).homeGoals = 1;
-    const auto e = Stops(fixturefiles::WriteScores);
+    const auto e = Stops([] { fixturefiles::WriteScores(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(e->place, "WriteScores Scores.TST");

@@ -204,7 +204,7 @@ TEST_F(LeagueInfoFile, WriteFailureLeavesTheOldFile) {
     leagueinfo::ReadLeagueInfo("PRM");
     chmod("LeagInfo.PRM", 0444);
     league::Current().currentTeam = 1;
-    const auto e = Stops(leagueinfo::WriteLeagueInfo);
+    const auto e = Stops([] { leagueinfo::WriteLeagueInfo(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(e->place, "WriteLeagueInfo LeagInfo.PRM");
