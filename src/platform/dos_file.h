@@ -41,7 +41,9 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
 // full to a temporary file beside it and flushes it; Commit renames them all over the old
 // files and then flushes each directory once. A failure while staging stops the program
 // with every old file as it was, and the guard removes the temporary files it still holds
-// (also when a stop or any other exception leaves the save uncommitted).
+// (also when a stop or any other exception leaves the save uncommitted). A rename that fails
+// in Commit, after every check has passed, stops the program with the files before it
+// already replaced.
 struct Save {
     struct Staged {
         std::string temp;  // empty once renamed
