@@ -283,9 +283,14 @@ TEST_F(StartUp, ASecondCopyInTheSameDirectoryIsRefused) {
         _exit(0);
     }
     char ready = 0;
-    ASSERT_EQ(read(fds[0], &ready, 1), 1);
+    const bool holding = read(fds[0], &ready, 1) == 1;
     close(fds[0]);
     close(fds[1]);
+    if (!holding) {
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        FAIL() << "the first copy could not take the lock";
+    }
 
     const pid_t second = fork();
     if (second == 0) {
