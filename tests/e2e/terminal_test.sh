@@ -316,6 +316,36 @@ if start; then
     tm resize-window -t e2e -x 80 -y 50
 fi
 
+# A second copy started on the same leagues is refused before its screen opens, with a
+# sentence saying why and status 5; the first copy goes on and saves as usual.
+second_copy_refused() {
+    local second_status="$work/second-status" got=none
+    rm -f "$second_status"
+    tm new-session -d -x 80 -y 50 -s e2e-second -c "$work/league" \
+        "sh -c '\"$prog\"; echo \$? > \"$second_status\"; exec sleep 600'"
+    for _ in $(seq 100); do
+        [[ -s "$second_status" ]] && { got="$(cat "$second_status")"; break; }
+        sleep 0.1
+    done
+    [[ "$got" == "5" ]] && pass "second copy: exit status 5" ||
+        fail "second copy: exit status $got, expected 5"
+    tm capture-pane -p -t e2e-second |
+        grep -qF "Pitchkeeper is already running on the leagues in this directory." &&
+        pass "second copy says the leagues are in use" || fail "second copy: no message"
+    tm kill-session -t e2e-second
+    screen | grep -qF "Exit" && pass "first copy still on its main menu" ||
+        fail "first copy lost its screen"
+    click 72 12
+    check_ended 0 "Exit of the first copy after the refusal"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+}
+
+echo "== a second copy in the same directory is refused"
+if start; then
+    second_copy_refused
+fi
+
 echo "== closing the terminal keeps the results"
 if start; then
     pid="$(program_pid)"
