@@ -3,7 +3,10 @@
 #include <string>
 
 #include "help/help.h"
+#include "league/deductions_screen.h"
 #include "league/league_info.h"
+#include "league/league_table_screen.h"
+#include "league/season_reset.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/popup_menu.h"
@@ -54,7 +57,15 @@ void LeagueMenu() {
         {"changeleag", "Change to a different league"},
     };
     const std::string choice = RunMenu(5, "League", items);
-    if (choice == "CHANGELEAG") leagueinfo::ChangeLeagueMenu();
+    if (choice == "LEAGTABLE") {
+        leaguetable::LeagueTableScreen();
+    } else if (choice == "POINTDEDUC") {
+        deductions::DeductionsScreen();
+    } else if (choice == "LEAGRESET") {
+        seasonreset::ResetSeason();
+    } else if (choice == "CHANGELEAG") {
+        leagueinfo::ChangeLeagueMenu();
+    }
 }
 
 void HelpMenu() {
