@@ -245,6 +245,52 @@ if start; then
         fail "settings bytes 2 and 3: $(settings_byte 2) $(settings_byte 3)"
 fi
 
+echo "== the league table printed to LPT1; a printer fault shows the Information box once"
+lpt1="$work/league/LPT1"
+# The printed lines as UTF-8, CR LF line ends taken off.
+printed() { iconv -f CP437 -t UTF-8 "$lpt1" | tr -d '\r'; }
+wait_printed() {
+    for _ in $(seq 100); do
+        [[ -s "$lpt1" ]] && [[ "$(tail -c 4 "$lpt1" | od -An -tx1 | tr -d ' ')" == "0d0a0d0a" ]] &&
+            return 0
+        sleep 0.1
+    done
+    return 1
+}
+if start; then
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "league table shown"
+    click 38 46
+    if wait_printed; then
+        pass "the table reached LPT1, ending in an empty line"
+        [[ "$(printed | sed -n 3p)" == "│Ps│     Team      │ P│ W  D  L  F  A│ W  D  L  F  A│ W  D  L  F  A│ Gd Pts│" ]] &&
+            pass "printed heading in code page 437" || fail "printed heading: $(printed | sed -n 3p)"
+        [[ "$(printed | grep -c -- '^│--│---------------│')" == "1" ]] && pass "one dividing line printed" ||
+            fail "dividing lines printed: $(printed | grep -c -- '^│--│')"
+        [[ "$(grep -c $'\r$' "$lpt1")" == "$(wc -l < "$lpt1")" ]] && pass "every line ends in CR LF" ||
+            fail "lines without CR LF in LPT1"
+    else
+        fail "nothing printed to LPT1"
+    fi
+    rm -f "$lpt1"
+    ln -s /dev/full "$lpt1"
+    click 38 46
+    wait_for "The Printer is not Responding." "the Information box on a full printer"
+    click 40 26
+    wait_for ! "The Printer is not Responding." "the box closes on Continue"
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "the league table is back"
+    rm -f "$lpt1"
+    click 38 46
+    wait_printed && pass "printed again once the printer is ready" || fail "nothing printed after the fault"
+    screen | grep -qF "not Responding" && fail "a box after a good print" || pass "no box after a good print"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit after printing"
+fi
+
 # CPU ticks (user + system) the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
