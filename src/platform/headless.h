@@ -15,8 +15,9 @@ struct ScriptExhausted {
     std::string what;
 };
 
-void Reset();  // empty queues, mouse present, not entered, counters 0
-void SetMousePresent(bool present);
+void Reset();                        // empty queues, mouse present, not entered, counters 0
+void SetMousePresent(bool present);  // a missing mouse gives no reason
+void SetMouseMissing(std::string_view reason);  // no mouse, and the console says why
 void QueueMouse(console::MouseReport report);
 void QueueMove(int column, int row);   // motion, no button
 void QueuePress(int column, int row);  // left button down
@@ -26,7 +27,8 @@ void QueueKeys(std::string_view bytes);
 // A report that has already arrived, unread: it is waiting before the next wait begins, as
 // one made while the program was busy elsewhere.
 void ArriveMouse(console::MouseReport report);
-void QueueQuit(int signal);  // the next wait throws console::QuitRequest
+void ArriveKeys(std::string_view bytes);  // keys typed while the program was busy, unread
+void QueueQuit(int signal);               // the next wait throws console::QuitRequest
 int PendingEvents();
 int BellCount();
 int PresentCount();
