@@ -258,6 +258,80 @@ if start; then
     tm resize-window -t e2e -x 80 -y 50
 fi
 
+# The command line and the messages of a run that cannot start, outside tmux: none of these
+# may leave a file behind in the directory they run in.
+check_command_line() {
+    local empty="$work/empty" out="$work/cli.out" err="$work/cli.err" status
+    rm -rf "$empty"
+    mkdir "$empty"
+    cli_left_empty() { [[ -z "$(ls -A "$empty")" ]] && pass "$1: no file made" || fail "$1: files made: $(ls -A "$empty")"; }
+
+    echo "== without a usable terminal type: both lines, status 0, no bell byte in the pipe"
+    local type expected
+    for type in nosuchterm ""; do
+        if [[ -n "$type" ]]; then
+            expected="$(printf 'Mouse driver not installed\nTerminal type "%s" has no terminfo entry.\n.' "$type")"
+            (cd "$empty" && TERM="$type" "$prog" </dev/null | cat >"$out"; echo "${PIPESTATUS[0]}" >"$status_file.cli")
+        else
+            expected="$(printf 'Mouse driver not installed\nTERM is not set.\n.')"
+            (cd "$empty" && env -u TERM "$prog" </dev/null | cat >"$out"; echo "${PIPESTATUS[0]}" >"$status_file.cli")
+        fi
+        status="$(cat "$status_file.cli")"
+        [[ "$status" == 0 ]] && pass "TERM='$type': exit status 0" || fail "TERM='$type': exit status $status"
+        [[ "$(cat "$out"; echo .)" == "$expected" ]] && pass "TERM='$type': the two lines and nothing else" ||
+            fail "TERM='$type': output was: $(od -c "$out")"
+        cli_left_empty "TERM='$type'"
+    done
+
+    echo "== --help and --version"
+    local option
+    for option in --help --version; do
+        status=0
+        (cd "$empty" && "$prog" "$option" >"$out" 2>"$err") || status=$?
+        [[ "$status" == 0 ]] && pass "$option: exit status 0" || fail "$option: exit status $status"
+        [[ -s "$out" && ! -s "$err" ]] && pass "$option: printed on the standard output" ||
+            fail "$option: output '$(cat "$out")', errors '$(cat "$err")'"
+        cli_left_empty "$option"
+    done
+    grep -qE '^Pitchkeeper [0-9]+\.[0-9]+$' "$out" && pass "version line: $(cat "$out")" ||
+        fail "version line: $(cat "$out")"
+
+    echo "== a bad command line"
+    local args
+    for args in "--bogus" "one two" "$empty/missing"; do
+        status=0
+        # shellcheck disable=SC2086  # split on purpose: "one two" is two arguments
+        (cd "$empty" && "$prog" $args >"$out" 2>"$err") || status=$?
+        if [[ "$args" == */missing ]]; then
+            [[ "$status" == 66 ]] && pass "missing directory: status 66" || fail "missing directory: status $status"
+            grep -qF "is not a directory" "$err" && pass "missing directory: said so" || fail "missing directory: '$(cat "$err")'"
+        else
+            [[ "$status" == 64 ]] && pass "'$args': status 64" || fail "'$args': status $status"
+            grep -qF "Usage: pitchkeeper" "$err" && pass "'$args': usage on the error output" ||
+                fail "'$args': errors '$(cat "$err")'"
+        fi
+        [[ ! -s "$out" ]] || fail "'$args': wrote to the standard output: $(cat "$out")"
+        cli_left_empty "'$args'"
+    done
+
+    echo "== pitchkeeper DIR runs on the leagues in DIR"
+    rm -rf "$work/league" "$status_file"
+    mkdir "$work/league"
+    cp "$sample"/* "$work/league/"
+    touch -d '2000-01-01 00:00' "$work/league"/*
+    tm respawn-pane -k -t e2e -c "$empty" \
+        "sh -c '\"$prog\" \"$work/league\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown when started on DIR" || return 1
+    click 40 33
+    wait_for "Exit" "main menu" || return 1
+    click 72 12
+    check_ended 0 "Exit from a run on DIR"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+    cli_left_empty "a run on DIR from another directory"
+}
+check_command_line
+
 echo "== closing the terminal keeps the results"
 if start; then
     pid="$(program_pid)"
