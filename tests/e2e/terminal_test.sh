@@ -3,11 +3,12 @@
 # reports, on a copy of the sample leagues. Checks what it draws, the files it leaves and
 # that the terminal is given back (mouse reporting off, normal screen) on every way out.
 #
-# Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR
+# Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [PATH-TO-PK_CELL_PROBE]
 set -euo pipefail
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
+cell_probe="${3:+$(realpath "$3")}"  # optional: tests/e2e/cell_probe.cpp built
 sample="$source_dir/data/sample"
 
 command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
@@ -331,6 +332,61 @@ check_command_line() {
     cli_left_empty "a run on DIR from another directory"
 }
 check_command_line
+
+# The SGR state tmux holds for each cell that follows it, in short: attribute numbers
+# (0 reset, 1 bold, 5 blink, 7 reverse), then fg.. and bg.. for the colours (256-colour
+# numbers, or 0..7 for the eight, "-" for the terminal's default).
+sgr_words() {
+    local seq p words=() params i
+    while read -r seq; do
+        seq="${seq#*[}"
+        IFS=';' read -ra params <<<"${seq%m}"
+        for ((i = 0; i < ${#params[@]}; i++)); do
+            p="${params[i]:-0}"
+            if [[ "$p" == 38 || "$p" == 48 ]]; then
+                words+=("$([[ $p == 38 ]] && echo fg || echo bg)${params[i + 2]}")
+                i=$((i + 2))
+            elif ((p >= 30 && p <= 37)); then words+=("fg$((p - 30))")
+            elif ((p >= 40 && p <= 47)); then words+=("bg$((p - 40))")
+            elif ((p == 39)); then words+=("fg-")
+            elif ((p == 49)); then words+=("bg-")
+            else words+=("$p"); fi
+        done
+    done < <(grep -o $'\033\\[[0-9;]*m' <<<"$1" || true)
+    echo "${words[*]}"
+}
+
+# Blinking cells: attribute 0x8D is blinking light magenta on black, 0x9E blinking yellow on
+# blue; the blink bit never shows as a bright background, and a terminal that cannot blink
+# shows the colours steady with no other attribute in their place.
+check_blinking_cells() {
+    local type expected line before_b b_to_s s_to_y got
+    # TERM, then the words before "B" (0x8D), "S" (0x0D) and "Y" (0x9E).
+    local cases=(
+        "tmux-256color|5 fg207 bg16|0 fg207 bg16|5 fg227 bg19"
+        "screen|1 5 fg5 bg0|0 1 fg5 bg0|5 fg3 bg4"
+        "vt100|1 5|0 1 fg- bg-|5"
+        "xterm-mono|1||"
+    )
+    for expected in "${cases[@]}"; do
+        type="${expected%%|*}"
+        infocmp "$type" >/dev/null 2>&1 || { echo "skip: no terminfo entry for $type"; continue; }
+        tm respawn-pane -k -t e2e "TERM=$type '$cell_probe'; exec sleep 600"
+        wait_for "drawn" "$type: cells drawn" || continue
+        line="$(tm capture-pane -e -p -t e2e | head -1)"
+        before_b="${line%%B*}"
+        b_to_s="${line#*B}"; b_to_s="${b_to_s%%S*}"
+        s_to_y="${line#*S}"; s_to_y="${s_to_y%%Y*}"
+        got="$type|$(sgr_words "$before_b")|$(sgr_words "$b_to_s")|$(sgr_words "$s_to_y")"
+        [[ "$got" == "$expected" ]] && pass "$type: blinking cells as $got" ||
+            fail "$type: cells $got, expected $expected"
+        tm send-keys -t e2e x
+    done
+}
+if [[ -n "$cell_probe" ]]; then
+    echo "== blinking colours on 256, 8 and no colours, with and without blink"
+    check_blinking_cells
+fi
 
 echo "== closing the terminal keeps the results"
 if start; then
