@@ -7,6 +7,7 @@
 #include "help/help.h"
 #include "league/deductions_screen.h"
 #include "league/league_info.h"
+#include "league/league_table_screen.h"
 #include "league/season_reset.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
@@ -63,7 +64,9 @@ void LeagueMenu() {
         {"changeleag", "Change to a different league"},
     };
     const std::string choice = RunMenu(5, "League", items);
-    if (choice == "POINTDEDUC") {
+    if (choice == "LEAGTABLE") {
+        leaguetable::LeagueTableScreen();
+    } else if (choice == "POINTDEDUC") {
         deductions::DeductionsScreen();
     } else if (choice == "LEAGRESET") {
         seasonreset::ResetSeason();
