@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "fixtures/correct_results_screen.h"
+#include "fixtures/team_fixtures_screen.h"
 #include "help/help.h"
 #include "league/deductions_screen.h"
 #include "league/league_info.h"
@@ -44,7 +46,12 @@ void FixturesMenu() {
         {"", ""},
         {"changeres", "Correct individual results"},
     };
-    RunMenu(1, "Fixtures", items);
+    const std::string choice = RunMenu(1, "Fixtures", items);
+    if (choice == "TEAMFIXTRS") {
+        teamfixtures::TeamFixturesScreen();
+    } else if (choice == "CHANGERES") {
+        correctresults::CorrectResultsScreen();
+    }
 }
 
 void LeagueMenu() {

@@ -221,6 +221,72 @@ if start; then
     same_as_sample Scores.PRM
 fi
 
+# A 16-bit field of team 1's record in a league table file: played at 16, points at 50.
+team_1_field() { od -An -tu2 -j"$2" -N2 "$1" | tr -d ' '; }
+
+echo "== a team's fixtures in date order, one of its results changed, back to team order"
+if start; then
+    click 5 1
+    wait_for "View a team's fixtures" "Fixtures menu opens"
+    click 10 4
+    wait_for "Fixtures for Ashbury Town" "team fixtures shown"
+    [[ "$(row 15)" == *"│Brackenford    │Sat 19 Dec   -  │Sat  1 May   -  │"* ]] &&
+        pass "team order: both meetings on one row" || fail "team order row: $(row 15)"
+    click 66 24
+    wait_for "│Sat 15 Aug│Westfield Park  (H)│ 2-0 │" "date order shown"
+    [[ "$(row 24)" == *"►  Date Order"* ]] && pass "arrow beside Date Order" ||
+        fail "arrow row: $(row 24)"
+    click 65 28
+    wait_for "Choose Team" "opponent chooser opens"
+    click 25 11
+    wait_for "Home or Away?" "home or away asked"
+    click 25 18
+    wait_for "Enter the Match Result" "score entry opens"
+    tm send-keys -t e2e 4
+    tm send-keys -t e2e 1
+    wait_for "│Sat 19 Dec│Brackenford     (H)│ 4-1 │" "date order shows the new result"
+    click 66 22
+    wait_for "│Brackenford    │Sat 19 Dec  4-1 │" "team order shows it too"
+    [[ "$(row 1)" == *"Wessex Premier League, Season"* ]] && pass "title line kept" ||
+        fail "title line: $(row 1)"
+    click 66 24
+    wait_for "│Sat 19 Dec│Brackenford     (H)│ 4-1 │" "date order again"
+    click 65 42
+    wait_for ! "Fixtures for Ashbury Town" "back from the team fixtures"
+    click 72 12
+    check_ended 0 "Exit after changing a team's result"
+    played="$(team_1_field "$work/league/LeagTabl.PRM" 16)"
+    [[ "$played" == "$(( $(team_1_field "$sample/LeagTabl.PRM" 16) + 1 ))" ]] &&
+        pass "one more match played by team 1" || fail "team 1 has played $played"
+    [[ "$(od -An -tu1 -j1 -N1 "$work/league/Settings.REC" | tr -d ' ')" == 1 ]] &&
+        pass "date order kept in the settings" || fail "settings keep team order"
+    cmp -s "$sample/Scores.PRM" "$work/league/Scores.PRM" && fail "scores not saved" ||
+        pass "scores saved"
+fi
+
+echo "== a result corrected by its two teams"
+if start; then
+    click 5 1
+    wait_for "Correct individual results" "Fixtures menu opens"
+    click 10 9
+    wait_for "│ N/A │" "correction screen opens on one team twice"
+    click 56 13
+    wait_for "Ashbury Town   │  -  │Brackenford" "the match of teams 1 and 2"
+    click 65 20
+    wait_for "Enter the Match Result" "score entry opens"
+    tm send-keys -t e2e 2
+    tm send-keys -t e2e 2
+    wait_for "Ashbury Town   │ 2-2 │Brackenford" "the box shows the corrected score"
+    click 65 25
+    wait_for ! "Match Result :" "back from the correction screen"
+    [[ "$(row 12)" == *"Exit"* ]] && pass "main menu back" || fail "main menu after correcting"
+    click 72 12
+    check_ended 0 "Exit after a correction"
+    points="$(team_1_field "$work/league/LeagTabl.PRM" 50)"
+    [[ "$points" == "$(( $(team_1_field "$sample/LeagTabl.PRM" 50) + 1 ))" ]] &&
+        pass "the draw's point saved" || fail "team 1 has $points points"
+fi
+
 echo "== the league table: stripes and lines turned off, back to the main menu"
 # Settings.REC byte 2 is the lines choice, byte 3 the stripes choice.
 settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
