@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "fixtures/date_fixtures_screen.h"
+#include "fixtures/fixture_pages_screen.h"
 #include "help/help.h"
 #include "league/league_info.h"
 #include "platform/video.h"
@@ -30,7 +32,7 @@ std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
 
 }  // namespace
 
-// The screens behind most items come with their own parts of the program; until then their
+// The screens behind some items come with their own parts of the program; until then their
 // items return straight to the main menu, as a cancelled menu does.
 void FixturesMenu() {
     static constexpr Item items[] = {
@@ -41,7 +43,14 @@ void FixturesMenu() {
         {"", ""},
         {"changeres", "Correct individual results"},
     };
-    RunMenu(1, "Fixtures", items);
+    const std::string choice = RunMenu(1, "Fixtures", items);
+    if (choice == "DATEFIXTRS") {
+        datefixtures::FixturesForDateScreen();
+    } else if (choice == "PPNDFIXTRS") {
+        fixturepages::ShowFixturesByState(league::Postponed);
+    } else if (choice == "UNPFIXTRS") {
+        fixturepages::ShowFixturesByState(league::NotPlayed);
+    }
 }
 
 void LeagueMenu() {
