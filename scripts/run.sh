@@ -14,5 +14,9 @@ if [[ ! -d "$root/work" ]]; then
     cp "$root"/data/sample/* "$root/work.new/"
     mv "$root/work.new" "$root/work"
 fi
+# The help file on its own too, so a working copy made before it shipped gets it as well.
+if ! ls "$root/work" | grep -qix 'leaghelp\.txt'; then
+    cp "$root/data/LeagHelp.TXT" "$root/work/"
+fi
 cd "$root/work"
 exec "$root/build/pitchkeeper"

@@ -1,20 +1,228 @@
 #include "help/help.h"
 
+#include <algorithm>
+
+#include "platform/dos_file.h"
+#include "platform/runtime_error.h"
+#include "platform/speaker.h"
+#include "platform/video.h"
+#include "ui/button_bar.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
 namespace help {
 namespace {
-std::string helpFileName;
+
+constexpr std::size_t MarkerLength = 12;
+constexpr int PageLines = 30;
+constexpr int PageStep = 25;
+constexpr int Normal = 2;      // green
+constexpr int Highlight = 15;  // bright white
+constexpr char Tilde = '~';
+
+HelpFile& File() {
+    static HelpFile file;
+    return file;
 }
 
+// The file's lines, each without its line end (CR LF or a lone LF) and cut to 255 characters.
+std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
+    std::vector<std::string> lines;
+    std::string line;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = static_cast<char>(bytes[i]);
+        if (c == '\n') {
+            if (!line.empty() && line.back() == '\r') line.pop_back();
+            lines.push_back(line.substr(0, text::MaxText));
+            line.clear();
+        } else {
+            line += c;
+        }
+    }
+    if (!line.empty()) {
+        if (line.back() == '\r') line.pop_back();
+        lines.push_back(line.substr(0, text::MaxText));
+    }
+    return lines;
+}
+
+// A section that cannot be shown: its message stands in the window instead.
+int Missing(const std::string& message) {
+    HelpFile& f = File();
+    f.lines = {message};
+    f.lineCount = 0;
+    f.missing = true;
+    return 0;
+}
+
+void Tone() {
+    speaker::Sound(220);
+    speaker::Delay(200);
+    speaker::NoSound();
+}
+
+// Writes one section line after a blank, "~" switching the highlight and "~~" standing for a
+// "~"; the highlight carries on into the following lines.
+void ShowHelpLine(const std::string& line, int& colour) {
+    video::TextColor(colour);
+    video::Write(" ");
+    std::size_t at = 0;
+    for (;;) {
+        const std::size_t tilde = line.find(Tilde, at);
+        if (tilde == std::string::npos) {
+            video::Write(std::string_view(line).substr(at));
+            break;
+        }
+        video::Write(std::string_view(line).substr(at, tilde - at));
+        at = tilde + 1;
+        if (at < line.size() && line[at] == Tilde) {
+            video::Write("~");
+            ++at;
+        } else {
+            colour = colour == Normal ? Highlight : Normal;
+            video::TextColor(colour);
+        }
+    }
+    video::WriteLn();
+}
+
+// The highlight in force at the start of line `top` (1-based): a page always shows the same
+// colours however it was reached.
+int ColourBefore(int top) {
+    int colour = Normal;
+    const HelpFile& f = File();
+    for (int i = 0; i < top - 1 && i < f.lineCount; ++i) {
+        const std::string& line = f.lines[static_cast<std::size_t>(i)];
+        for (std::size_t at = 0; at < line.size(); ++at) {
+            if (line[at] != Tilde) continue;
+            if (at + 1 < line.size() && line[at + 1] == Tilde) {
+                ++at;
+            } else {
+                colour = colour == Normal ? Highlight : Normal;
+            }
+        }
+    }
+    return colour;
+}
+
+void ShowPage(int top) {
+    video::ClrScr();
+    const HelpFile& f = File();
+    if (f.missing) {
+        video::TextColor(Normal);
+        video::Write(" " + f.lines.front());
+        return;
+    }
+    int colour = ColourBefore(top);
+    for (int i = top; i < top + PageLines && i <= f.lineCount; ++i)
+        ShowHelpLine(f.lines[static_cast<std::size_t>(i - 1)], colour);
+    video::TextColor(Normal);
+}
+
+std::string PageButtons(int lineCount) {
+    buttons::ButtonBar bar;
+    buttons::InitButtonBar(bar);
+    if (lineCount > PageLines) {
+        buttons::AddButton("pageup", 10, 37, -1, -1, "\x1E\x1E\x1E~Page Up", -1, -1, bar);
+        buttons::AddButton("pagedown", 20, 37, -1, -1, "\x1F\x1F\x1F~Page Down", -1, -1, bar);
+    }
+    buttons::AddButton("printhelp", 39, 37, -1, -1, "Print~Help Text~on Printer", 4, 7, bar);
+    buttons::AddButton("exithelp", 56, 37, -1, -1, "Exit Help~and Return~to Pitchkeeper", -1, 3,
+                       bar);
+    std::string choice = buttons::WaitForClick(bar);
+    buttons::FreeButtonBar(bar);
+    return choice;
+}
+
+}  // namespace
+
 void BindHelpFile() {
-    helpFileName = "LeagHelp.TXT";
+    File().fileName = "LeagHelp.TXT";
 }
 
 const std::string& HelpFileName() {
-    return helpFileName;
+    return File().fileName;
 }
 
-// The help viewer comes with the help file's own screens; until then a help button returns
-// at once, as the other screens still to come do.
-void ShowHelp(const std::string& /*context*/) {}
+const HelpFile& CurrentHelp() {
+    return File();
+}
+
+bool IsMarker(const std::string& line, const std::string& context) {
+    // A shorter name must match the whole line; a name of ten characters leaves the rest of
+    // the line free; a longer one can never match.
+    return line.substr(0, MarkerLength) == ".." + context;
+}
+
+std::string PaperLine(const std::string& line) {
+    std::string paper;
+    std::copy_if(line.begin(), line.end(), std::back_inserter(paper),
+                 [](char c) { return c != Tilde; });
+    return paper;
+}
+
+int LoadHelpSection(const std::string& context) {
+    HelpFile& f = File();
+    f.context = text::UpperCase(context);
+    f.lines.clear();
+    f.lineCount = 0;
+    f.missing = false;
+    // The file is read afresh on every request, so a help file edited while the program runs
+    // is seen at once. A file that cannot be read is reported in the viewer: ending the
+    // program here would lose every result entered since it started.
+    std::vector<std::uint8_t> bytes;
+    try {
+        bytes = dosfile::ReadFile(f.fileName, "LoadHelpSection");
+    } catch (const rt::FatalError& error) {
+        return Missing("The help file " + f.fileName + " cannot be read (error " +
+                       std::to_string(error.code) + ").");
+    }
+    const std::vector<std::string> lines = SplitLines(bytes);
+    auto marker = std::find_if(lines.begin(), lines.end(),
+                               [&](const std::string& l) { return IsMarker(l, f.context); });
+    // A marker on the file's last line counts as not found, as the file ends there.
+    if (marker == lines.end() || marker + 1 == lines.end())
+        return Missing("Help context " + f.context + " not found in help file " + f.fileName);
+    for (auto it = marker + 1; it != lines.end() && it->compare(0, 2, "..") != 0; ++it)
+        f.lines.push_back(*it);
+    f.lineCount = static_cast<int>(f.lines.size());
+    return f.lineCount;
+}
+
+void PrintHelpSection() {
+    // Printing joins the printer channel's reports.
+}
+
+void ReleaseHelpSection() {
+    HelpFile& f = File();
+    f.lines.clear();
+    f.lineCount = 0;
+    f.missing = false;
+}
+
+void ShowHelp(const std::string& context) {
+    screen::SavedScreen saved = screen::SaveScreen();
+    const screen::TextState state = screen::SaveTextState();
+    screen::ClearArea(0, 0, 0, 0);
+    video::Window(5, 5, 75, 35);
+    video::TextColor(Normal);
+    video::TextBackground(0);
+    const int count = LoadHelpSection(context);
+    const int lastTop = std::max(1, count - (PageLines - 1));
+    int top = 1;
+    for (bool first = true;; first = false) {
+        ShowPage(top);
+        if (first && CurrentHelp().missing) Tone();
+        const std::string choice = PageButtons(count);
+        if (choice == "PAGEUP") top -= PageStep;
+        if (choice == "PAGEDOWN") top += PageStep;
+        if (choice == "PRINTHELP") PrintHelpSection();
+        if (choice == "EXITHELP") break;
+        top = std::clamp(top, 1, lastTop);
+    }
+    ReleaseHelpSection();
+    screen::RestoreScreen(saved);
+    screen::RestoreTextState(state);
+}
 
 }  // namespace help

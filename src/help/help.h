@@ -1,12 +1,41 @@
-// The help file and its viewer.
+// The help file "LeagHelp.TXT" and its viewer: one section of the file, thirty lines to a
+// page, with page, print and exit buttons.
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace help {
 
+// The section in memory while a viewer is open.
+struct HelpFile {
+    std::string fileName;            // "LeagHelp.TXT"
+    std::string context;             // upper case
+    std::vector<std::string> lines;  // the section's text lines, each at most 255 characters
+    int lineCount = 0;
+    // Set when the section could not be loaded; lines then hold the message shown instead,
+    // and nothing is printed.
+    bool missing = false;
+};
+
 void BindHelpFile();  // records "LeagHelp.TXT"; opens nothing
 const std::string& HelpFileName();
-void ShowHelp(const std::string& context);  // the viewer; returns at once for now
+const HelpFile& CurrentHelp();
+
+// The whole viewer for a screen's context; the screen and text state are as before on return.
+void ShowHelp(const std::string& context);
+
+// Reads the context's section into memory and returns its line count. A help file that is
+// missing or unreadable, or a context it does not hold, gives 0 lines with `missing` set and
+// the message in `lines`.
+int LoadHelpSection(const std::string& context);
+void PrintHelpSection();
+void ReleaseHelpSection();
+
+// The marker rule: `line` starts the section of `context` (upper case) when its first 12
+// characters are ".." and the context.
+bool IsMarker(const std::string& line, const std::string& context);
+// A section line as it goes to paper: every "~" dropped.
+std::string PaperLine(const std::string& line);
 
 }  // namespace help

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "fixtures/calendar.h"
 #include "platform/dos_file.h"
 #include "platform/text_reader.h"
 
@@ -25,15 +26,19 @@ void ReadFixturesAndScores() {
         for (int j = 1; j <= count; ++j) {
             if (i == j) continue;
             league::FixtureCell& cell = league::Cell(i, j);
-            cell.day = static_cast<std::uint16_t>(fixtures.ReadNumber(0, 65535));
-            cell.month = static_cast<std::uint16_t>(fixtures.ReadNumber(0, 65535));
-            cell.homeGoals = static_cast<std::int16_t>(scores.ReadNumber(-32768, 32767));
-            cell.awayGoals = static_cast<std::int16_t>(scores.ReadNumber(-32768, 32767));
+            // A missing number would make an undated match or an unposted 0-0 draw, and a date
+            // that is not one stops the program the first time it is shown: both are refused
+            // here, before the user has entered anything.
+            cell.day = static_cast<std::uint16_t>(fixtures.ReadRequiredNumber(0, 65535));
+            cell.month = static_cast<std::uint16_t>(fixtures.ReadRequiredNumber(0, 65535));
+            calendar::CheckDate(cell.Date(), fixtures.place);
+            cell.homeGoals = static_cast<std::int16_t>(scores.ReadRequiredNumber(-32768, 32767));
+            cell.awayGoals = static_cast<std::int16_t>(scores.ReadRequiredNumber(-32768, 32767));
         }
     }
 }
 
-void WriteScores() {
+void WriteScores(dosfile::Save& save) {
     const league::LeagueParameters& p = league::Current().params;
     std::string text;
     const int count = p.teamCount;
@@ -46,7 +51,13 @@ void WriteScores() {
         text += "\r\n";
     }
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    dosfile::ReplaceFile(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+    save.Stage(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+}
+
+void WriteScores() {
+    dosfile::Save save;
+    WriteScores(save);
+    save.Commit();
 }
 
 void ClearAllScores() {

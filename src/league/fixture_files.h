@@ -4,13 +4,18 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "platform/dos_file.h"
 
 namespace fixturefiles {
 
 std::string FixturesFileName(const league::LeagueCode& code);
 std::string ScoresFileName(const league::LeagueCode& code);
 
+// Both files must list every cell: one that ends early stops with 100. Every date must be a
+// real date (CheckDate): 201 otherwise.
 void ReadFixturesAndScores();
+// Stages the scores file into `save`; without one, replaces it at once.
+void WriteScores(dosfile::Save& save);
 void WriteScores();
 void ClearAllScores();
 

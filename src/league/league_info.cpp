@@ -7,6 +7,7 @@
 #include "fixtures/calendar.h"
 #include "league/fixture_files.h"
 #include "league/league_table_file.h"
+#include "league/settings.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_reader.h"
@@ -69,6 +70,11 @@ void ReadLeagueInfo(const league::LeagueCode& code) {
     p.seasonFirstDate = ReadDate(reader);
     p.seasonLastDate = ReadDate(reader);
     p.leagueCode = code;
+    // Every date here is used: the date in view opens a screen, and the season's first and
+    // last dates end the searches for a fixture date.
+    for (const league::SeasonDate date : {inView, p.seasonFirstDate, p.seasonLastDate}) {
+        calendar::CheckDate(date, reader.place);
+    }
 
     league::League& lg = league::Current();
     lg.params = p;
@@ -76,7 +82,7 @@ void ReadLeagueInfo(const league::LeagueCode& code) {
     lg.dateInView = inView;
 }
 
-void WriteLeagueInfo() {
+void WriteLeagueInfo(dosfile::Save& save) {
     const league::League& lg = league::Current();
     const league::LeagueParameters& p = lg.params;
     const std::string name = InfoFileName(p.leagueCode);
@@ -92,7 +98,13 @@ void WriteLeagueInfo() {
     text += DateLine(p.seasonLastDate);
 
     const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    dosfile::ReplaceFile(name, bytes, "WriteLeagueInfo");
+    save.Stage(name, bytes, "WriteLeagueInfo");
+}
+
+void WriteLeagueInfo() {
+    dosfile::Save save;
+    WriteLeagueInfo(save);
+    save.Commit();
 }
 
 void CheckLeagueShape() {
@@ -105,19 +117,33 @@ void CheckLeagueShape() {
     rt::CheckRange(p.relegationPlaces, p.teamCount - league::MaxTeams, p.teamCount - 1, place);
 }
 
+void CheckSaveFiles() {
+    const league::LeagueCode& code = league::Current().params.leagueCode;
+    // The information file is written only when the user leaves the league, but that must
+    // work too.
+    for (const std::string& name :
+         {tablefile::TableFileName(code), fixturefiles::ScoresFileName(code),
+          std::string(settings::FileName), InfoFileName(code)}) {
+        dosfile::CheckReplaceable(name, "CheckSaveFiles");
+    }
+}
+
 void LoadLeague(const league::LeagueCode& code) {
     ReadLeagueInfo(code);
     CheckLeagueShape();
     league::ResetTeamRecords();
     tablefile::ReadLeagueTable();
     fixturefiles::ReadFixturesAndScores();
+    CheckSaveFiles();
     screen::ResetScreen();
 }
 
 void SwitchLeague(const league::LeagueCode& code) {
-    tablefile::WriteLeagueTable();
-    fixturefiles::WriteScores();
-    WriteLeagueInfo();
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    WriteLeagueInfo(save);
+    save.Commit();
     LoadLeague(code);
 }
 

@@ -5,18 +5,28 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "platform/dos_file.h"
 
 namespace leagueinfo {
 
 std::string InfoFileName(const league::LeagueCode& code);  // "LeagInfo." + code
 
+// Every date of the file must be a real date (calendar::CheckDate): 201 otherwise, and the
+// league in memory is left as it was.
 void ReadLeagueInfo(const league::LeagueCode& code);
+// Stages the file into `save`; without one, replaces it at once.
+void WriteLeagueInfo(dosfile::Save& save);
 void WriteLeagueInfo();
 // Stops with 201 when the league just read cannot be held: teamCount outside 2..24, or
 // relegationPlaces not less than teamCount.
 void CheckLeagueShape();
-void LoadLeague(const league::LeagueCode& code);    // steps 1 to 4, then the screen redraw
-void SwitchLeague(const league::LeagueCode& code);  // saves the current league, loads code
+// Stops (5, or 150 on a read-only file system) when a save of the league in memory could
+// not replace one of its files: its table, scores and information files and the settings.
+void CheckSaveFiles();
+// Steps 1 to 4, CheckSaveFiles, then the screen redraw.
+void LoadLeague(const league::LeagueCode& code);
+// Saves the current league (all its files or none), then loads code.
+void SwitchLeague(const league::LeagueCode& code);
 void ChangeLeagueMenu();
 
 }  // namespace leagueinfo

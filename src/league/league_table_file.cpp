@@ -98,14 +98,20 @@ void ReadLeagueTable() {
     standings::SortTable();
 }
 
-void WriteLeagueTable() {
+void WriteLeagueTable(dosfile::Save& save) {
     const league::League& lg = league::Current();
     std::vector<std::uint8_t> bytes;
     for (int t = 1; t <= lg.params.teamCount; ++t) {
         const auto record = EncodeRecord(league::Team(t));
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    dosfile::ReplaceFile(TableFileName(lg.params.leagueCode), bytes, "WriteLeagueTable");
+    save.Stage(TableFileName(lg.params.leagueCode), bytes, "WriteLeagueTable");
+}
+
+void WriteLeagueTable() {
+    dosfile::Save save;
+    WriteLeagueTable(save);
+    save.Commit();
 }
 
 }  // namespace tablefile

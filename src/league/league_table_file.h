@@ -6,6 +6,7 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "platform/dos_file.h"
 
 namespace tablefile {
 
@@ -16,6 +17,8 @@ std::array<std::uint8_t, RecordBytes> EncodeRecord(const league::TeamRecord& rec
 league::TeamRecord DecodeRecord(const std::uint8_t* bytes);
 
 void ReadLeagueTable();
+// Stages the file into `save`; without one, replaces it at once.
+void WriteLeagueTable(dosfile::Save& save);
 void WriteLeagueTable();
 
 }  // namespace tablefile

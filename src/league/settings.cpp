@@ -69,9 +69,15 @@ void ReadSettings() {
     Unpack(record, place);
 }
 
-void WriteSettings() {
+void WriteSettings(dosfile::Save& save) {
     const SettingsRecord record = Pack(FilePlace("WriteSettings"));
-    dosfile::ReplaceFile(FileName, record, "WriteSettings");
+    save.Stage(FileName, record, "WriteSettings");
+}
+
+void WriteSettings() {
+    dosfile::Save save;
+    WriteSettings(save);
+    save.Commit();
 }
 
 void UnpackSettings(const SettingsRecord& record) {

@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/dos_file.h"
+
 namespace settings {
 
 inline constexpr const char* FileName = "Settings.REC";
@@ -23,6 +25,8 @@ Settings& Current();
 using SettingsRecord = std::array<std::uint8_t, 9>;
 
 void ReadSettings();
+// Stages the file into `save`; without one, replaces it at once.
+void WriteSettings(dosfile::Save& save);
 void WriteSettings();
 void UnpackSettings(const SettingsRecord& record);
 SettingsRecord PackSettings();

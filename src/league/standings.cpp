@@ -73,7 +73,10 @@ bool CanStillReach(int challenger, int target) {
         const int best = c.points + (games - c.played) * Params().pointsForWin;
         return t.points <= best;  // drawing level counts as reaching
     }
-    return t.points < c.points;  // all games played: level is not enough
+    // All games played: level on points reaches only a target with games still to play,
+    // which can lose them all and fall behind on the tie-breaks.
+    if (t.points == c.points) return t.played < games;
+    return t.points < c.points;
 }
 
 bool ChampionsDecided() {

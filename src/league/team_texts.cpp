@@ -59,15 +59,17 @@ int MatchOutcome(int home, int away) {
 
 void NextTeam(league::TeamNumber& team) {
     const int count = league::Current().params.teamCount;
-    const int next = team == count ? 1 : team + 1;
+    // A team outside 1..teamCount (a league file can name one beyond a smaller league)
+    // starts again from the first team.
+    const int next = (team < 1 || team >= count) ? 1 : team + 1;
     team = CheckedTeam(next, "NextTeam");
 }
 
 void PreviousTeam(league::TeamNumber& team) {
     const int count = league::Current().params.teamCount;
-    // No team chosen (0) steps back to the last team, as if from 1: the only sound place to
-    // go, since 0 - 1 is no team at all.
-    const int previous = (team == 1 || team == 0) ? count : team - 1;
+    // From the first team, from no team chosen (0) and from a team beyond the league, the
+    // step back goes to the last team.
+    const int previous = (team <= 1 || team > count) ? count : team - 1;
     team = CheckedTeam(previous, "PreviousTeam");
 }
 

@@ -16,7 +16,12 @@ struct Quit {
     int signal;
 };
 
-using Event = std::variant<console::MouseReport, std::uint8_t, Quit>;
+// Keys that arrive at one wait.
+struct KeyBurst {
+    std::string bytes;
+};
+
+using Event = std::variant<console::MouseReport, std::uint8_t, KeyBurst, Quit>;
 
 struct State {
     std::deque<Event> script;                // still to arrive
@@ -68,6 +73,8 @@ bool WaitForInput(int timeoutMs) {
     if (const auto* quit = std::get_if<Quit>(&event)) throw QuitRequest{quit->signal};
     if (const auto* report = std::get_if<MouseReport>(&event)) {
         s.mouse.push_back(*report);
+    } else if (const auto* burst = std::get_if<KeyBurst>(&event)) {
+        for (char c : burst->bytes) s.keys.push_back(static_cast<std::uint8_t>(c));
     } else {
         s.keys.push_back(std::get<std::uint8_t>(event));
     }
@@ -145,6 +152,14 @@ void ArriveMouse(console::MouseReport report) {
 
 void QueueKeys(std::string_view bytes) {
     for (char c : bytes) S().script.emplace_back(static_cast<std::uint8_t>(c));
+}
+
+void QueueKeysTogether(std::string_view bytes) {
+    S().script.emplace_back(KeyBurst{std::string(bytes)});
+}
+
+void ArriveKeys(std::string_view bytes) {
+    for (char c : bytes) S().keys.push_back(static_cast<std::uint8_t>(c));
 }
 
 void QueueQuit(int signal) {

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -171,6 +172,30 @@ ReplacedFile FileBehind(const std::string& entry) {
     return file;
 }
 
+// The file that replacing `name` writes, after the tests a replacement makes before it
+// writes anything. The directory comes first, so that a read-only file system reports 150
+// whatever the file's own permissions.
+struct Target {
+    ReplacedFile file;
+    bool exists = false;
+    struct stat old {};
+};
+
+Target CheckedTarget(std::string_view name, const std::string& place) {
+    if (!IsSafeName(name)) rt::Fail(rt::FileNotFound, place);
+    // A file spelt in another letter case is the same file to the user: replace it in place.
+    Target target{FileBehind(FindFile(name).value_or(std::string(name)))};
+    if (access(target.file.directory.c_str(), W_OK | X_OK) != 0) FailErrno(errno, true, place);
+    target.exists = stat(target.file.path.c_str(), &target.old) == 0;
+    if (!target.exists) return target;
+    // No write bit at all is the read-only attribute, which stops root as well.
+    if (!S_ISREG(target.old.st_mode) || (target.old.st_mode & 0222) == 0) {
+        rt::Fail(rt::AccessDenied, place);
+    }
+    if (access(target.file.path.c_str(), W_OK) != 0) FailErrno(errno, true, place);
+    return target;
+}
+
 }  // namespace
 
 int DosErrorFromErrno(int err, bool writing) {
@@ -240,38 +265,36 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
 
 void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string_view operation) {
-    const std::string place = Place(operation, name);
-    if (!IsSafeName(name)) rt::Fail(rt::FileNotFound, place);
-    // A file spelt in another letter case is the same file to the user: replace it in place.
-    const std::string entry = FindFile(name).value_or(std::string(name));
-    const ReplacedFile file = FileBehind(entry);
-    const std::string& target = file.path;
+    Save save;
+    save.Stage(name, bytes, operation);
+    save.Commit();
+}
 
-    struct stat old {};
-    const bool exists = stat(target.c_str(), &old) == 0;
-    mode_t mode = 0666 & ~CurrentUmask();
-    if (exists) {
-        // No write bit at all is the read-only attribute, which stops root as well.
-        if (!S_ISREG(old.st_mode) || (old.st_mode & 0222) == 0 ||
-            access(target.c_str(), W_OK) != 0) {
-            rt::Fail(rt::AccessDenied, place);
-        }
-        mode = old.st_mode & 07777;
+Save::~Save() {
+    for (const Staged& file : staged) {
+        if (!file.temp.empty()) unlink(file.temp.c_str());
     }
+}
+
+void Save::Stage(std::string_view name, std::span<const std::uint8_t> bytes,
+                 std::string_view operation) {
+    const std::string place = Place(operation, name);
+    const Target target = CheckedTarget(name, place);
+    const ReplacedFile& file = target.file;
+    const mode_t mode = target.exists ? target.old.st_mode & 07777 : 0666 & ~CurrentUmask();
 
     // The leading dot keeps the temporary file out of every league's pattern.
     std::string temp = file.directory + "/." + file.baseName + ".XXXXXX";
     const int fd = mkstemp(temp.data());
     if (fd < 0) FailErrno(errno, true, place);
-    const auto fail = [&](int err) {
-        unlink(temp.c_str());
-        FailErrno(err, true, place);
-    };
+    // Owned by the save from here on: any stop below leaves it to the destructor.
+    staged.push_back({temp, file.path, file.directory, place});
     // Best effort: only root may give the file back to another owner.
-    [[maybe_unused]] const int ownerKept = exists ? fchown(fd, old.st_uid, old.st_gid) : 0;
+    [[maybe_unused]] const int ownerKept =
+        target.exists ? fchown(fd, target.old.st_uid, target.old.st_gid) : 0;
     if (fchmod(fd, mode) != 0) {
         CloseKeepingErrno(fd);
-        fail(errno);
+        FailErrno(errno, true, place);
     }
     int writeError = 0;
     {
@@ -280,11 +303,43 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     }
     if (writeError != 0) {
         close(fd);
-        fail(writeError);
+        FailErrno(writeError, true, place);
     }
-    if (close(fd) != 0) fail(errno);
-    if (rename(temp.c_str(), target.c_str()) != 0) fail(errno);
-    SyncDirectory(file.directory, place);
+    if (close(fd) != 0) FailErrno(errno, true, place);
+}
+
+void Save::Commit() {
+    for (Staged& file : staged) {
+        if (rename(file.temp.c_str(), file.target.c_str()) != 0) FailErrno(errno, true, file.place);
+        file.temp.clear();
+    }
+    // One flush per directory makes every rename in it last.
+    std::vector<std::string> synced;
+    for (const Staged& file : staged) {
+        if (std::find(synced.begin(), synced.end(), file.directory) != synced.end()) continue;
+        SyncDirectory(file.directory, file.place);
+        synced.push_back(file.directory);
+    }
+}
+
+void CheckReplaceable(std::string_view name, std::string_view operation) {
+    CheckedTarget(name, Place(operation, name));
+}
+
+DirectoryLock::DirectoryLock() {
+    fd_ = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // A directory that cannot be opened for reading, or a file system without locks, is
+    // used unlocked: only a lock held by another copy stops the program.
+    if (fd_ < 0) return;
+    if (flock(fd_, LOCK_EX | LOCK_NB) == 0) return;
+    const int err = errno;
+    close(fd_);
+    fd_ = -1;
+    if (err == EWOULDBLOCK) throw DirectoryInUse{};
+}
+
+DirectoryLock::~DirectoryLock() {
+    if (fd_ >= 0) close(fd_);  // closing the only descriptor drops the lock
 }
 
 std::vector<std::string> MatchingFiles(std::string_view prefix) {

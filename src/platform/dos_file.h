@@ -31,10 +31,60 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
 // Replaces (or creates) the file with `bytes`: written to a temporary file in the same
 // directory, flushed to disk and renamed over the old one, keeping its permissions. A file
 // with no write bit, one the user may not write, or one in a directory the user may not
-// write fails with 5; a full disk or the file-size limit with 101. On failure the old file
-// is intact and no temporary file is left. An unsafe name fails with 2.
+// write fails with 5; a read-only file system with 150; a full disk or the file-size limit
+// with 101. On failure the old file is intact and no temporary file is left. An unsafe name
+// fails with 2. The same as a Save of one file.
 void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string_view operation);
+
+// The files of one save, which change together or not at all. Stage writes each file in
+// full to a temporary file beside it and flushes it; Commit renames them all over the old
+// files and then flushes each directory once. A failure while staging stops the program
+// with every old file as it was, and the guard removes the temporary files it still holds
+// (also when a stop or any other exception leaves the save uncommitted). A rename that fails
+// in Commit, after every check has passed, stops the program with the files before it
+// already replaced.
+struct Save {
+    struct Staged {
+        std::string temp;  // empty once renamed
+        std::string target;
+        std::string directory;
+        std::string place;
+    };
+    std::vector<Staged> staged;
+
+    Save() = default;
+    ~Save();
+    Save(const Save&) = delete;
+    Save& operator=(const Save&) = delete;
+
+    // The failures of ReplaceFile, at "OPERATION NAME".
+    void Stage(std::string_view name, std::span<const std::uint8_t> bytes,
+               std::string_view operation);
+    void Commit();
+};
+
+// Stops with the code that replacing `name` would stop with, without writing anything:
+// 5 when the file or its directory may not be written (or the file has no write bit), 150
+// on a read-only file system, 2 for an unsafe name. A missing file is no failure.
+void CheckReplaceable(std::string_view name, std::string_view operation);
+
+// Thrown when another copy of the program holds the lock on the current directory.
+struct DirectoryInUse {};
+
+// An advisory lock on the current directory for the life of the value, so that two copies
+// of the program never keep the same leagues. The operating system drops it with the
+// process; it leaves no file behind. A file system that cannot lock is used unlocked.
+class DirectoryLock {
+  public:
+    DirectoryLock();  // throws DirectoryInUse
+    ~DirectoryLock();
+    DirectoryLock(const DirectoryLock&) = delete;
+    DirectoryLock& operator=(const DirectoryLock&) = delete;
+
+  private:
+    int fd_ = -1;
+};
 
 // Names of the regular, readable files of the current directory whose names begin with
 // `prefix` in any letter case, sorted by name (byte order).

@@ -23,9 +23,14 @@ void QueuePress(int column, int row);  // left button down
 void QueueRelease(int column, int row);
 void QueueClick(int column, int row);  // press and release at one cell
 void QueueKeys(std::string_view bytes);
+// Keys that arrive together at one wait, as a terminal sends a cursor key (a zero byte and
+// its scan code) or a paste; QueueKeys gives one key to each wait.
+void QueueKeysTogether(std::string_view bytes);
 // A report that has already arrived, unread: it is waiting before the next wait begins, as
 // one made while the program was busy elsewhere.
 void ArriveMouse(console::MouseReport report);
+// Keys that have already arrived, unread, as typed while the program was busy elsewhere.
+void ArriveKeys(std::string_view bytes);
 void QueueQuit(int signal);  // the next wait throws console::QuitRequest
 int PendingEvents();
 int BellCount();

@@ -57,6 +57,12 @@ long Reader::ReadNumber(long lo, long hi) {
     return rt::CheckRange(negative ? -magnitude : magnitude, lo, hi, place);
 }
 
+long Reader::ReadRequiredNumber(long lo, long hi) {
+    while (!AtEnd() && bytes[pos] <= ' ') ++pos;
+    if (AtEnd()) rt::Fail(rt::ReadPastEnd, place);
+    return ReadNumber(lo, hi);
+}
+
 Reader Open(std::string_view name, std::string_view operation) {
     Reader reader;
     reader.place = std::string(operation) + " " + std::string(name);

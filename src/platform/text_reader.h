@@ -22,6 +22,9 @@ struct Reader {
     // when the token is not a whole number, 201 when it is out of range, 0 when the stream
     // has ended.
     long ReadNumber(long lo, long hi);
+    // As ReadNumber, for a file that must list every number: a stream that has ended stops
+    // with 100, as a record file that ends too early does.
+    long ReadRequiredNumber(long lo, long hi);
     // True at the end of the bytes or at a character 26, which ends the text.
     bool AtEnd() const;
 };

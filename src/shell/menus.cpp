@@ -5,7 +5,10 @@
 #include "fixtures/date_fixtures_screen.h"
 #include "fixtures/fixture_pages_screen.h"
 #include "help/help.h"
+#include "league/deductions_screen.h"
 #include "league/league_info.h"
+#include "league/league_table_screen.h"
+#include "league/season_reset.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/popup_menu.h"
@@ -32,7 +35,7 @@ std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
 
 }  // namespace
 
-// The screens behind some items come with their own parts of the program; until then their
+// The screens behind the other items come with their own parts of the program; until then their
 // items return straight to the main menu, as a cancelled menu does.
 void FixturesMenu() {
     static constexpr Item items[] = {
@@ -63,7 +66,15 @@ void LeagueMenu() {
         {"changeleag", "Change to a different league"},
     };
     const std::string choice = RunMenu(5, "League", items);
-    if (choice == "CHANGELEAG") leagueinfo::ChangeLeagueMenu();
+    if (choice == "LEAGTABLE") {
+        leaguetable::LeagueTableScreen();
+    } else if (choice == "POINTDEDUC") {
+        deductions::DeductionsScreen();
+    } else if (choice == "LEAGRESET") {
+        seasonreset::ResetSeason();
+    } else if (choice == "CHANGELEAG") {
+        leagueinfo::ChangeLeagueMenu();
+    }
 }
 
 void HelpMenu() {

@@ -1,6 +1,8 @@
 #include "shell/startup.h"
 
 #include <new>
+#include <optional>
+#include <string_view>
 
 #include "fixtures/calendar.h"
 #include "help/help.h"
@@ -9,6 +11,7 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "platform/dos_file.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/runtime_error.h"
@@ -20,6 +23,9 @@
 
 namespace shell {
 namespace {
+
+constexpr std::string_view AlreadyRunning =
+    "Pitchkeeper is already running on the leagues in this directory.";
 
 // Gives the terminal back and shows the fatal error line on the normal screen.
 int ReportFatal(const rt::FatalError& error) {
@@ -38,12 +44,17 @@ void StartUp() {
     league::ResetTeamRecords();             // 8
     tablefile::ReadLeagueTable();           // 9
     fixturefiles::ReadFixturesAndScores();  // 10
+    // Found now rather than at the first save, when the session's work would be lost.
+    leagueinfo::CheckSaveFiles();
 }
 
 void ShutDown() {
-    tablefile::WriteLeagueTable();
-    fixturefiles::WriteScores();
-    settings::WriteSettings();
+    // All three files or none: a table ahead of its scores would count results twice.
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    settings::WriteSettings(save);
+    save.Commit();
     screen::RestoreScreenMode();
     keyboard::FlushKeys();
 }
@@ -51,8 +62,11 @@ void ShutDown() {
 int Run() {
     // Set once the league is wholly in memory: only then may a signal's shut-down write it.
     bool leagueLoaded = false;
+    // Outside the try: a signal's shut-down still writes under the lock.
+    std::optional<dosfile::DirectoryLock> lock;
     try {
-        mouse::CheckMouse();            // 1
+        mouse::CheckMouse();  // 1
+        lock.emplace();
         settings::ReadSettings();       // 2
         printer::BindPrinterChannel();  // 3
         calendar::InitCalendar();       // 4
@@ -64,6 +78,9 @@ int Run() {
         return 0;
     } catch (const mouse::MouseMissing&) {
         return 0;
+    } catch (const dosfile::DirectoryInUse&) {
+        machine::WriteMessage(AlreadyRunning);
+        return rt::AccessDenied;
     } catch (const rt::FatalError& error) {
         return ReportFatal(error);
     } catch (const std::bad_alloc&) {

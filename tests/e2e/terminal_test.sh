@@ -187,6 +187,64 @@ if start; then
         fail "settings code $(settings_code), expected NCL"
 fi
 
+# Team 1's points deducted, from its record in the league table file.
+deduction_of_team_1() { od -An -tu2 -j52 -N2 "$work/league/LeagTabl.PRM" | tr -d ' '; }
+
+echo "== a deduction changed, a season reset answered No, back to the main menu"
+if start; then
+    click 15 1
+    wait_for "Deduct league points" "League menu opens"
+    click 10 6
+    wait_for "Points Deducted" "deductions screen shown"
+    click 45 12
+    wait_for "Choose Team" "team chooser opens"
+    click 30 13
+    wait_for "Deduct how many points?" "deduction box opens"
+    tm send-keys -t e2e 7 Enter
+    wait_for ! "Deduct how many points?" "deduction box closes"
+    [[ "$(row 11)" == *"Ashbury Town"*"│ 7│"* ]] && pass "list shows the new deduction" ||
+        fail "team 1's row after the change: $(row 11)"
+    click 45 30
+    wait_for ! "Points Deducted" "back from the deductions screen"
+    click 15 1
+    wait_for "Reset league & scores" "League menu opens again"
+    click 10 7
+    wait_for "Are you sure?" "reset dialog shown"
+    click 35 27
+    wait_for ! "Are you sure?" "No closes the dialog"
+    [[ "$(row 12)" == *"Exit"* ]] && pass "main menu back after No" || fail "main menu after No"
+    click 72 12
+    check_ended 0 "Exit after a deduction"
+    [[ "$(deduction_of_team_1)" == "7" ]] && pass "deduction of 7 saved" ||
+        fail "team 1's saved deduction is $(deduction_of_team_1)"
+    same_as_sample Scores.PRM
+fi
+
+echo "== the league table: stripes and lines turned off, back to the main menu"
+# Settings.REC byte 2 is the lines choice, byte 3 the stripes choice.
+settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
+if start; then
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "league table shown"
+    wait_for "│--│---------------│" "boundary lines shown"
+    [[ "$(row 41)" == *"[√]"*"[√]"* ]] || fail "both choices ticked: $(row 41)"
+    click 12 41
+    wait_for "[ ]" "stripes turned off"
+    [[ "$(row 41)" == *"[ ]"*"[√]"* ]] || fail "only the lines ticked: $(row 41)"
+    click 36 41
+    wait_for ! "│--│---------------│" "boundary lines gone"
+    [[ "$(row 41)" == *"[ ]"*"[ ]"* ]] || fail "neither choice ticked: $(row 41)"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    [[ "$(row 13)" == *"Pitchkeeper"* ]] || fail "exit button after the table: $(row 13)"
+    click 72 12
+    check_ended 0 "Exit after the league table"
+    [[ "$(settings_byte 2)$(settings_byte 3)" == "00" ]] && pass "lines and stripes kept off" ||
+        fail "settings bytes 2 and 3: $(settings_byte 2) $(settings_byte 3)"
+fi
+
 # CPU ticks (user + system) the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 
@@ -256,6 +314,36 @@ if start; then
     grep -qF "$(resize_request 50 80)" "$work/crashed" && pass "crash: old size asked for" ||
         fail "crash: no request for the old size of 80 x 50"
     tm resize-window -t e2e -x 80 -y 50
+fi
+
+# A second copy started on the same leagues is refused before its screen opens, with a
+# sentence saying why and status 5; the first copy goes on and saves as usual.
+second_copy_refused() {
+    local second_status="$work/second-status" got=none
+    rm -f "$second_status"
+    tm new-session -d -x 80 -y 50 -s e2e-second -c "$work/league" \
+        "sh -c '\"$prog\"; echo \$? > \"$second_status\"; exec sleep 600'"
+    for _ in $(seq 100); do
+        [[ -s "$second_status" ]] && { got="$(cat "$second_status")"; break; }
+        sleep 0.1
+    done
+    [[ "$got" == "5" ]] && pass "second copy: exit status 5" ||
+        fail "second copy: exit status $got, expected 5"
+    tm capture-pane -p -t e2e-second |
+        grep -qF "Pitchkeeper is already running on the leagues in this directory." &&
+        pass "second copy says the leagues are in use" || fail "second copy: no message"
+    tm kill-session -t e2e-second
+    screen | grep -qF "Exit" && pass "first copy still on its main menu" ||
+        fail "first copy lost its screen"
+    click 72 12
+    check_ended 0 "Exit of the first copy after the refusal"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+}
+
+echo "== a second copy in the same directory is refused"
+if start; then
+    second_copy_refused
 fi
 
 echo "== closing the terminal keeps the results"

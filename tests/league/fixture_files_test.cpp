@@ -85,21 +85,68 @@ TEST_F(FixtureFiles, CellsTheFilesDoNotListAndTheRecordsAreLeftAlone) {
     EXPECT_EQ(league::Current().teams[1].played, 0);
 }
 
-TEST_F(FixtureFiles, NumbersMissingAtTheEndReadAsZero) {
-    WriteText("Fixtures.TST", "1 8 2 8 3 8 4 8 5 8 6");
-    WriteText("Scores.TST", "1 0 1 0 1 0 1 0 1 0 1");
-    fixturefiles::ReadFixturesAndScores();
-    EXPECT_EQ(Cell(3, 1).homeGoals, 1);
-    EXPECT_EQ(Cell(3, 2).day, 6);
-    EXPECT_EQ(Cell(3, 2).month, 0);
-    EXPECT_EQ(Cell(3, 2).homeGoals, 1);
-    EXPECT_EQ(Cell(3, 2).awayGoals, 0);
+// A missing number would be an undated match or a 0-0 draw never posted to the table: a
+// file that ends before its last cell is refused as a record file is.
+TEST_F(FixtureFiles, AFileThatEndsBeforeItsLastCellStopsWith100) {
+    const std::string dates = "1 8 2 8 3 8 4 8 5 8 6 8";
+    const std::string scores = "1 0 1 0 1 0 1 0 1 0 1 0";
+    struct Case {
+        std::string fixtures;
+        std::string scores;
+        const char* file;  // nullptr: loads
+    };
+    const Case cases[] = {
+        {dates, scores, nullptr},
+        {dates + " 99 x", scores + "\r\n\x1a", nullptr},
+        {"1 8 2 8 3 8 4 8 5 8 6", scores, "Fixtures.TST"},
+        {dates, "1 0 1 0 1 0 1 0 1 0 1", "Scores.TST"},
+        {dates, "1 0 1 0 1 0 1 0 1 0 1 \r\n \t", "Scores.TST"},
+        {"1 8 2 8 3 8\x1a 4 8 5 8 6 8", scores, "Fixtures.TST"},
+        {"", "", "Fixtures.TST"},
+        {dates, "", "Scores.TST"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << testing::PrintToString(c.fixtures) << " / "
+                                        << testing::PrintToString(c.scores));
+        WriteText("Fixtures.TST", c.fixtures);
+        WriteText("Scores.TST", c.scores);
+        const auto e = Stops(fixturefiles::ReadFixturesAndScores);
+        if (c.file == nullptr) {
+            EXPECT_FALSE(e);
+            EXPECT_EQ(Cell(3, 2).Date(), (league::SeasonDate{6, 8}));
+            EXPECT_EQ(Cell(3, 2).awayGoals, 0);
+            continue;
+        }
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 100);
+        EXPECT_EQ(e->place, std::string("ReadFixturesAndScores ") + c.file);
+    }
+}
 
-    WriteText("Fixtures.TST", "");
-    WriteText("Scores.TST", "");
-    fixturefiles::ReadFixturesAndScores();
-    EXPECT_EQ(Cell(1, 2).Date(), (league::SeasonDate{0, 0}));
-    EXPECT_EQ(Cell(1, 2).homeGoals, 0);
+// A date that is not a date would stop the program the first time it is shown, or make a
+// search for a fixture date run on: each cell's date must be a real one.
+TEST_F(FixtureFiles, EveryCellsDateMustBeARealDate) {
+    testsupport::BuildLeague(2);
+    WriteText("Scores.TST", "-1 -1 -1 -1");
+    struct Case {
+        const char* date;  // of cell (2, 1)
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1 1", true},   {"31 12", true}, {"29 2", true},   {"30 6", true},     {"31 8", true},
+        {"0 0", false},  {"0 8", false},  {"1 0", false},   {"1 13", false},    {"32 1", false},
+        {"31 6", false}, {"30 2", false}, {"31 11", false}, {"65535 1", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.date);
+        WriteText("Fixtures.TST", std::string("5 9 ") + c.date);
+        const auto e = Stops(fixturefiles::ReadFixturesAndScores);
+        EXPECT_EQ(!e, c.accepted);
+        if (e) {
+            EXPECT_EQ(e->code, 201);
+            EXPECT_EQ(e->place, "ReadFixturesAndScores Fixtures.TST");
+        }
+    }
 }
 
 TEST_F(FixtureFiles, NumbersAreCheckedAgainstTheirFieldRanges) {
@@ -112,7 +159,7 @@ TEST_F(FixtureFiles, NumbersAreCheckedAgainstTheirFieldRanges) {
     const std::string goodDates = Counting(3, " ", " ", "\r\n");
     const std::string goodScores = "-1 -1 -2 -2 0 0 99 99 -32768 32767 5 5";
     const Case cases[] = {
-        {"0 0 65535 65535", goodScores, 0, ""},
+        {goodDates, goodScores, 0, ""},
         {"1 -1", goodScores, 201, "Fixtures.TST"},
         {"1 8 65536 8", goodScores, 201, "Fixtures.TST"},
         {"1 8 x 8", goodScores, 106, "Fixtures.TST"},
@@ -136,7 +183,7 @@ TEST_F(FixtureFiles, NumbersAreCheckedAgainstTheirFieldRanges) {
             EXPECT_FALSE(e);
             EXPECT_EQ(Cell(3, 1).homeGoals, -32768);
             EXPECT_EQ(Cell(3, 1).awayGoals, 32767);
-            EXPECT_EQ(Cell(1, 3).day, 65535);
+            EXPECT_EQ(Cell(1, 3).day, 3);
             continue;
         }
         ASSERT_TRUE(e);
@@ -169,7 +216,7 @@ TEST_F(FixtureFiles, ScoresAreWrittenOneHomeTeamPerLine) {
 
     // Read back into a cleared matrix, and written again: the same bytes.
     fixturefiles::ClearAllScores();
-    WriteText("Fixtures.TST", "");
+    WriteText("Fixtures.TST", Counting(3, " ", " ", ""));
     fixturefiles::ReadFixturesAndScores();
     EXPECT_EQ(Cell(1, 2).homeGoals, 3);
     EXPECT_EQ(Cell(3, 1).awayGoals, league::Postponed);
@@ -216,7 +263,7 @@ TEST_F(FixtureFiles, ScoresFileInAnotherCaseIsReplacedInPlaceAndAReadOnlyOneKept
 
     chmod("scores.tst", 0444);
     Cell(1, 2).homeGoals = 1;
-    const auto e = Stops(fixturefiles::WriteScores);
+    const auto e = Stops([] { fixturefiles::WriteScores(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(e->place, "WriteScores Scores.TST");

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 
@@ -15,6 +16,7 @@
 #include "platform/runtime_error.h"
 #include "support/fatal.h"
 #include "support/league_builder.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -32,10 +34,10 @@ const std::string WrittenLayout =
     "1\r\n"
     "19 12\r\n"
     "10 8\r\n"
-    "65535 5\r\n";
+    "31 5\r\n";
 
-const char* const ValidNumbers[15] = {"1996", "4",  "3",  "2",  "1", "1",     "-1", "3",
-                                      "1",    "19", "12", "10", "8", "65535", "5"};
+const char* const ValidNumbers[15] = {"1996", "4",  "3",  "2",  "1", "1",  "-1", "3",
+                                      "1",    "19", "12", "10", "8", "31", "5"};
 
 std::string InfoText(const std::string& name, const std::vector<std::string>& numbers,
                      const std::string& separator = " ") {
@@ -74,7 +76,7 @@ void ExpectWrittenLayoutLoaded() {
     EXPECT_TRUE(p.goalDifferenceFirst);
     EXPECT_EQ(lg.dateInView, (league::SeasonDate{19, 12}));
     EXPECT_EQ(p.seasonFirstDate, (league::SeasonDate{10, 8}));
-    EXPECT_EQ(p.seasonLastDate, (league::SeasonDate{65535, 5}));
+    EXPECT_EQ(p.seasonLastDate, (league::SeasonDate{31, 5}));
 }
 
 TEST_F(LeagueInfoFile, WrittenLayoutReadsAndWritesBackByteForByte) {
@@ -114,23 +116,54 @@ TEST_F(LeagueInfoFile, LongNameIsCutTo30AndTheRestOfTheLineSkipped) {
     EXPECT_EQ(ReadText("LeagInfo.PRM").substr(0, 32), name.substr(0, 30) + "\r\n");
 }
 
-TEST_F(LeagueInfoFile, NumbersMissingAtTheEndReadAsZero) {
-    WriteText("LeagInfo.PRM", "Short\r\n1997 6 2\r\n");
+// Numbers missing at the end read as 0, and the dates come last: 0 0 is no date, so a
+// short file is refused, and the league in memory is left as it was.
+TEST_F(LeagueInfoFile, AFileThatEndsBeforeItsDatesIsRefused) {
+    WriteText("LeagInfo.PRM", WrittenLayout);
     leagueinfo::ReadLeagueInfo("PRM");
-    const league::League& lg = league::Current();
-    EXPECT_EQ(lg.params.leagueName, "Short");
-    EXPECT_EQ(lg.params.teamCount, 6);
-    EXPECT_EQ(lg.params.pointsForWin, 2);
-    EXPECT_EQ(lg.params.promotionPlaces, 0);
-    EXPECT_EQ(lg.params.relegationZoneExtra, 0);
-    EXPECT_EQ(lg.currentTeam, 0);
-    EXPECT_FALSE(lg.params.goalDifferenceFirst);
-    EXPECT_EQ(lg.params.seasonLastDate, (league::SeasonDate{0, 0}));
+    const std::vector<std::string> valid = Valid();
+    for (std::size_t kept = 0; kept < valid.size(); kept += 3) {
+        SCOPED_TRACE(testing::Message() << kept << " numbers");
+        const std::vector<std::string> numbers(valid.begin(), valid.begin() + kept);
+        WriteText("LeagInfo.PRM", InfoText("Short", numbers));
+        const auto e = Stops([] { leagueinfo::ReadLeagueInfo("PRM"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 201);
+        EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+        ExpectWrittenLayoutLoaded();
+    }
+}
 
-    WriteText("LeagInfo.PRM", "");
-    leagueinfo::ReadLeagueInfo("PRM");
-    EXPECT_EQ(league::Current().params.leagueName, "");
-    EXPECT_EQ(league::Current().params.teamCount, 0);
+// Each of the three dates must name a real day: 29 February whatever the year, but never a
+// day 0, a month 0, a 31 June or a month 13.
+TEST_F(LeagueInfoFile, EveryDateMustBeARealDate) {
+    struct Case {
+        const char* day;
+        const char* month;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"1", "1", true},      {"31", "12", true},    {"29", "2", true},  {"30", "4", true},
+        {"31", "7", true},     {"0", "8", false},     {"1", "0", false},  {"1", "13", false},
+        {"32", "1", false},    {"31", "6", false},    {"30", "2", false}, {"31", "9", false},
+        {"65535", "5", false}, {"5", "65535", false},
+    };
+    for (const std::size_t first : {9u, 11u, 13u}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message()
+                         << "date at " << first << ": " << c.day << " " << c.month);
+            std::vector<std::string> numbers = Valid();
+            numbers[first] = c.day;
+            numbers[first + 1] = c.month;
+            WriteText("LeagInfo.PRM", InfoText("Name", numbers));
+            const auto e = Stops([] { leagueinfo::ReadLeagueInfo("PRM"); });
+            EXPECT_EQ(!e, c.accepted);
+            if (e) {
+                EXPECT_EQ(e->code, 201);
+                EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+            }
+        }
+    }
 }
 
 TEST_F(LeagueInfoFile, EachNumberIsCheckedAgainstItsRange) {
@@ -140,12 +173,11 @@ TEST_F(LeagueInfoFile, EachNumberIsCheckedAgainstItsRange) {
         int code;  // 0: loads
     };
     const Case cases[] = {
-        {0, "-32768", 0}, {0, "32768", 201}, {0, "-32769", 201}, {1, "25", 0},
-        {1, "1", 0},      {6, "32767", 0},   {7, "24", 0},       {7, "25", 201},
-        {7, "-1", 201},   {8, "0", 0},       {8, "2", 201},      {8, "-1", 201},
-        {9, "65535", 0},  {9, "65536", 201}, {11, "-1", 201},    {14, "70000", 201},
-        {2, "3x", 106},   {5, "x", 106},     {10, "1.5", 106},   {14, "-", 106},
-        {3, "0x10", 106},
+        {0, "-32768", 0},  {0, "32768", 201}, {0, "-32769", 201}, {1, "25", 0},
+        {1, "1", 0},       {6, "32767", 0},   {7, "24", 0},       {7, "25", 201},
+        {7, "-1", 201},    {8, "0", 0},       {8, "2", 201},      {8, "-1", 201},
+        {9, "65536", 201}, {11, "-1", 201},   {14, "70000", 201}, {2, "3x", 106},
+        {5, "x", 106},     {10, "1.5", 106},  {14, "-", 106},     {3, "0x10", 106},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "number " << c.index << " = " << c.token);
@@ -204,7 +236,7 @@ TEST_F(LeagueInfoFile, WriteFailureLeavesTheOldFile) {
     leagueinfo::ReadLeagueInfo("PRM");
     chmod("LeagInfo.PRM", 0444);
     league::Current().currentTeam = 1;
-    const auto e = Stops(leagueinfo::WriteLeagueInfo);
+    const auto e = Stops([] { leagueinfo::WriteLeagueInfo(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(e->place, "WriteLeagueInfo LeagInfo.PRM");
@@ -349,6 +381,68 @@ TEST_F(LeagueInfoFile, FailedLoadAfterASwitchLeavesTheOldLeagueSaved) {
     EXPECT_EQ(e->code, 2);
     EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.ZZZ");
     EXPECT_EQ(ReadText("Scores.AAA"), "2 1 \r\n5 5 \r\n");
+}
+
+// Every entry of the directory with its bytes: temporary files (dot files) show too.
+std::map<std::string, std::string> Snapshot() {
+    std::map<std::string, std::string> files;
+    for (const std::string& name : testsupport::DirectoryNames()) files[name] = ReadText(name);
+    return files;
+}
+
+TEST_F(LeagueInfoFile, ASwitchThatCannotSaveEveryFileChangesNone) {
+    MakeLeague("AAA", "League A", 3);
+    MakeLeague("BBB", "League B", 4);
+    const std::pair<const char*, const char*> failures[] = {
+        {"LeagTabl.AAA", "WriteLeagueTable"},
+        {"Scores.AAA", "WriteScores"},
+        {"LeagInfo.AAA", "WriteLeagueInfo"},
+    };
+    for (const auto& [file, operation] : failures) {
+        SCOPED_TRACE(file);
+        leagueinfo::LoadLeague("AAA");
+        league::Cell(2, 3).homeGoals = 4;
+        league::Cell(2, 3).awayGoals = 0;
+        testsupport::SetRecord(2, 1, 0, 0, 4, 0);
+        league::Current().currentTeam = 3;
+        const auto before = Snapshot();
+        ASSERT_EQ(chmod(file, 0444), 0);
+        const auto e = Stops([] { leagueinfo::SwitchLeague("BBB"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 5);
+        EXPECT_EQ(e->place, std::string(operation) + " " + file);
+        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(league::Current().params.leagueCode, "AAA");
+        ASSERT_EQ(chmod(file, 0644), 0);
+    }
+    // With nothing in the way the same switch saves all three.
+    leagueinfo::SwitchLeague("BBB");
+    EXPECT_EQ(ReadText("Scores.AAA"), "2 1 2 1 \r\n-1 -1 4 0 \r\n-1 -1 -1 -1 \r\n");
+    EXPECT_NE(ReadText("LeagInfo.AAA").find(" 1 3\r\n"), std::string::npos);
+    EXPECT_EQ(league::Current().params.leagueCode, "BBB");
+}
+
+// The league switched to is checked before its screen is drawn: a later switch away from it,
+// or the shut-down, must be able to save it.
+TEST_F(LeagueInfoFile, SwitchToALeagueThatCouldNotBeSavedStopsBeforeItsScreen) {
+    MakeLeague("AAA", "League A", 3);
+    MakeLeague("BBB", "League B", 4);
+    for (const char* file : {"LeagTabl.BBB", "Scores.BBB", "LeagInfo.BBB", "Settings.REC"}) {
+        SCOPED_TRACE(file);
+        leagueinfo::LoadLeague("AAA");
+        league::Cell(2, 3).homeGoals = 4;
+        league::Cell(2, 3).awayGoals = 0;
+        testsupport::WriteText("Settings.REC", std::string(9, '\0'));
+        ASSERT_EQ(chmod(file, 0444), 0);
+        const auto e = Stops([] { leagueinfo::SwitchLeague("BBB"); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 5);
+        EXPECT_EQ(e->place, std::string("CheckSaveFiles ") + file);
+        EXPECT_EQ(testsupport::RowText(1).find("League B"), std::string::npos);
+        // The league left was saved before the new one was read.
+        EXPECT_EQ(ReadText("Scores.AAA"), "2 1 2 1 \r\n-1 -1 4 0 \r\n-1 -1 -1 -1 \r\n");
+        ASSERT_EQ(chmod(file, 0644), 0);
+    }
 }
 
 }  // namespace

@@ -155,7 +155,7 @@ TEST_F(LeagueTableFile, FailedWriteStopsAndKeepsTheOldFile) {
     const Bytes old = Concat({NamedRecord("A"), NamedRecord("B"), NamedRecord("C")});
     WriteBytes("LeagTabl.TST", old);
     chmod("LeagTabl.TST", 0444);
-    const auto e = Stops(tablefile::WriteLeagueTable);
+    const auto e = Stops([] { tablefile::WriteLeagueTable(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(e->place, "WriteLeagueTable LeagTabl.TST");

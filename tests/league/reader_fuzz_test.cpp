@@ -144,6 +144,8 @@ void Classify(const std::function<void()>& load, const std::set<int>& allowed, c
 constexpr int Rounds = 1500;
 // The text readers' documented stops; the record files add 100 for a file that ends early.
 const std::set<int> TextCodes{106, 201};
+// The fixtures and scores files must list every cell: one that ends early stops with 100.
+const std::set<int> ListCodes{100, 106, 201};
 
 Bytes ValidLeagueInfo() {
     return FromText("Fuzz League\r\n1996 4 3 1 1 1 1 2\r\n1\r\n19 12\r\n1 8\r\n31 5\r\n");
@@ -261,10 +263,10 @@ TEST_F(ReaderFuzz, FixturesAndScores) {
         Bytes shown = f;
         shown.insert(shown.end(), {'|', '|'});
         shown.insert(shown.end(), s.begin(), s.end());
-        Classify(fixturefiles::ReadFixturesAndScores, TextCodes, shown, tally);
+        Classify(fixturefiles::ReadFixturesAndScores, ListCodes, shown, tally);
     }
     EXPECT_GT(tally.clean, 0);
-    EXPECT_EQ(tally.codes, TextCodes);
+    EXPECT_EQ(tally.codes, ListCodes);
 }
 
 }  // namespace

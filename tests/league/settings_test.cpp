@@ -127,7 +127,7 @@ TEST_F(SettingsFile, OutOfRangeValueInMemoryStopsTheWriteAndKeepsTheFile) {
         WriteBytes("Settings.REC", record);
         league::Current().currentTeam = static_cast<league::TeamNumber>(c.team);
         settings::Current().teamFixturesByDate = static_cast<std::uint8_t>(c.byDate);
-        const auto e = Stops(settings::WriteSettings);
+        const auto e = Stops([] { settings::WriteSettings(); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 201);
         EXPECT_EQ(e->place, "WriteSettings Settings.REC");
@@ -141,7 +141,7 @@ TEST_F(SettingsFile, ReadOnlyFileStopsTheWriteWithAccessDenied) {
     chmod("Settings.REC", 0444);
     settings::ReadSettings();
     league::Current().currentTeam = 3;
-    const auto e = Stops(settings::WriteSettings);
+    const auto e = Stops([] { settings::WriteSettings(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
     EXPECT_EQ(ReadBytes("Settings.REC"), record);

@@ -169,6 +169,47 @@ TEST(CanStillReach, WorkedNumbersOfATwentyTeamLeague) {
     }
 }
 
+TEST(CanStillReach, AFinishedChallengerLevelOnPointsReachesATargetWithGamesLeft) {
+    // 20 teams, 3 relegated: the 18th has finished on 40 points.
+    struct Case {
+        int targetPoints, targetPlayed;
+        bool reachable;
+    };
+    const Case cases[] = {
+        {40, 36, true},  // the 17th can lose both its games and fall behind on tie-breaks
+        {40, 37, true},  {40, 38, false},  // both finished level: the order stands
+        {41, 36, false}, {39, 36, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.targetPoints) + " after " + std::to_string(c.targetPlayed));
+        testsupport::BuildLeague(20);
+        league::Current().params.relegationPlaces = 3;
+        SetPointsPlayed(17, c.targetPoints, c.targetPlayed);
+        SetPointsPlayed(18, 40, 38);
+        EXPECT_EQ(standings::CanStillReach(18, 17), c.reachable);
+        EXPECT_EQ(standings::RelegationDecided(18), !c.reachable);
+    }
+}
+
+TEST(PositionTests, ALevelFinishedChallengerLeavesChampionsAndPromotionOpen) {
+    testsupport::BuildLeague(4);  // six games a season, two promoted
+    league::Current().params.promotionPlaces = 2;
+    SetPointsPlayed(1, 15, 5);
+    SetPointsPlayed(2, 15, 6);
+    SetPointsPlayed(3, 9, 6);
+    SetPointsPlayed(4, 9, 6);
+    EXPECT_FALSE(standings::ChampionsDecided());
+    EXPECT_TRUE(standings::PromotionDecided(1));  // the third cannot reach 15
+    SetPointsPlayed(1, 15, 6);                    // once the leader has finished too
+    EXPECT_TRUE(standings::ChampionsDecided());
+
+    SetPointsPlayed(2, 10, 5);  // the second with a game left, level with a finished third
+    SetPointsPlayed(3, 10, 6);
+    EXPECT_FALSE(standings::PromotionDecided(2));
+    SetPointsPlayed(2, 10, 6);
+    EXPECT_TRUE(standings::PromotionDecided(2));
+}
+
 TEST(CanStillReach, LooksUpTeamsByPosition) {
     testsupport::BuildLeague(4);
     SetPointsPlayed(2, 30, 6);
@@ -209,7 +250,9 @@ TEST(PositionTests, ChampionsDecidedWhenNobodyCanCatchTheLeader) {
         bool decided;
     };
     const Case cases[] = {
-        {77, 37, false}, {76, 37, true}, {79, 38, true}, {80, 38, true}, {71, 35, false}};
+        {77, 37, false}, {76, 37, true},  {79, 38, true},
+        {71, 35, false}, {80, 38, false},  // level, and the leader can still lose its last game
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.secondPoints) + " after " + std::to_string(c.secondPlayed));
         testsupport::BuildLeague(20);
@@ -241,10 +284,10 @@ TEST(PositionTests, PromotionAndRelegationInAFourTeamLeague) {
          0,
          {true, true, false, false},
          false},
-        {"bottom one point short",
+        {"bottom one point short, finished third level with second",
          {{18, 6}, {10, 5}, {10, 6}, {3, 4}},
-         0,
-         {true, true, false, false},
+         1,  // second can lose its last game and fall behind third
+         {true, false, false, false},
          true},
     };
     for (const Case& c : cases) {

@@ -86,9 +86,17 @@ TEST(TeamStepping, WrapsAroundTheTeamNumbers) {
         int teamCount, from, next, previous;
     };
     const Case cases[] = {
-        {2, 1, 2, 2},    {2, 2, 1, 1},   {20, 20, 1, 19}, {20, 1, 2, 20},
-        {20, 7, 8, 6},   {20, 0, 1, 20},  // no team chosen steps back to the last team
+        {2, 1, 2, 2},
+        {2, 2, 1, 1},
+        {20, 20, 1, 19},
+        {20, 1, 2, 20},
+        {20, 7, 8, 6},
+        {20, 0, 1, 20},  // no team chosen steps back to the last team
         {24, 24, 1, 23},
+        {20, 21, 1, 20},
+        {20, 24, 1, 20},  // beyond the league: back to its first
+                          // and last
+        {2, 24, 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.from) + " of " + std::to_string(c.teamCount));
@@ -104,10 +112,10 @@ TEST(TeamStepping, WrapsAroundTheTeamNumbers) {
 
 TEST(TeamStepping, ResultOutsideTheTeamNumbersStops) {
     testsupport::BuildLeague(20);
+    league::Current().params.teamCount = 30;
     league::TeamNumber t = 24;
     ExpectRangeStop([&] { teamtext::NextTeam(t); });
     EXPECT_EQ(t, 24);  // unchanged by the failed step
-    league::Current().params.teamCount = 30;
     t = 1;
     ExpectRangeStop([&] { teamtext::PreviousTeam(t); });
     t = 0;

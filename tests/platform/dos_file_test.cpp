@@ -299,6 +299,112 @@ TEST(ReplaceFileMend, FullDiskIsAFailedWriteThatKeepsTheOldFile) {
     EXPECT_EQ(names, std::vector<std::string>{"Scores.PRM"});
 }
 
+TEST(Save, NoFileChangesUntilEveryFileIsWritten) {
+    TempDir dir;
+    WriteText("LeagTabl.PRM", "old table");
+    WriteText("Scores.PRM", "old scores");
+    {
+        dosfile::Save save;
+        save.Stage("LeagTabl.PRM", Bytes("new table"), "WriteLeagueTable");
+        save.Stage("Scores.PRM", Bytes("new scores"), "WriteScores");
+        save.Stage("Settings.REC", Bytes("new settings"), "WriteSettings");
+        EXPECT_EQ(ReadText("LeagTabl.PRM"), "old table");
+        EXPECT_EQ(ReadText("Scores.PRM"), "old scores");
+        EXPECT_FALSE(testsupport::Exists("Settings.REC"));
+        save.Commit();
+    }
+    EXPECT_EQ(ReadText("LeagTabl.PRM"), "new table");
+    EXPECT_EQ(ReadText("Scores.PRM"), "new scores");
+    EXPECT_EQ(ReadText("Settings.REC"), "new settings");
+    ExpectNoTemporaryFiles();
+}
+
+// A failed write of a later file (the file-size limit here) or any exception before the
+// commit leaves every old file and no temporary file.
+TEST(Save, AFailureBeforeTheCommitLeavesEveryOldFile) {
+    TempDir dir;
+    WriteText("LeagTabl.PRM", "old table");
+    WriteText("Scores.PRM", "old scores");
+    const int code = CodeInChild([] {
+        signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        dosfile::Save save;
+        save.Stage("LeagTabl.PRM", Bytes("new table"), "WriteLeagueTable");
+        save.Stage("Scores.PRM", std::vector<std::uint8_t>(20000, '1'), "WriteScores");
+        save.Commit();
+    });
+    EXPECT_EQ(code, 101);
+    try {
+        dosfile::Save save;
+        save.Stage("LeagTabl.PRM", Bytes("new table"), "WriteLeagueTable");
+        save.Stage("Settings.REC", Bytes("new settings"), "WriteSettings");
+        throw std::bad_alloc();
+    } catch (const std::bad_alloc&) {
+    }
+    EXPECT_EQ(ReadText("LeagTabl.PRM"), "old table");
+    EXPECT_EQ(ReadText("Scores.PRM"), "old scores");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LeagTabl.PRM", "Scores.PRM"}));
+}
+
+TEST(CheckReplaceable, StopsAsAReplacementWouldAndWritesNothing) {
+    TempDir dir;
+    WriteText("Scores.PRM", "x");
+    WriteText("LeagInfo.PRM", "x");
+    ASSERT_EQ(chmod("LeagInfo.PRM", 0444), 0);
+    std::filesystem::create_directory("LeagTabl.PRM");
+    struct Case {
+        const char* name;
+        int code;  // 0: may be replaced
+    };
+    const Case cases[] = {
+        {"Scores.PRM", 0},   {"SCORES.prm", 0},   {"Settings.REC", 0},
+        {"LeagInfo.PRM", 5}, {"LeagTabl.PRM", 5}, {"../Scores.PRM", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto e = Stops([&] { dosfile::CheckReplaceable(c.name, "CheckSaveFiles"); });
+        EXPECT_EQ(e ? e->code : 0, c.code);
+        if (e) {
+            EXPECT_EQ(e->place, std::string("CheckSaveFiles ") + c.name);
+        }
+    }
+    EXPECT_EQ(DirectoryNames(),
+              (std::vector<std::string>{"LeagInfo.PRM", "LeagTabl.PRM", "Scores.PRM"}));
+}
+
+TEST(CheckReplaceable, ReadOnlyFileSystemIs150AsAReplacementThere) {
+    TempDir dir;
+    std::filesystem::create_directory("ro");
+    if (mount("tmpfs", "ro", "tmpfs", 0, "size=64k") != 0) GTEST_SKIP() << "cannot mount";
+    WriteText("ro/Scores.PRM", "old");
+    const bool remounted = mount("tmpfs", "ro", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    std::optional<rt::FatalError> check, replace, missing;
+    if (remounted && chdir("ro") == 0) {
+        check = Stops([] { dosfile::CheckReplaceable("Scores.PRM", "Check"); });
+        missing = Stops([] { dosfile::CheckReplaceable("Settings.REC", "Check"); });
+        replace = Stops([] { Replace("Scores.PRM", "new"); });
+        EXPECT_EQ(chdir(".."), 0);
+    }
+    umount("ro");
+    if (!remounted) GTEST_SKIP() << "cannot remount read-only";
+    for (const auto& e : {check, missing, replace}) {
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 150);
+    }
+}
+
+TEST(DirectoryLock, HeldUntilItsGuardEnds) {
+    TempDir dir;
+    {
+        const dosfile::DirectoryLock first;
+        // Another lock, even from this process, is another copy of the program.
+        EXPECT_THROW(dosfile::DirectoryLock{}, dosfile::DirectoryInUse);
+    }
+    EXPECT_NO_THROW(dosfile::DirectoryLock{});
+    EXPECT_TRUE(DirectoryNames().empty());
+}
+
 TEST(MatchingFiles, ReadableRegularFilesOfThePrefixSortedInAnyCase) {
     TempDir dir;
     for (const char* name : {"LeagInfo.PRM", "leaginfo.abc", "LEAGINFO.BAK", "LeagTabl.PRM",

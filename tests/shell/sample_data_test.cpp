@@ -26,8 +26,9 @@ TEST(SampleData, IsExactlyWhatTheToolMakes) {
     std::set<std::string> made;
     for (const auto& name : DirectoryNames()) made.insert(name);
     std::set<std::string> bundled;
+    // The help file ships with the sample but is written by hand, not by the tool.
     for (auto& e : std::filesystem::directory_iterator(PK_SOURCE_DIR "/data/sample"))
-        bundled.insert(e.path().filename().string());
+        if (e.path().filename() != "LeagHelp.TXT") bundled.insert(e.path().filename().string());
     EXPECT_EQ(made, bundled);
     for (const auto& name : made) {
         SCOPED_TRACE(name);

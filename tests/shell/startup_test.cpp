@@ -2,15 +2,23 @@
 #include "shell/startup.h"
 
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "league/league_data.h"
+#include "league/settings.h"
+#include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "platform/video.h"
+#include "support/fatal.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -121,24 +129,33 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     EXPECT_EQ(Snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StartUpStops,
-                         ::testing::Values(LoadFailure{"NoSettings", "Settings.REC", nullptr, 2,
-                                                       "ReadSettings Settings.REC", false},
-                                           LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2,
-                                                       "ReadLeagueInfo LeagInfo.PRM", false},
-                                           LoadFailure{"OneTeam", "LeagInfo.PRM",
-                                                       "One\r\n2026 1 3 0 0 0 0 1\r\n1\r\n", 201,
-                                                       "CheckLeagueShape LeagInfo.PRM", false},
-                                           LoadFailure{"RelegationCoversLeague", "LeagInfo.PRM",
-                                                       "All down\r\n2026 20 3 0 0 20 0 1\r\n1\r\n",
-                                                       201, "CheckLeagueShape LeagInfo.PRM", false},
-                                           LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2,
-                                                       "ReadLeagueTable LeagTabl.PRM", true},
-                                           LoadFailure{"NoFixtures", "Fixtures.PRM", nullptr, 2,
-                                                       "ReadFixturesAndScores Fixtures.PRM", true},
-                                           LoadFailure{"BadScore", "Scores.PRM", "1 x", 106,
-                                                       "ReadFixturesAndScores Scores.PRM", true}),
-                         [](const auto& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartUpStops,
+    ::testing::Values(
+        LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false},
+        LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2, "ReadLeagueInfo LeagInfo.PRM",
+                    false},
+        LoadFailure{"OneTeam", "LeagInfo.PRM",
+                    "One\r\n2026 1 3 0 0 0 0 1\r\n1\r\n"
+                    "19 12\r\n1 8\r\n31 5\r\n",
+                    201, "CheckLeagueShape LeagInfo.PRM", false},
+        LoadFailure{"RelegationCoversLeague", "LeagInfo.PRM",
+                    "All down\r\n2026 20 3 0 0 20 0 1\r\n1\r\n"
+                    "19 12\r\n1 8\r\n31 5\r\n",
+                    201, "CheckLeagueShape LeagInfo.PRM", false},
+        LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2, "ReadLeagueTable LeagTabl.PRM", true},
+        LoadFailure{"NoFixtures", "Fixtures.PRM", nullptr, 2, "ReadFixturesAndScores Fixtures.PRM",
+                    true},
+        LoadFailure{"BadScore", "Scores.PRM", "1 x", 106, "ReadFixturesAndScores Scores.PRM", true},
+        LoadFailure{"LastDateNoStepReaches", "LeagInfo.PRM",
+                    "June\r\n2026 20 3 2 2 3 0 1\r\n1\r\n"
+                    "19 12\r\n1 8\r\n31 6\r\n",
+                    201, "ReadLeagueInfo LeagInfo.PRM", false},
+        LoadFailure{"FixtureInMonth13", "Fixtures.PRM", "19 12 24 13", 201,
+                    "ReadFixturesAndScores Fixtures.PRM", true},
+        LoadFailure{"ShortScores", "Scores.PRM", "-1 -1 3", 100, "ReadFixturesAndScores Scores.PRM",
+                    true}),
+    [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
     auto settingsBytes = ReadBytes("Settings.REC");
@@ -151,15 +168,154 @@ TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
     EXPECT_EQ(video::TextMode(), 3);
 }
 
-TEST_F(StartUp, AFailedWriteAtShutDownStopsWithTheReportAndKeepsTheOldFile) {
-    const auto oldScores = ReadBytes("Scores.PRM");
-    std::filesystem::permissions(
-        "Scores.PRM", std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
+// A file that a save will replace is checked at start: a read-only one stops the program
+// before the About box, not at the end of the session.
+TEST_F(StartUp, AFileThatCouldNotBeSavedStopsTheStart) {
+    for (const char* file : {"LeagTabl.PRM", "Scores.PRM", "Settings.REC", "LeagInfo.PRM"}) {
+        SCOPED_TRACE(file);
+        FreshProcess();
+        ASSERT_EQ(chmod(file, 0444), 0);
+        const auto before = Snapshot();
+        headless::QueueClick(ContinueColumn, ContinueRow);
+        headless::QueueClick(ExitColumn, ExitRow);
+        EXPECT_EQ(shell::Run(), 5);
+        EXPECT_EQ(headless::NormalScreenText(),
+                  std::string("Runtime error 5 at CheckSaveFiles ") + file + ".\n");
+        EXPECT_EQ(Snapshot(), before);
+        ASSERT_EQ(chmod(file, 0644), 0);
+    }
+}
+
+// Runs the program in a child process as an ordinary user; gives back its exit status, or
+// 99 when its report was not `report`, 98 when the user could not be taken on.
+int RunAsOrdinaryUser(const std::string& report) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(98);
+        headless::QueueClick(ContinueColumn, ContinueRow);
+        headless::QueueClick(ExitColumn, ExitRow);
+        const int status = shell::Run();
+        _exit(headless::NormalScreenText() == report ? status : 99);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 200;
+}
+
+TEST_F(StartUp, ADirectoryTheUserMayNotWriteStopsTheStart) {
+    // Readable and searchable by everyone, writable by its owner only.
+    ASSERT_EQ(chmod(".", 0755), 0);
+    for (const auto& name : DirectoryNames()) ASSERT_EQ(chmod(name.c_str(), 0644), 0);
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
+    const auto before = Snapshot();
+    const int status = RunAsOrdinaryUser("Runtime error 5 at CheckSaveFiles LeagTabl.PRM.\n");
+    if (status == 98) GTEST_SKIP() << "cannot become an ordinary user";
+    EXPECT_EQ(status, 5);
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(StartUp, AReadOnlyFileSystemStopsTheStartWith150) {
+    ASSERT_EQ(mkdir("ro", 0755), 0);
+    if (mount("tmpfs", "ro", "tmpfs", 0, "size=1m") != 0) GTEST_SKIP() << "cannot mount";
+    ASSERT_EQ(chdir("ro"), 0);
+    CopySample();
+    const bool remounted = mount("tmpfs", ".", "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    int status = -1;
+    std::string report;
+    if (remounted) {
+        headless::QueueClick(ContinueColumn, ContinueRow);
+        headless::QueueClick(ExitColumn, ExitRow);
+        status = shell::Run();
+        report = headless::NormalScreenText();
+    }
+    ASSERT_EQ(chdir(".."), 0);
+    umount("ro");
+    if (!remounted) GTEST_SKIP() << "cannot remount read-only";
+    EXPECT_EQ(status, 150);
+    EXPECT_EQ(report, "Runtime error 150 at CheckSaveFiles LeagTabl.PRM.\n");
+}
+
+// The shut-down writes the table, the scores and the settings all or none: a result posted
+// to the table but missing from the scores would be counted twice when entered again.
+TEST_F(StartUp, AShutDownThatCannotSaveEveryFileChangesNone) {
+    const std::pair<const char*, const char*> failures[] = {
+        {"LeagTabl.PRM", "WriteLeagueTable"},
+        {"Scores.PRM", "WriteScores"},
+        {"Settings.REC", "WriteSettings"},
+    };
+    for (const auto& [file, operation] : failures) {
+        SCOPED_TRACE(file);
+        FreshProcess();
+        settings::ReadSettings();
+        shell::StartUp();
+        // A result as score entry leaves it: in the table and in the scores.
+        league::Cell(1, 2).homeGoals = 9;
+        league::Cell(1, 2).awayGoals = 0;
+        ++league::Team(1).played;
+        settings::Current().stripesOn ^= 1;
+        const auto before = Snapshot();
+        ASSERT_EQ(chmod(file, 0444), 0);
+        const auto e = Stops(shell::ShutDown);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, 5);
+        EXPECT_EQ(e->place, std::string(operation) + " " + file);
+        EXPECT_EQ(Snapshot(), before);  // every old file, and no temporary one
+        ASSERT_EQ(chmod(file, 0644), 0);
+    }
+    const auto before = Snapshot();
+    shell::ShutDown();
+    for (const char* file : {"LeagTabl.PRM", "Scores.PRM", "Settings.REC"}) {
+        EXPECT_NE(ReadBytes(file), before.at(file)) << file;
+    }
+}
+
+// One copy of the program per directory: a second is refused before it reads any file.
+TEST_F(StartUp, ASecondCopyInTheSameDirectoryIsRefused) {
+    std::filesystem::remove("Settings.REC");  // refused before the settings are read
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const dosfile::DirectoryLock lock;
+        char ready = 1;
+        if (write(fds[1], &ready, 1) != 1) _exit(1);
+        pause();
+        _exit(0);
+    }
+    char ready = 0;
+    const bool holding = read(fds[0], &ready, 1) == 1;
+    close(fds[0]);
+    close(fds[1]);
+    if (!holding) {
+        kill(holder, SIGKILL);
+        waitpid(holder, nullptr, 0);
+        FAIL() << "the first copy could not take the lock";
+    }
+
+    const pid_t second = fork();
+    if (second == 0) {
+        const int status = shell::Run();
+        const bool refused =
+            headless::NormalScreenText() ==
+                "Pitchkeeper is already running on the leagues in this directory.\n" &&
+            video::TextMode() == 3;
+        _exit(refused ? status : 99);
+    }
+    int status = 0;
+    waitpid(second, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 5);
+
+    // The lock goes with the process that held it, however it ends, and leaves no file.
+    kill(holder, SIGKILL);
+    waitpid(holder, &status, 0);
+    CopySample();
     headless::QueueClick(ContinueColumn, ContinueRow);
     headless::QueueClick(ExitColumn, ExitRow);
-    EXPECT_EQ(shell::Run(), 5);
-    EXPECT_EQ(headless::NormalScreenText(), "Runtime error 5 at WriteScores Scores.PRM.\n");
-    EXPECT_EQ(ReadBytes("Scores.PRM"), oldScores);
+    EXPECT_EQ(shell::Run(), 0);
+    // And this process gave it back in turn.
+    EXPECT_NO_THROW(dosfile::DirectoryLock{});
+    for (const auto& name : DirectoryNames()) EXPECT_NE(name[0], '.') << name;
 }
 
 }  // namespace

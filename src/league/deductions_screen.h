@@ -1,0 +1,18 @@
+// Points deductions: the screen that lists every team's deduction and changes one at a time.
+#pragma once
+
+#include <cstdint>
+
+namespace deductions {
+
+void DeductionsScreen();  // the screen loop, from the League menu
+// The framed list of every team's deduction, in team-number order, its top-left corner at
+// (column, row).
+void DrawDeductionsList(int column, int row);
+// Picks a team, asks for its new deduction and applies it: the old deduction is given back
+// and the new one taken off its points.
+void ChangeDeduction();
+// The entry box for one team: one or two digits, 0..99.
+std::int16_t AskDeduction(int team);
+
+}  // namespace deductions
