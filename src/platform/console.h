@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "platform/machine.h"
@@ -26,6 +27,9 @@ using QuitRequest = machine::QuitRequest;
 
 // Standard input and output are a terminal whose type has a mouse.
 bool MousePresent();
+// Why the last MousePresent() found no mouse, as one line for the user (which terminal type
+// was not usable); empty when it found one.
+std::string MouseMissingReason();
 
 // Enters the program's screen (alternate screen, raw input, mouse reporting on) and leaves
 // it again; Leave gives the terminal back exactly as it was and is safe to call twice.
@@ -45,7 +49,9 @@ bool WaitForInput(int timeoutMs);
 std::optional<MouseReport> NextMouseReport();  // one queued report, without waiting
 bool KeyWaiting();
 std::uint8_t NextKey();  // the next queued key byte; only call when KeyWaiting()
-void FlushKeys();        // discards every waiting key, in the terminal too
+// Discards every waiting key, those the terminal has sent but not yet been read among them,
+// and the keys of a sequence still arriving; mouse reports stay queued.
+void FlushKeys();
 
 void Bell();
 void Pause(int milliseconds);

@@ -28,6 +28,7 @@ struct State {
     std::deque<console::MouseReport> mouse;  // arrived, not yet read
     std::deque<std::uint8_t> keys;           // arrived, not yet read
     bool mousePresent = true;
+    std::string mouseMissingReason;
     bool entered = false;
     int bells = 0;
     int presents = 0;
@@ -46,6 +47,9 @@ namespace console {
 
 bool MousePresent() {
     return S().mousePresent;
+}
+std::string MouseMissingReason() {
+    return S().mousePresent ? std::string() : S().mouseMissingReason;
 }
 void Enter() {
     S().entered = true;
@@ -127,6 +131,11 @@ void Reset() {
 
 void SetMousePresent(bool present) {
     S().mousePresent = present;
+    S().mouseMissingReason.clear();
+}
+void SetMouseMissing(std::string_view reason) {
+    S().mousePresent = false;
+    S().mouseMissingReason = reason;
 }
 void QueueMouse(console::MouseReport report) {
     S().script.emplace_back(report);
@@ -150,16 +159,16 @@ void ArriveMouse(console::MouseReport report) {
     S().mouse.push_back(report);
 }
 
+void ArriveKeys(std::string_view bytes) {
+    for (char c : bytes) S().keys.push_back(static_cast<std::uint8_t>(c));
+}
+
 void QueueKeys(std::string_view bytes) {
     for (char c : bytes) S().script.emplace_back(static_cast<std::uint8_t>(c));
 }
 
 void QueueKeysTogether(std::string_view bytes) {
     S().script.emplace_back(KeyBurst{std::string(bytes)});
-}
-
-void ArriveKeys(std::string_view bytes) {
-    for (char c : bytes) S().keys.push_back(static_cast<std::uint8_t>(c));
 }
 
 void QueueQuit(int signal) {

@@ -22,6 +22,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/cell_style.h"
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/input_decoder.h"
@@ -71,62 +72,7 @@ constexpr std::size_t MaxQueuedReports = 64;
 constexpr int InFlightQuietMs = 15;
 constexpr int InFlightMaxMs = 100;
 
-// --- Colours -----------------------------------------------------------------------------
-
-// DOS colour numbers (1 blue, 4 red) to ANSI ones (1 red, 4 blue), for the low three bits.
-constexpr std::array<short, 8> DosToAnsi = {0, 4, 2, 6, 1, 5, 3, 7};
-
-// The CGA colours as red, green, blue.
-constexpr std::array<std::uint32_t, 16> CgaRgb = {
-    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
-    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
-};
-
-// Entry i of the xterm 256-colour palette for i >= 16: a 6x6x6 cube, then 24 greys. These
-// entries are fixed, unlike 0..15, which colour themes change.
-constexpr std::uint32_t XtermRgb(int i) {
-    if (i >= 232) {
-        const auto g = static_cast<std::uint32_t>(8 + 10 * (i - 232));
-        return g << 16 | g << 8 | g;
-    }
-    constexpr std::array<std::uint32_t, 6> level = {0, 95, 135, 175, 215, 255};
-    const int c = i - 16;
-    return level[static_cast<std::size_t>(c / 36)] << 16 |
-           level[static_cast<std::size_t>(c / 6 % 6)] << 8 | level[static_cast<std::size_t>(c % 6)];
-}
-
-constexpr int Distance(std::uint32_t a, std::uint32_t b) {
-    int sum = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-        sum += d * d;
-    }
-    return sum;
-}
-
-constexpr short NearestXterm(std::uint32_t rgb) {
-    int best = 16;
-    for (int i = 17; i < 256; ++i) {
-        if (Distance(XtermRgb(i), rgb) < Distance(XtermRgb(best), rgb)) best = i;
-    }
-    return static_cast<short>(best);
-}
-
-constexpr std::array<short, 16> CgaTo256 = [] {
-    std::array<short, 16> out{};
-    for (std::size_t i = 0; i < out.size(); ++i) out[i] = NearestXterm(CgaRgb[i]);
-    return out;
-}();
-static_assert(CgaTo256[0] == 16 && CgaTo256[1] == 19 && CgaTo256[4] == 124);
-static_assert(CgaTo256[6] == 130 && CgaTo256[7] == 248 && CgaTo256[8] == 240);
-static_assert(CgaTo256[9] == 63 && CgaTo256[14] == 227 && CgaTo256[15] == 231);
-
-enum class Palette {
-    Mono,     // no colours: bold for bright text, reverse for light backgrounds
-    Eight,    // eight colours: bright text shown bold
-    Sixteen,  // the terminal's own sixteen
-    Full256,  // the fixed xterm entries nearest the CGA colours
-};
+using cellstyle::Palette;
 
 // --- State -------------------------------------------------------------------------------
 
@@ -137,7 +83,8 @@ struct Terminal {
     termios savedModes{};
     bool savedModesValid = false;
     Palette palette = Palette::Mono;
-    int pairOffset = 0;  // colour pair of DOS attribute 0
+    int pairOffset = 0;     // colour pair of DOS attribute 0
+    bool canBlink = false;  // the terminal has a blink attribute
     bool tooSmall = false;
     bool redrawAll = true;
     video::Memory shown{};  // what the terminal shows, valid unless redrawAll
@@ -305,68 +252,40 @@ void PrepareCrashRestore() {
 // --- Drawing -----------------------------------------------------------------------------
 
 void SetUpColours(Terminal& t) {
-    t.palette = Palette::Mono;
-    t.pairOffset = 0;
-    if (!has_colors() || start_color() != OK) return;
-    if (COLORS >= 256 && COLOR_PAIRS >= 128) {
-        t.palette = Palette::Full256;
-    } else if (COLORS >= 16 && COLOR_PAIRS >= 128) {
-        t.palette = Palette::Sixteen;
-    } else if (COLORS >= 8 && COLOR_PAIRS >= 64) {
-        t.palette = Palette::Eight;
-    } else {
-        return;
-    }
-    auto colour = [&t](int dos) -> short {
-        if (t.palette == Palette::Full256) return CgaTo256[static_cast<std::size_t>(dos)];
-        const short ansi = DosToAnsi[static_cast<std::size_t>(dos & 7)];
-        return t.palette == Palette::Sixteen && dos >= 8 ? static_cast<short>(ansi + 8) : ansi;
-    };
-    const int foregrounds = t.palette == Palette::Eight ? 8 : 16;
+    t.canBlink = !Capability("blink").empty();
+    const bool colours = has_colors() && start_color() == OK;
+    t.palette = cellstyle::PaletteFor(colours, colours ? COLORS : 0, colours ? COLOR_PAIRS : 0);
+    t.pairOffset = cellstyle::PairOffset(t.palette, COLOR_PAIRS);
+    if (t.palette == Palette::Mono) return;
     // Pair 0 is the terminal's default colours and cannot be set. Leaving it so lets curses
     // clear the screen with one sequence; our pairs start at 1 when the terminal has room.
-    if (COLOR_PAIRS > 8 * foregrounds) {
-        t.pairOffset = 1;
+    if (t.pairOffset == 1) {
         use_default_colors();
     } else {
-        assume_default_colors(colour(0), colour(0));  // pair 0 must be black on black
+        const short black = cellstyle::TerminalColour(t.palette, 0);
+        assume_default_colors(black, black);  // pair 0 must be black on black
     }
     for (int bg = 0; bg < 8; ++bg) {
-        for (int fg = 0; fg < foregrounds; ++fg) {
-            const int pair = bg * foregrounds + fg + t.pairOffset;
-            if (pair != 0) init_pair(static_cast<short>(pair), colour(fg), colour(bg));
+        for (int fg = 0; fg < cellstyle::Foregrounds(t.palette); ++fg) {
+            const short pair = cellstyle::PairNumber(t.palette, t.pairOffset, fg, bg);
+            if (pair != 0) {
+                init_pair(pair, cellstyle::TerminalColour(t.palette, fg),
+                          cellstyle::TerminalColour(t.palette, bg));
+            }
         }
     }
 }
 
-// Perceived brightness of a DOS colour's low three bits, for terminals without colour.
-int Brightness(int dos) {
-    constexpr std::array<int, 8> order = {0, 1, 4, 3, 2, 5, 6, 7};
-    return order[static_cast<std::size_t>(dos & 7)];
-}
-
 void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
-    const int fg = attribute & 15;
-    const int bg = (attribute >> 4) & 7;
-    attr_t attrs = (attribute & 128) != 0 ? A_BLINK : A_NORMAL;
-    short pair = 0;
-    switch (t.palette) {
-        case Palette::Full256:
-        case Palette::Sixteen:
-            pair = static_cast<short>(bg * 16 + fg + t.pairOffset);
-            break;
-        case Palette::Eight:
-            pair = static_cast<short>(bg * 8 + (fg & 7) + t.pairOffset);
-            if (fg >= 8) attrs |= A_BOLD;
-            break;
-        case Palette::Mono:
-            if (fg >= 8) attrs |= A_BOLD;
-            if (Brightness(bg) > Brightness(fg)) attrs |= A_REVERSE;
-            break;
-    }
+    const cellstyle::Style style =
+        cellstyle::StyleOf(attribute, t.palette, t.pairOffset, t.canBlink);
+    attr_t attrs = A_NORMAL;
+    if (style.bold) attrs |= A_BOLD;
+    if (style.reverse) attrs |= A_REVERSE;
+    if (style.blink) attrs |= A_BLINK;
     const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
     cchar_t cell{};
-    setcchar(&cell, text.data(), attrs, pair, nullptr);
+    setcchar(&cell, text.data(), attrs, style.pair, nullptr);
     // The bottom-right cell of a terminal exactly 80 x 50 reports ERR but is drawn.
     mvwadd_wch(stdscr, row, column, &cell);
 }
@@ -518,8 +437,9 @@ void ApplyTerminalChanges(Terminal& t) {
     PresentNow();
 }
 
-// One poll for at most `timeoutMs` (< 0: no limit): reads what came, acts on signals.
-void Service(int timeoutMs) {
+// One poll for at most `timeoutMs` (< 0: no limit): reads what came, acts on signals. True
+// when input bytes were read.
+bool Service(int timeoutMs) {
     Terminal& t = State();
     const int decoderMs = input::MillisecondsUntilTimeout(t.decoder, NowMs());
     if (decoderMs >= 0 && (timeoutMs < 0 || decoderMs < timeoutMs)) timeoutMs = decoderMs;
@@ -533,9 +453,11 @@ void Service(int timeoutMs) {
         while (::read(wakeRead, drain.data(), drain.size()) > 0) {
         }
     }
+    bool read = false;
     if (ready > 0 && fds[0].fd >= 0 && fds[0].revents != 0) {
         std::array<char, 4096> buffer{};
         const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        read = n > 0;
         if (n > 0) {
             Queue(t, input::Feed(t.decoder,
                                  std::string_view(buffer.data(), static_cast<std::size_t>(n)),
@@ -549,6 +471,7 @@ void Service(int timeoutMs) {
     }
     Queue(t, input::Timeout(t.decoder, NowMs()));
     ApplyTerminalChanges(t);
+    return read;
 }
 
 void ThrowIfQuit() {
@@ -587,6 +510,14 @@ void ServiceNow() {
     if (State().entered) Service(0);
 }
 
+// Reads everything the terminal has sent so far, in as many reads as it takes (up to a
+// limit, so a flood of input cannot hold the program here).
+void ServiceAllCome() {
+    if (!State().entered) return;
+    for (int reads = 0; reads < 64 && Service(0); ++reads) {
+    }
+}
+
 // Reads and drops what is still arriving (see InFlightQuietMs), then flushes the rest of the
 // input queue. Keys among it go too: once read they cannot be given back to the shell, and a
 // normal end empties the keyboard buffer anyway.
@@ -604,23 +535,46 @@ void DiscardInFlightInput() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+std::string& MissingReason() {
+    static std::string reason;
+    return reason;
+}
+
+// Why this terminal cannot give the program a mouse; empty when it can. The terminal type is
+// looked at first, so that its message names the type even when the output is redirected.
+std::string WhyNoMouse() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return "TERM is not set.";
+    const std::string named = "Terminal type \"" + std::string(type) + "\"";
+    // terminfo only: no curses screen is started and nothing is written.
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    const bool mouse = !Capability("kmous").empty();
+    del_curterm(cur_term);
+    // The Linux console's terminfo lists kmous, but the console sends mouse reports only
+    // through gpm, and never in the SGR form or for motion: it counts as having no mouse.
+    const std::string_view name = type;
+    if (name == "linux" || name.starts_with("linux-")) {
+        return named + " (the Linux console) sends no mouse reports.";
+    }
+    if (!mouse) return named + " has no mouse.";
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        return "Standard input and output are not both a terminal.";
+    }
+    return {};
+}
+
 }  // namespace
 
 bool MousePresent() {
     InstallHandlers();
-    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) return false;
-    const char* type = std::getenv("TERM");
-    if (type == nullptr || *type == '\0') return false;
-    // The Linux console's terminfo lists kmous, but the console sends mouse reports only
-    // through gpm, and never in the SGR form or for motion: it counts as having no mouse.
-    const std::string_view name = type;
-    if (name == "linux" || name.starts_with("linux-")) return false;
-    // terminfo only: no curses screen is started and nothing is written.
-    int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) return false;
-    const bool mouse = !Capability("kmous").empty();
-    del_curterm(cur_term);
-    return mouse;
+    std::string& reason = MissingReason();
+    reason = WhyNoMouse();
+    return reason.empty();
+}
+
+std::string MouseMissingReason() {
+    return MissingReason();
 }
 
 void Enter() {
@@ -722,16 +676,26 @@ std::uint8_t NextKey() {
     return key;
 }
 
+// Keys typed but not yet read are waiting too, so what has come is read first. The mouse
+// reports among it stay queued: flushing the terminal's input would lose the release of a
+// click on its way, and the driver would then take the next movement for a drag.
 void FlushKeys() {
     Terminal& t = State();
-    if (hangupSeen == 0 && ::isatty(STDIN_FILENO) != 0) ::tcflush(STDIN_FILENO, TCIFLUSH);
+    ServiceAllCome();
     t.keys.clear();
-    input::DiscardPending(t.decoder);
+    input::DiscardPendingKeys(t.decoder);
 }
 
+// Rung only on a terminal: in a pipe or a file the byte would trail the messages written
+// there. With the output redirected, a terminal on the error output still rings.
 void Bell() {
     PresentNow();
-    WriteAll(STDOUT_FILENO, BellCharacter);
+    for (const int fd : {STDOUT_FILENO, STDERR_FILENO}) {
+        if (::isatty(fd) != 0) {
+            WriteAll(fd, BellCharacter);
+            return;
+        }
+    }
 }
 
 void Pause(int milliseconds) {

@@ -15,8 +15,9 @@ struct ScriptExhausted {
     std::string what;
 };
 
-void Reset();  // empty queues, mouse present, not entered, counters 0
-void SetMousePresent(bool present);
+void Reset();                        // empty queues, mouse present, not entered, counters 0
+void SetMousePresent(bool present);  // a missing mouse gives no reason
+void SetMouseMissing(std::string_view reason);  // no mouse, and the console says why
 void QueueMouse(console::MouseReport report);
 void QueueMove(int column, int row);   // motion, no button
 void QueuePress(int column, int row);  // left button down

@@ -283,6 +283,14 @@ Shape MouseReportShape(std::string_view in) {
     return in[j] == 'M' || in[j] == 'm' ? Shape::Report : Shape::Other;
 }
 
+// Drops the key events from `from` on, keeping mouse reports and Ctrl-C.
+void DropKeys(std::vector<Event>& out, std::size_t from) {
+    const auto first = out.begin() + static_cast<std::ptrdiff_t>(from);
+    out.erase(
+        std::remove_if(first, out.end(), [](const Event& e) { return e.kind == Event::Kind::Key; }),
+        out.end());
+}
+
 int TimeoutFor(const Decoder& d) {
     return d.pending == std::string_view("\x1b") ? EscapeAloneMs : SequenceRestMs;
 }
@@ -293,6 +301,7 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
     std::vector<Event> out = Timeout(decoder, nowMs);
     if (bytes.empty()) return out;
     std::string buffer = std::move(decoder.pending);
+    const std::size_t discarded = decoder.keysDiscarded;  // tokens starting here lose their keys
     bool escapeDelivered = decoder.escapeDelivered;
     if (buffer.empty() && decoder.afterLoneEscape && bytes[0] == '[') {
         // Perhaps the rest of a mouse report whose ESC came too early: put the ESC back.
@@ -303,6 +312,7 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
     decoder.pending.clear();
     decoder.escapeDelivered = false;
     decoder.afterLoneEscape = false;
+    decoder.keysDiscarded = 0;
     decoder.lastByteMs = nowMs;
     const std::string_view in = buffer;
     std::size_t i = 0;
@@ -312,6 +322,7 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
                 if (in.size() <= MaxSequence) {
                     decoder.pending = buffer;
                     decoder.escapeDelivered = true;
+                    decoder.keysDiscarded = discarded;
                 }
                 return out;
             case Shape::Report:
@@ -323,10 +334,15 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
     }
     while (i < in.size()) {
         std::size_t used = 0;
+        const std::size_t eventsBefore = out.size();
         if (DecodeOne(decoder, in.substr(i), used, out) == Step::Incomplete) {
-            if (in.size() - i <= MaxSequence) decoder.pending = std::string(in.substr(i));
+            if (in.size() - i <= MaxSequence) {
+                decoder.pending = std::string(in.substr(i));
+                decoder.keysDiscarded = discarded > i ? discarded - i : 0;
+            }
             break;
         }
+        if (i < discarded) DropKeys(out, eventsBefore);
         i += used;
     }
     return out;
@@ -342,21 +358,22 @@ std::vector<Event> Timeout(Decoder& decoder, std::int64_t nowMs) {
     std::vector<Event> out;
     if (MillisecondsUntilTimeout(decoder, nowMs) != 0) return out;
     // Only ESC alone or ESC [ / ESC O can be typed keys; a longer remnant is a broken report.
+    // Bytes that came before the keys were discarded give no keys.
     if (decoder.pending[0] == Esc && decoder.pending.size() <= 2) {
-        if (!decoder.escapeDelivered) PushKey(out, KeyEscape);
-        if (decoder.pending.size() == 2)
+        if (!decoder.escapeDelivered && decoder.keysDiscarded == 0) PushKey(out, KeyEscape);
+        if (decoder.pending.size() == 2 && decoder.keysDiscarded < 2)
             PushKey(out, static_cast<std::uint8_t>(decoder.pending[1]));
     }
+    // A lone ESC may still be the start of a mouse report whose rest lags behind.
     decoder.afterLoneEscape = decoder.pending.size() == 1 && decoder.pending[0] == Esc;
     decoder.pending.clear();
     decoder.escapeDelivered = false;
+    decoder.keysDiscarded = 0;
     return out;
 }
 
-void DiscardPending(Decoder& decoder) {
-    decoder.pending.clear();
-    decoder.escapeDelivered = false;
-    decoder.afterLoneEscape = false;
+void DiscardPendingKeys(Decoder& decoder) {
+    decoder.keysDiscarded = decoder.pending.size();
 }
 
 }  // namespace input

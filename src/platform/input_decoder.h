@@ -3,6 +3,7 @@
 // caller reads the bytes and passes the time; nothing here touches a terminal.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -60,6 +61,9 @@ struct Decoder {
     bool afterLoneEscape = false;  // the last thing settled was a lone ESC timing out as a key
     bool leftDown = false;         // the buttons as the reports so far left them
     bool rightDown = false;
+    // The first `keysDiscarded` bytes of `pending` came before the waiting keys were thrown
+    // away: whatever keys they end as are dropped too, while a mouse report they begin is kept.
+    std::size_t keysDiscarded = 0;
 };
 
 // Decodes `bytes`, which arrived at time `nowMs`; an incomplete sequence at the end stays
@@ -74,7 +78,9 @@ int MillisecondsUntilTimeout(const Decoder& decoder, std::int64_t nowMs);
 // already gone out as a key, only the byte after it is left to give.)
 std::vector<Event> Timeout(Decoder& decoder, std::int64_t nowMs);
 
-// Forgets a pending sequence (the terminal's input was flushed).
-void DiscardPending(Decoder& decoder);
+// Throws away the keys of the pending sequence, which may not have ended yet: if it ends as a
+// key (ESC [ A, a UTF-8 character) no event comes of it, but if it ends as a mouse report
+// the report still comes. The keys already delivered are the caller's to drop.
+void DiscardPendingKeys(Decoder& decoder);
 
 }  // namespace input

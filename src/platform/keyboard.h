@@ -8,6 +8,6 @@ namespace keyboard {
 
 bool KeyPressed();
 std::uint8_t ReadKey();  // waits for a key
-void FlushKeys();        // discards every waiting key
+void FlushKeys();        // discards every waiting key; mouse reports stay queued
 
 }  // namespace keyboard

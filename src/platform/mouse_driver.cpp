@@ -39,6 +39,10 @@ bool Reset() {
     return s.present;
 }
 
+std::string MissingReason() {
+    return S().present ? std::string() : console::MouseMissingReason();
+}
+
 // The console reports the mouse whenever the program's screen is entered, so enabling the
 // driver has nothing to switch on; it is kept so the start-up order can be checked.
 void Enable() {

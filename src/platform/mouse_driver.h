@@ -2,6 +2,8 @@
 // state in text cells. It reads the console's mouse reports.
 #pragma once
 
+#include <string>
+
 namespace mousedrv {
 
 struct Status {
@@ -12,6 +14,9 @@ struct Status {
 };
 
 bool Reset();  // true when a driver answers; the pointer is hidden afterwards
+// Why the last Reset found no driver, as one line for the user; empty when it found one or
+// when there is nothing more to say.
+std::string MissingReason();
 void Enable();
 bool Enabled();  // Enable was called since the last Reset
 void Show();

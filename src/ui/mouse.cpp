@@ -1,5 +1,7 @@
 #include "ui/mouse.h"
 
+#include <string>
+
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
 #include "platform/speaker.h"
@@ -64,6 +66,9 @@ void CheckMouse() {
     if (MousePresent()) return;
     // Still in the mode the program was started in: the message goes to the normal screen.
     machine::WriteMessage("Mouse driver not installed");
+    // On a terminal the reason is most often the terminal type: the second line names it.
+    const std::string reason = mousedrv::MissingReason();
+    if (!reason.empty()) machine::WriteMessage(reason);
     speaker::Sound(200);
     speaker::Delay(1000);
     speaker::NoSound();

@@ -22,8 +22,9 @@ void ReadMouse();
 // pointer rests now, and a click made while nobody read the mouse is not replayed later.
 void CatchUpMouse();
 void SetMouseRows(int rows);
-// Start-up step 1: without a driver writes "Mouse driver not installed", sounds 200 Hz for
-// one second and ends the program with status 0 (throws MouseMissing).
+// Start-up step 1: without a driver writes "Mouse driver not installed" (and, when the
+// driver can say, a second line on why), sounds 200 Hz for one second and ends the program
+// with status 0 (throws MouseMissing).
 void CheckMouse();
 
 // Thrown by CheckMouse when there is no driver: the program ends with status 0.

@@ -3,11 +3,12 @@
 # reports, on a copy of the sample leagues. Checks what it draws, the files it leaves and
 # that the terminal is given back (mouse reporting off, normal screen) on every way out.
 #
-# Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR
+# Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [PATH-TO-PK_CELL_PROBE]
 set -euo pipefail
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
+cell_probe="${3:+$(realpath "$3")}"  # optional: tests/e2e/cell_probe.cpp built
 sample="$source_dir/data/sample"
 
 command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
@@ -425,6 +426,135 @@ second_copy_refused() {
 echo "== a second copy in the same directory is refused"
 if start; then
     second_copy_refused
+fi
+
+# The command line and the messages of a run that cannot start, outside tmux: none of these
+# may leave a file behind in the directory they run in.
+check_command_line() {
+    local empty="$work/empty" out="$work/cli.out" err="$work/cli.err" status
+    rm -rf "$empty"
+    mkdir "$empty"
+    cli_left_empty() { [[ -z "$(ls -A "$empty")" ]] && pass "$1: no file made" || fail "$1: files made: $(ls -A "$empty")"; }
+
+    echo "== without a usable terminal type: both lines, status 0, no bell byte in the pipe"
+    local type expected
+    for type in nosuchterm ""; do
+        if [[ -n "$type" ]]; then
+            expected="$(printf 'Mouse driver not installed\nTerminal type "%s" has no terminfo entry.\n.' "$type")"
+            (cd "$empty" && TERM="$type" "$prog" </dev/null | cat >"$out"; echo "${PIPESTATUS[0]}" >"$status_file.cli")
+        else
+            expected="$(printf 'Mouse driver not installed\nTERM is not set.\n.')"
+            (cd "$empty" && env -u TERM "$prog" </dev/null | cat >"$out"; echo "${PIPESTATUS[0]}" >"$status_file.cli")
+        fi
+        status="$(cat "$status_file.cli")"
+        [[ "$status" == 0 ]] && pass "TERM='$type': exit status 0" || fail "TERM='$type': exit status $status"
+        [[ "$(cat "$out"; echo .)" == "$expected" ]] && pass "TERM='$type': the two lines and nothing else" ||
+            fail "TERM='$type': output was: $(od -c "$out")"
+        cli_left_empty "TERM='$type'"
+    done
+
+    echo "== --help and --version"
+    local option
+    for option in --help --version; do
+        status=0
+        (cd "$empty" && "$prog" "$option" >"$out" 2>"$err") || status=$?
+        [[ "$status" == 0 ]] && pass "$option: exit status 0" || fail "$option: exit status $status"
+        [[ -s "$out" && ! -s "$err" ]] && pass "$option: printed on the standard output" ||
+            fail "$option: output '$(cat "$out")', errors '$(cat "$err")'"
+        cli_left_empty "$option"
+    done
+    grep -qE '^Pitchkeeper [0-9]+\.[0-9]+$' "$out" && pass "version line: $(cat "$out")" ||
+        fail "version line: $(cat "$out")"
+
+    echo "== a bad command line"
+    local args
+    for args in "--bogus" "one two" "$empty/missing"; do
+        status=0
+        # shellcheck disable=SC2086  # split on purpose: "one two" is two arguments
+        (cd "$empty" && "$prog" $args >"$out" 2>"$err") || status=$?
+        if [[ "$args" == */missing ]]; then
+            [[ "$status" == 66 ]] && pass "missing directory: status 66" || fail "missing directory: status $status"
+            grep -qF "is not a directory" "$err" && pass "missing directory: said so" || fail "missing directory: '$(cat "$err")'"
+        else
+            [[ "$status" == 64 ]] && pass "'$args': status 64" || fail "'$args': status $status"
+            grep -qF "Usage: pitchkeeper" "$err" && pass "'$args': usage on the error output" ||
+                fail "'$args': errors '$(cat "$err")'"
+        fi
+        [[ ! -s "$out" ]] || fail "'$args': wrote to the standard output: $(cat "$out")"
+        cli_left_empty "'$args'"
+    done
+
+    echo "== pitchkeeper DIR runs on the leagues in DIR"
+    rm -rf "$work/league" "$status_file"
+    mkdir "$work/league"
+    cp "$sample"/* "$work/league/"
+    touch -d '2000-01-01 00:00' "$work/league"/*
+    tm respawn-pane -k -t e2e -c "$empty" \
+        "sh -c '\"$prog\" \"$work/league\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown when started on DIR" || return 1
+    click 40 33
+    wait_for "Exit" "main menu" || return 1
+    click 72 12
+    check_ended 0 "Exit from a run on DIR"
+    rewritten LeagTabl.PRM Scores.PRM Settings.REC
+    same_as_sample LeagTabl.PRM Scores.PRM
+    cli_left_empty "a run on DIR from another directory"
+}
+check_command_line
+
+# The SGR state tmux holds for each cell that follows it, in short: attribute numbers
+# (0 reset, 1 bold, 5 blink, 7 reverse), then fg.. and bg.. for the colours (256-colour
+# numbers, or 0..7 for the eight, "-" for the terminal's default).
+sgr_words() {
+    local seq p words=() params i
+    while read -r seq; do
+        seq="${seq#*[}"
+        IFS=';' read -ra params <<<"${seq%m}"
+        for ((i = 0; i < ${#params[@]}; i++)); do
+            p="${params[i]:-0}"
+            if [[ "$p" == 38 || "$p" == 48 ]]; then
+                words+=("$([[ $p == 38 ]] && echo fg || echo bg)${params[i + 2]}")
+                i=$((i + 2))
+            elif ((p >= 30 && p <= 37)); then words+=("fg$((p - 30))")
+            elif ((p >= 40 && p <= 47)); then words+=("bg$((p - 40))")
+            elif ((p == 39)); then words+=("fg-")
+            elif ((p == 49)); then words+=("bg-")
+            else words+=("$p"); fi
+        done
+    done < <(grep -o $'\033\\[[0-9;]*m' <<<"$1" || true)
+    echo "${words[*]}"
+}
+
+# Blinking cells: attribute 0x8D is blinking light magenta on black, 0x9E blinking yellow on
+# blue; the blink bit never shows as a bright background, and a terminal that cannot blink
+# shows the colours steady with no other attribute in their place.
+check_blinking_cells() {
+    local type expected line before_b b_to_s s_to_y got
+    # TERM, then the words before "B" (0x8D), "S" (0x0D) and "Y" (0x9E).
+    local cases=(
+        "tmux-256color|5 fg207 bg16|0 fg207 bg16|5 fg227 bg19"
+        "screen|1 5 fg5 bg0|0 1 fg5 bg0|5 fg3 bg4"
+        "vt100|1 5|0 1 fg- bg-|5"
+        "xterm-mono|1||"
+    )
+    for expected in "${cases[@]}"; do
+        type="${expected%%|*}"
+        infocmp "$type" >/dev/null 2>&1 || { echo "skip: no terminfo entry for $type"; continue; }
+        tm respawn-pane -k -t e2e "TERM=$type '$cell_probe'; exec sleep 600"
+        wait_for "drawn" "$type: cells drawn" || continue
+        line="$(tm capture-pane -e -p -t e2e | head -1)"
+        before_b="${line%%B*}"
+        b_to_s="${line#*B}"; b_to_s="${b_to_s%%S*}"
+        s_to_y="${line#*S}"; s_to_y="${s_to_y%%Y*}"
+        got="$type|$(sgr_words "$before_b")|$(sgr_words "$b_to_s")|$(sgr_words "$s_to_y")"
+        [[ "$got" == "$expected" ]] && pass "$type: blinking cells as $got" ||
+            fail "$type: cells $got, expected $expected"
+        tm send-keys -t e2e x
+    done
+}
+if [[ -n "$cell_probe" ]]; then
+    echo "== blinking colours on 256, 8 and no colours, with and without blink"
+    check_blinking_cells
 fi
 
 echo "== closing the terminal keeps the results"

@@ -223,8 +223,97 @@ TEST(InputDecoder, TimeoutIsShortForEscapeAndLongerInsideASequence) {
     input::Feed(d, "[<", 1020);
     EXPECT_EQ(input::MillisecondsUntilTimeout(d, 1020), input::SequenceRestMs);
     EXPECT_EQ(input::MillisecondsUntilTimeout(d, 5000), 0);
-    input::DiscardPending(d);
-    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 5000), -1);
+    // Discarding the keys keeps the sequence: it may still end as a mouse report.
+    input::DiscardPendingKeys(d);
+    EXPECT_EQ(input::MillisecondsUntilTimeout(d, 1020), input::SequenceRestMs);
+}
+
+TEST(InputDecoder, DiscardingKeysKeepsEveryMouseReport) {
+    // "|" marks the discard: keys delivered before it are thrown away by the caller, and so
+    // are the keys of a sequence that began before it; mouse reports all come through.
+    struct DiscardCase {
+        const char* what;
+        std::vector<Chunk> before;
+        std::vector<Chunk> after;
+        const char* expected;
+    };
+    const DiscardCase cases[] = {
+        {"keys before go, reports and later keys stay",
+         {{"a\x1b[<0;5;5Mb", 0}},
+         {{"c", 10}},
+         "M5,5L- K99"},
+        {"a release split by the discard",
+         {{"\x1b[<0;5;5M\x1b[<0;5;5", 0}},
+         {{"m", 10}},
+         "M5,5L- M5,5--"},
+        {"a release whose ESC alone came first",
+         {{"\x1b[<0;5;5M\x1b", 0}},
+         {{"[<0;5;5m", 10}},
+         "M5,5L- M5,5--"},
+        {"an X10 release split by the discard",
+         {{"\x1b[M *&\x1b[M#", 0}},
+         {{"*&", 10}},
+         "M10,6L- M10,6--"},
+        {"a lone ESC gives no key", {{"\x1b", 0}}, {}, ""},
+        {"a lone ESC gives no key, the next key stays", {{"\x1b", 0}}, {{"x", 10}}, "K120"},
+        {"ESC [ typed gives no key", {{"\x1b[", 0}}, {}, ""},
+        {"a cursor key split by the discard", {{"\x1b[1;5", 0}}, {{"Ay", 10}}, "K121"},
+        {"a UTF-8 character split by the discard", {{"\xC2", 0}}, {{"\xA3z", 10}}, "K122"},
+        {"a report whose ESC timed out before the discard",
+         {{"\x1b", 0}, {"[<0;3", 50}},
+         {{";4m", 60}},
+         "M3,4--"},
+        {"a report whose ESC timed out alone before the discard",
+         {{"\x1b", 0}, {"", 40}},
+         {{"[<0;3;4m", 60}},
+         "M3,4--"},
+        {"keys after an ESC that timed out before the discard",
+         {{"\x1b", 0}, {"[", 50}},
+         {{"ab", 60}},
+         "K97 K98"},
+    };
+    for (const DiscardCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        input::Decoder d;
+        std::vector<input::Event> all;
+        for (const Chunk& chunk : c.before) {
+            const auto ev = input::Feed(d, chunk.bytes, chunk.atMs);
+            all.insert(all.end(), ev.begin(), ev.end());
+        }
+        std::erase_if(all, [](const input::Event& e) { return e.kind == input::Event::Kind::Key; });
+        input::DiscardPendingKeys(d);
+        for (const Chunk& chunk : c.after) {
+            const auto ev = input::Feed(d, chunk.bytes, chunk.atMs);
+            all.insert(all.end(), ev.begin(), ev.end());
+        }
+        const auto ev = input::Timeout(d, 5000);
+        all.insert(all.end(), ev.begin(), ev.end());
+        EXPECT_EQ(Show(all), c.expected);
+    }
+}
+
+TEST(InputDecoder, AZeroByteAndItsScanCodeComeInOneBatch) {
+    // The keyboard's readers throw a function key away as two bytes, so the zero byte must
+    // never be delivered without its scan code, however the sequence is split.
+    const std::string stream = "\x1b[A\x1b[15~\x1bOP\x1b[1;5B\x1b[Z";
+    for (std::size_t cut = 0; cut <= stream.size(); ++cut) {
+        SCOPED_TRACE(cut);
+        input::Decoder d;
+        const std::vector<std::vector<input::Event>> batches = {
+            input::Feed(d, stream.substr(0, cut), 0), input::Feed(d, stream.substr(cut), 20),
+            input::Timeout(d, 1000)};
+        std::string all;
+        for (const auto& batch : batches) {
+            for (std::size_t i = 0; i < batch.size(); ++i) {
+                if (batch[i].key != 0) continue;
+                ASSERT_LT(i + 1, batch.size()) << "a zero byte ends its batch";
+                EXPECT_NE(batch[i + 1].key, 0);
+            }
+            if (!all.empty() && !batch.empty()) all += ' ';
+            all += Show(batch);
+        }
+        EXPECT_EQ(all, "0:72 0:63 0:59 0:80 0:15");
+    }
 }
 
 }  // namespace

@@ -55,6 +55,25 @@ TEST_F(StartUp, WithoutAMouseTheProgramRefusesToStartAndTouchesNoFile) {
     EXPECT_EQ(Snapshot(), before);
 }
 
+TEST_F(StartUp, WithoutAMouseASecondLineSaysWhichTerminalWasNotUsable) {
+    const char* const reasons[] = {
+        "TERM is not set.",
+        "Terminal type \"nosuchterm\" has no terminfo entry.",
+        "Terminal type \"dumb\" has no mouse.",
+    };
+    for (const char* reason : reasons) {
+        SCOPED_TRACE(reason);
+        FreshProcess();
+        headless::SetMouseMissing(reason);
+        EXPECT_EQ(shell::Run(), 0);
+        EXPECT_EQ(headless::NormalScreenText(),
+                  std::string("Mouse driver not installed\n") + reason + "\n");
+        EXPECT_EQ(headless::BellCount(), 1);
+        EXPECT_EQ(headless::PausedMilliseconds(), 1000);
+        EXPECT_EQ(video::TextMode(), 3);
+    }
+}
+
 TEST_F(StartUp, QuittingAtOnceLeavesEveryFileAsItWas) {
     const auto before = Snapshot();
     headless::QueueClick(ContinueColumn, ContinueRow);

@@ -1,0 +1,98 @@
+#include "shell/command_line.h"
+
+#include <filesystem>
+#include <system_error>
+
+#ifndef PK_VERSION
+#error "PK_VERSION must be defined by the build"
+#endif
+
+namespace cmdline {
+namespace {
+
+constexpr std::string_view ProgramName = "pitchkeeper";
+
+std::string HelpText() {
+    return UsageLine() +
+           "\n"
+           "Keeps the league tables of the leagues whose files are in DIR, or in the current\n"
+           "directory when no DIR is given. Settings.REC and each league's files must be\n"
+           "there already. The program needs a terminal with a mouse, at least 80 columns by\n"
+           "50 rows.\n"
+           "\n"
+           "  -h, --help     show this text and end\n"
+           "      --version  show the version and end\n";
+}
+
+Request Bad(std::string problem) {
+    return Request{Action::Usage, {}, std::move(problem)};
+}
+
+}  // namespace
+
+Request Parse(std::span<const std::string_view> arguments) {
+    bool help = false;
+    bool version = false;
+    bool optionsEnded = false;
+    std::optional<std::string> directory;
+    for (const std::string_view arg : arguments) {
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+        } else if (!optionsEnded && (arg == "--help" || arg == "-h")) {
+            help = true;
+        } else if (!optionsEnded && arg == "--version") {
+            version = true;
+        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
+            return Bad("unknown option \"" + std::string(arg) + "\"");
+        } else if (arg.empty()) {
+            return Bad("an empty directory name");
+        } else if (directory) {
+            return Bad("more than one directory given");
+        } else {
+            directory = std::string(arg);
+        }
+    }
+    if (help) return Request{Action::Help, {}, {}};
+    if (version) return Request{Action::Version, {}, {}};
+    return Request{Action::Run, directory.value_or(std::string()), {}};
+}
+
+std::string UsageLine() {
+    return "Usage: " + std::string(ProgramName) + " [--help | --version | DIR]";
+}
+
+std::string VersionText() {
+    return "Pitchkeeper " PK_VERSION;
+}
+
+std::optional<int> Settle(const Request& request, std::ostream& out, std::ostream& err) {
+    switch (request.action) {
+        case Action::Help:
+            out << HelpText();
+            return 0;
+        case Action::Version:
+            out << VersionText() << '\n';
+            return 0;
+        case Action::Usage:
+            err << ProgramName << ": " << request.problem << '\n' << UsageLine() << '\n';
+            return UsageStatus;
+        case Action::Run:
+            break;
+    }
+    if (request.directory.empty()) return std::nullopt;
+    std::error_code error;
+    const std::filesystem::path dir = request.directory;
+    if (!std::filesystem::is_directory(dir, error)) {
+        err << ProgramName << ": \"" << request.directory << "\" is not a directory\n";
+        return NoDirectoryStatus;
+    }
+    std::filesystem::current_path(dir, error);
+    if (error) {
+        err << ProgramName << ": cannot change to \"" << request.directory
+            << "\": " << error.message() << '\n';
+        return NoDirectoryStatus;
+    }
+    return std::nullopt;
+}
+
+}  // namespace cmdline
