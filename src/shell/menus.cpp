@@ -8,6 +8,7 @@
 #include "fixtures/team_fixtures_screen.h"
 #include "help/help.h"
 #include "league/deductions_screen.h"
+#include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_screen.h"
 #include "league/season_reset.h"
