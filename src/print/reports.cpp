@@ -222,13 +222,13 @@ void PrintLeagueTable(bool divisionLines) {
     EndReport();
 }
 
-void PrintFixtureList(std::span<const ListedMatch> list) {
+void PrintFixtureList(const fixturepages::FixtureList& list) {
     BeginReport();
     printer::WriteLine(Edge(TopLeft, 48, TopRight));
     printer::WriteLine(Titled("Postponed Fixtures", 48));
     printer::WriteLine(Edge(TeeRight, 10, DoubleTeeDown) + Rule(15) + TeeDown + Rule(5) + TeeDown +
                        Rule(15) + TeeLeft);
-    for (const ListedMatch& m : list) {
+    for (const fixturepages::FixtureEntry& m : list.entries) {
         printer::WriteLine(std::string(" ") + V +
                            calendar::ShortDateText(league::Cell(m.home, m.away).Date()) + DoubleV +
                            teamtext::PaddedTeamName(m.home) +

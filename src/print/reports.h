@@ -4,17 +4,10 @@
 // line; a printer fault drops the rest and shows the "Information" box once.
 #pragma once
 
-#include <span>
-
+#include "fixtures/fixture_pages_screen.h"
 #include "league/league_data.h"
 
 namespace reports {
-
-// One entry of a printed list: the match of `home` at home against `away`.
-struct ListedMatch {
-    league::TeamNumber home = 0;
-    league::TeamNumber away = 0;
-};
 
 void PrintDateFixtures(league::SeasonDate date);
 // A team's matches, one line per opponent with the home and the away meeting. A team
@@ -25,6 +18,6 @@ void PrintTeamFixturesByDate(int team);
 // The standings, with one dividing line above the relegation places when asked for.
 void PrintLeagueTable(bool divisionLines);
 // Every entry of the list, in list order, under the title "Postponed Fixtures".
-void PrintFixtureList(std::span<const ListedMatch> list);
+void PrintFixtureList(const fixturepages::FixtureList& list);
 
 }  // namespace reports

@@ -146,10 +146,20 @@ TEST_F(Reports, PrintEachReportToTheByte) {
         std::vector<std::string> lines;
     };
     const auto none = [] {};
-    const std::vector<reports::ListedMatch> everyMatch = {
-        {2, 1}, {3, 1}, {4, 1}, {1, 2}, {3, 2}, {4, 2},
-        {1, 3}, {2, 3}, {4, 3}, {1, 4}, {2, 4}, {3, 4},
-    };
+    const fixturepages::FixtureList everyMatch = {{
+        {2, 1},
+        {3, 1},
+        {4, 1},
+        {1, 2},
+        {3, 2},
+        {4, 2},
+        {1, 3},
+        {2, 3},
+        {4, 3},
+        {1, 4},
+        {2, 4},
+        {3, 4},
+    }};
     const Case cases[] = {
         {"a date's matches, in home team order",
          none,
