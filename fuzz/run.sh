@@ -2,10 +2,10 @@
 # Runs the libFuzzer targets.
 #
 #   fuzz/run.sh [SECONDS [TARGET...]]
-#       Builds the targets with clang++ in build-fuzz (or $PK_FUZZ_BUILD) and runs them (all of them unless
-#       named) side by side for SECONDS each (600 unless given), each from a fresh copy of its
-#       seed corpus in fuzz/corpus. Logs go to build-fuzz/fuzz/logs, inputs that found a
-#       fault to build-fuzz/fuzz/findings; the grown corpora are thrown away.
+#       Builds the targets with clang++ in build-fuzz (or $PK_FUZZ_BUILD) and runs them (all
+#       of them unless named) side by side for SECONDS each (600 unless given), each from a
+#       fresh copy of its seed corpus in fuzz/corpus. Logs go to BUILD/fuzz/logs, inputs that
+#       found a fault to BUILD/fuzz/findings; the grown corpora are thrown away.
 #   fuzz/run.sh --smoke SECONDS BINARY SEEDS FINDINGS
 #       One target for SECONDS from a copy of SEEDS, as the test pass runs it.
 #
