@@ -15,10 +15,11 @@ set -euo pipefail
 
 # fuzz_one BINARY SEEDS SECONDS FINDINGS: runs one target; its status is the target's.
 fuzz_one() {
-    local binary="$1" seeds="$2" seconds="$3" findings="$4" work status=0
+    local binary="$1" seeds="$2" seconds="$3" findings work status=0
+    # Absolute, as the help target works in a directory of its own.
+    findings="$(mkdir -p "$4" && cd "$4" && pwd)"
     work="$(mktemp -d)"
     cp -R "$seeds"/. "$work"/
-    mkdir -p "$findings"
     "$binary" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="$findings/$(basename "$binary")-" "$work" || status=$?
     rm -rf "$work"
