@@ -1,6 +1,7 @@
 #include "league/fixture_files.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "fixtures/calendar.h"
@@ -38,20 +39,38 @@ void ReadFixturesAndScores() {
     }
 }
 
-void WriteScores(dosfile::Save& save) {
-    const league::LeagueParameters& p = league::Current().params;
+namespace {
+
+// Two numbers of every cell in cell order, a blank after each, one line per home team.
+template <typename Pair>
+std::vector<std::uint8_t> CellFile(Pair pair) {
     std::string text;
-    const int count = p.teamCount;
+    const int count = league::Current().params.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
             if (i == j) continue;
-            const league::FixtureCell& cell = league::Cell(i, j);
-            text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+            const auto [first, second] = pair(league::Cell(i, j));
+            text += std::to_string(first) + ' ' + std::to_string(second) + ' ';
         }
         text += "\r\n";
     }
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    save.Stage(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+}  // namespace
+
+void WriteScores(dosfile::Save& save) {
+    const auto bytes = CellFile([](const league::FixtureCell& cell) {
+        return std::pair<long, long>{cell.homeGoals, cell.awayGoals};
+    });
+    save.Stage(ScoresFileName(league::Current().params.leagueCode), bytes, "WriteScores");
+}
+
+void WriteFixtures(dosfile::Save& save) {
+    const auto bytes = CellFile([](const league::FixtureCell& cell) {
+        return std::pair<long, long>{cell.day, cell.month};
+    });
+    save.Stage(FixturesFileName(league::Current().params.leagueCode), bytes, "WriteFixtures");
 }
 
 void WriteScores() {
