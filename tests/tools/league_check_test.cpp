@@ -93,8 +93,7 @@ TEST_F(LeagueCheck, FindsEveryTamperedFieldAndRepairMendsIt) {
 
     const ToolRun repair = RunTool({"check", "--repair"});
     EXPECT_EQ(repair.status, 0);
-    EXPECT_NE(repair.out.find("3 differences in 2 teams mended"), std::string::npos)
-        << repair.out;
+    EXPECT_NE(repair.out.find("3 differences in 2 teams mended"), std::string::npos) << repair.out;
     EXPECT_EQ(ReadBytes("LeagTabl.TST"), sound);  // the deduction of team 2 kept
     EXPECT_EQ(RunTool({"check"}).status, 0);
 }

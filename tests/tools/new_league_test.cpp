@@ -79,8 +79,7 @@ TEST(RoundDates, ASeasonPastJulyIsRefusedWithWhereItWouldEnd) {
         FAIL() << "not refused";
     } catch (const leaguetool::Refusal& r) {
         EXPECT_EQ(r.status, leaguetool::DataStatus);
-        EXPECT_NE(r.message.find("would end on 18 September 2027"), std::string::npos)
-            << r.message;
+        EXPECT_NE(r.message.find("would end on 18 September 2027"), std::string::npos) << r.message;
         EXPECT_NE(r.message.find("must end by 31 July 2027"), std::string::npos) << r.message;
     }
     // The last round on 31 July itself fits.
@@ -89,7 +88,8 @@ TEST(RoundDates, ASeasonPastJulyIsRefusedWithWhereItWouldEnd) {
 }
 
 TEST(TeamList, BlankLinesAndBlanksAroundNamesAreIgnoredAndUtf8BecomesCodePage437) {
-    const auto names = newleague::ReadTeamList("\xEF\xBB\xBF  Bayern M\xC3\xBCnchen \r\n\r\n\tAC Milan\n");
+    const auto names =
+        newleague::ReadTeamList("\xEF\xBB\xBF  Bayern M\xC3\xBCnchen \r\n\r\n\tAC Milan\n");
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(names[0], "Bayern M\x81nchen");  // u umlaut is 129 in code page 437
     EXPECT_EQ(names[1], "AC Milan");
@@ -107,7 +107,11 @@ TEST_F(NewLeague, RefusesWhatTheProgramCouldNotKeepAndWritesNothing) {
     std::string many, fifteen;
     for (int t = 1; t <= 25; ++t) many += "Club " + std::to_string(t) + "\n";
     const Refused cases[] = {
-        {"25 teams", many, {}, leaguetool::DataStatus, "the list holds 25 teams; a league has 2 to 24"},
+        {"25 teams",
+         many,
+         {},
+         leaguetool::DataStatus,
+         "the list holds 25 teams; a league has 2 to 24"},
         {"one team", "Solo\n", {}, leaguetool::DataStatus, "the list holds 1 teams"},
         {"16 characters",
          "Short\nSixteen Letters!\n",
@@ -119,7 +123,10 @@ TEST_F(NewLeague, RefusesWhatTheProgramCouldNotKeepAndWritesNothing) {
          {},
          leaguetool::DataStatus,
          "line 3: \"ASHBURY\" is the team of line 1 again"},
-        {"no such character", "Ashbury\n\xE2\x82\xAC Club\n", {}, leaguetool::DataStatus,
+        {"no such character",
+         "Ashbury\n\xE2\x82\xAC Club\n",
+         {},
+         leaguetool::DataStatus,
          "line 2: \"\xE2\x82\xAC Club\" has a character that Pitchkeeper cannot show"},
         {"season past July",
          "A\nB\nC\nD\n",
@@ -136,17 +143,26 @@ TEST_F(NewLeague, RefusesWhatTheProgramCouldNotKeepAndWritesNothing) {
          {"--relegation", "3"},
          leaguetool::DataStatus,
          "the relegation places must be fewer than the 3 teams"},
-        {"name of 31", "A\nB\n", {"--name", std::string(31, 'x')}, leaguetool::DataStatus,
+        {"name of 31",
+         "A\nB\n",
+         {"--name", std::string(31, 'x')},
+         leaguetool::DataStatus,
          "the league name has 31 characters"},
-        {"bad code", "A\nB\n", {"--league", "BAK"}, leaguetool::UsageStatus,
+        {"bad code",
+         "A\nB\n",
+         {"--league", "BAK"},
+         leaguetool::UsageStatus,
          "must be 1 to 3 letters or digits, and not BAK"},
-        {"bad number", "A\nB\n", {"--win-points", "three"}, leaguetool::UsageStatus,
+        {"bad number",
+         "A\nB\n",
+         {"--win-points", "three"},
+         leaguetool::UsageStatus,
          "--win-points needs a whole number"},
     };
     for (const Refused& c : cases) {
         SCOPED_TRACE(c.label);
-        std::vector<std::string> args{"new", "--league", "TST", "--name", "Test",
-                                      "--first-day", "2026-08-08"};
+        std::vector<std::string> args{"new",  "--league",    "TST",       "--name",
+                                      "Test", "--first-day", "2026-08-08"};
         args.insert(args.end(), c.options.begin(), c.options.end());
         args.push_back("-");
         const ToolRun run = RunTool(args, c.teams);
@@ -174,10 +190,10 @@ TEST_F(NewLeague, AnExistingLeagueIsReplacedOnlyWithForce) {
 // A made league loads with the program's own steps: its parameters, its names, nothing
 // played, and every match dated on a Saturday of its round, the winter break left free.
 TEST_F(NewLeague, OpensInTheProgramWithItsParametersAndCalendar) {
-    const ToolRun run = MakeTestLeague(
-        5, {"--season", "2026", "--win-points", "2", "--tie-break", "goals-scored",
-            "--promotion", "1", "--promotion-extra", "1", "--relegation", "1",
-            "--skip", "2026-08-22..2026-09-05"});
+    const ToolRun run =
+        MakeTestLeague(5, {"--season", "2026", "--win-points", "2", "--tie-break", "goals-scored",
+                           "--promotion", "1", "--promotion-extra", "1", "--relegation", "1",
+                           "--skip", "2026-08-22..2026-09-05"});
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("Wrote Settings.REC"), std::string::npos);
 

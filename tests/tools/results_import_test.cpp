@@ -118,14 +118,13 @@ TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
     LoadTestLeague();
     const std::string d12 = civildate::IsoText(DateOf(1, 2));
     const std::string d34 = civildate::IsoText(DateOf(3, 4));
-    const std::string text = "Date,Home,Away,HG,AG\n" +
-                             d12 + ",Team 1,Team 2,2,0\n" +        // sound
-                             d34 + ",Team 3,Team 9,1,0\n" +        // line 3: no such team
-                             "2026-08-09,Team 3,Team 4,1,0\n" +    // line 4: not that day
-                             d12 + ",Team 1,Team 2,100,0\n" +      // line 5: out of range
-                             d12 + ",Team 1,Team 2,1,1\n" +        // line 6: twice
-                             d34 + ",Team 3,Team 4,x,1\n" +        // line 7: not a score
-                             d34 + ",Team 3,Team 4\n";             // line 8: too short
+    const std::string text = "Date,Home,Away,HG,AG\n" + d12 + ",Team 1,Team 2,2,0\n" +  // sound
+                             d34 + ",Team 3,Team 9,1,0\n" +      // line 3: no such team
+                             "2026-08-09,Team 3,Team 4,1,0\n" +  // line 4: not that day
+                             d12 + ",Team 1,Team 2,100,0\n" +    // line 5: out of range
+                             d12 + ",Team 1,Team 2,1,1\n" +      // line 6: twice
+                             d34 + ",Team 3,Team 4,x,1\n" +      // line 7: not a score
+                             d34 + ",Team 3,Team 4\n";           // line 8: too short
     WriteText("bad.csv", text);
     const auto table = ReadBytes("LeagTabl.TST");
     const auto scores = ReadBytes("Scores.TST");
@@ -133,13 +132,14 @@ TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
     EXPECT_EQ(run.status, leaguetool::DataStatus);
     for (const std::string& says : std::vector<std::string>{
              "bad.csv: line 3: no team \"Team 9\" in the league",
-          "bad.csv: line 4: Team 3 v Team 4 on 2026-08-09 is not in the fixture list: it is "
-          "listed on " + d34,
-          "bad.csv: line 5: the score 100-0 is outside 0..99",
-          "bad.csv: line 6: Team 1 v Team 2 has a result on line 2 already",
-          "bad.csv: line 7: the score \"x\" \"1\" is neither two numbers nor \"P\"",
-          "bad.csv: line 8: has 3 fields; a result needs 5",
-          "Nothing imported: 6 lines to mend first."}) {
+             "bad.csv: line 4: Team 3 v Team 4 on 2026-08-09 is not in the fixture list: it is "
+             "listed on " +
+                 d34,
+             "bad.csv: line 5: the score 100-0 is outside 0..99",
+             "bad.csv: line 6: Team 1 v Team 2 has a result on line 2 already",
+             "bad.csv: line 7: the score \"x\" \"1\" is neither two numbers nor \"P\"",
+             "bad.csv: line 8: has 3 fields; a result needs 5",
+             "Nothing imported: 6 lines to mend first."}) {
         EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
     }
     EXPECT_EQ(ReadBytes("LeagTabl.TST"), table);

@@ -45,14 +45,16 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
     const Case cases[] = {
         {{}, "pitchkeeper-league: no command given\nUsage: pitchkeeper-league [--dir DIR] COMMAND"},
         {{"play"}, "pitchkeeper-league: unknown command \"play\""},
-        {{"check", "--fix"}, "pitchkeeper-league: unknown option \"--fix\" for check\n"
-                             "Usage: pitchkeeper-league [--dir DIR] check [--league CODE] "
-                             "[--repair]\nTry \"pitchkeeper-league check --help\" for more.\n"},
+        {{"check", "--fix"},
+         "pitchkeeper-league: unknown option \"--fix\" for check\n"
+         "Usage: pitchkeeper-league [--dir DIR] check [--league CODE] "
+         "[--repair]\nTry \"pitchkeeper-league check --help\" for more.\n"},
         {{"import", "--layout"}, "the option --layout needs a value"},
         {{"check", "--repair=yes"}, "the option --repair takes no value"},
         {{"export", "table", "--format", "pdf"}, "exported as csv, text or html, not \"pdf\""},
         {{"export", "fixtures", "--format", "html"}, "exported as csv, not \"html\""},
-        {{"new", "--name", "X", "--first-day", "2026-08-08", "-"}, "the option --league is required"},
+        {{"new", "--name", "X", "--first-day", "2026-08-08", "-"},
+         "the option --league is required"},
         {{"check"}, "no league given, and no Settings.REC here to name one"},
     };
     for (const Case& c : cases) {
@@ -66,8 +68,8 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
 TEST_F(ToolCommandLine, TakesTheLeagueDirectoryAsTheProgramDoes) {
     std::filesystem::create_directory("leagues");
     WriteText("teams.txt", "North\nSouth\n");
-    const ToolRun made = RunTool({"--dir", "leagues", "new", "--league", "NS", "--name",
-                                  "Two", "--first-day", "2026-08-08", "teams.txt"});
+    const ToolRun made = RunTool({"--dir", "leagues", "new", "--league", "NS", "--name", "Two",
+                                  "--first-day", "2026-08-08", "teams.txt"});
     ASSERT_EQ(made.status, 0) << made.err;
     std::filesystem::current_path(dir.path());
     EXPECT_TRUE(Exists("leagues/LeagInfo.NS"));

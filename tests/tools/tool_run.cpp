@@ -21,8 +21,8 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
 ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options) {
     std::string list;
     for (int t = 1; t <= teams; ++t) list += "Team " + std::to_string(t) + "\n";
-    std::vector<std::string> args{"new", "--league", "TST", "--name", "Test League",
-                                  "--first-day", "2026-08-08"};
+    std::vector<std::string> args{"new",         "--league",    "TST",       "--name",
+                                  "Test League", "--first-day", "2026-08-08"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("-");
     return RunTool(args, list);

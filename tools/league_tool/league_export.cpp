@@ -10,6 +10,7 @@
 #include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
+#include "print/reports.h"
 #include "ui/text.h"
 
 namespace leagueexport {
@@ -197,6 +198,10 @@ std::string TableCsv() {
         out += csv::JoinLine(fields);
     }
     return out;
+}
+
+std::string TableText(bool divisionLines) {
+    return reports::LeagueTableText(divisionLines);
 }
 
 std::string TableHtml() {

@@ -10,6 +10,10 @@ namespace leagueexport {
 // "P", "R", "*" or empty, as the table screen shows them), the team and its record.
 std::string TableCsv();
 
+// The printed league table, byte for byte as it goes to the printer: code page 437 with
+// CR LF line ends and the empty line after it.
+std::string TableText(bool divisionLines);
+
 // One self-contained page: the standings with their marks, boundary lines and key.
 std::string TableHtml();
 

@@ -518,6 +518,13 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
 
 // ---- export -------------------------------------------------------------------------------
 
+// The printed table's dividing line: as asked, or as the table screen last showed it.
+bool DivisionLines(const Parsed& parsed) {
+    if (parsed.Has("division-lines")) return true;
+    if (parsed.Has("no-division-lines")) return false;
+    return settings::Current().showDivisionLines != 0;
+}
+
 int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::string>& output) {
     const std::string what = OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
@@ -540,7 +547,8 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     } else if (format == "html") {
         bytes = leagueexport::TableHtml();
     } else {
-        Refuse(leaguetool::UsageStatus, "the text export of the table is not ready yet");
+        bytes = leagueexport::TableText(DivisionLines(parsed));
+        if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
     }
     WriteOutput(output, bytes, out);
     return 0;
