@@ -87,6 +87,14 @@ TEST_F(LeagueExport, TableAsTextIsThePrintedLeagueTable) {
         EXPECT_EQ(run.out, ReadText("LPT1"));
         EXPECT_EQ(run.out.find("\xB3--\xB3") != std::string::npos, lines);
     }
+    // Without either option, the line is as the table screen last showed it.
+    auto settingsBytes = ReadBytes("Settings.REC");
+    for (const std::uint8_t shown : {0, 1}) {
+        settingsBytes[2] = shown;
+        WriteBytes("Settings.REC", settingsBytes);
+        const std::string text = RunTool({"export", "table", "--format", "text"}).out;
+        EXPECT_EQ(text.find("\xB3--\xB3") != std::string::npos, shown == 1);
+    }
     const ToolRun utf8 = RunTool({"export", "table", "--format", "text", "--encoding", "utf8"});
     EXPECT_EQ(utf8.out.substr(0, 9), "\xE2\x94\x8C\xE2\x94\x80\xE2\x94\x80");  // "┌──"
     EXPECT_NE(utf8.out.find("\xE2\x94\x82 *\xE2\x94\x82\xC3\x96lburg"), std::string::npos);

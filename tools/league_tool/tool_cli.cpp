@@ -382,15 +382,14 @@ void LockDirectory(std::optional<dosfile::DirectoryLock>& lock) {
 
 // The league the command names, or the one Settings.REC names; read with the program's own
 // loading steps.
-void LoadLeague(const Parsed& parsed) {
-    const bool haveSettings = dosfile::FindFile(settings::FileName).has_value();
-    if (haveSettings) settings::ReadSettings();
+void OpenLeague(const Parsed& parsed) {
     league::LeagueCode code;
     if (const auto given = parsed.Value("league")) {
         code = *given;
         if (code.empty() || code.size() > 3 || !dosfile::IsSafeName(code))
             UsageError(parsed.command, "\"" + code + "\" is not a league code");
-    } else if (haveSettings) {
+    } else if (dosfile::FindFile(settings::FileName)) {
+        settings::ReadSettings();
         code = league::Current().params.leagueCode;
     } else {
         UsageError(parsed.command, "no league given, and no Settings.REC here to name one");
@@ -444,6 +443,21 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, std::istream& in) {
     return plan;
 }
 
+// The settings file of the directory is left alone; when it names another league, the user
+// has to change to the new one in the program. A settings file that cannot be read is the
+// program's to report.
+void SayWhichLeagueOpens(const league::LeagueCode& made, std::ostream& out) {
+    try {
+        settings::ReadSettings();
+    } catch (const rt::FatalError&) {
+        return;
+    }
+    const league::LeagueCode inUse = league::Current().params.leagueCode;
+    if (!charset::SameIgnoringCase(inUse, made))
+        out << "Settings.REC names the league " << inUse
+            << ": change to the new one from pitchkeeper's League menu.\n";
+}
+
 int RunNew(const Parsed& parsed, std::istream& in, std::ostream& out,
            const std::string& programPath) {
     newleague::Plan plan = PlanFromOptions(parsed, in);
@@ -471,11 +485,7 @@ int RunNew(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (wroteSettings) {
         out << "Wrote Settings.REC: pitchkeeper opens this league.\n";
     } else {
-        settings::ReadSettings();
-        const league::LeagueCode inUse = league::Current().params.leagueCode;
-        if (!charset::SameIgnoringCase(inUse, plan.code))
-            out << "Settings.REC names the league " << inUse
-                << ": change to the new one from pitchkeeper's League menu.\n";
+        SayWhichLeagueOpens(plan.code, out);
     }
     if (!extra.empty()) out << "Copied " << HelpFileName << " beside it.\n";
     return 0;
@@ -496,7 +506,7 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
     const resultsimport::Layout layout = LayoutOption(parsed);
     std::optional<dosfile::DirectoryLock> lock;
     LockDirectory(lock);
-    LoadLeague(parsed);
+    OpenLeague(parsed);
     const std::string text = ReadInput(inputPath, in);
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
@@ -518,10 +528,14 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
 
 // ---- export -------------------------------------------------------------------------------
 
-// The printed table's dividing line: as asked, or as the table screen last showed it.
+// The printed table's dividing line: as asked, or as the table screen last showed it (on
+// when there are no settings yet, as a new league starts). Read before the league, which
+// the settings file must not overwrite.
 bool DivisionLines(const Parsed& parsed) {
     if (parsed.Has("division-lines")) return true;
     if (parsed.Has("no-division-lines")) return false;
+    if (!dosfile::FindFile(settings::FileName)) return true;
+    settings::ReadSettings();
     return settings::Current().showDivisionLines != 0;
 }
 
@@ -538,7 +552,8 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     const std::string encoding = parsed.Value("encoding").value_or("cp437");
     if (encoding != "cp437" && encoding != "utf8")
         UsageError(parsed.command, "--encoding is cp437 or utf8, not \"" + encoding + "\"");
-    LoadLeague(parsed);
+    const bool divisionLines = table && format == "text" && DivisionLines(parsed);
+    OpenLeague(parsed);
     std::string bytes;
     if (!table) {
         bytes = leagueexport::FixturesCsv();
@@ -547,7 +562,7 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     } else if (format == "html") {
         bytes = leagueexport::TableHtml();
     } else {
-        bytes = leagueexport::TableText(DivisionLines(parsed));
+        bytes = leagueexport::TableText(divisionLines);
         if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
     }
     WriteOutput(output, bytes, out);
@@ -560,7 +575,7 @@ int RunCheck(const Parsed& parsed, std::ostream& out) {
     const bool repair = parsed.Has("repair");
     std::optional<dosfile::DirectoryLock> lock;
     if (repair) LockDirectory(lock);
-    LoadLeague(parsed);
+    OpenLeague(parsed);
     const league::LeagueCode& code = league::Current().params.leagueCode;
     const std::string tableFile = tablefile::TableFileName(code);
     const std::string scoresFile = fixturefiles::ScoresFileName(code);
