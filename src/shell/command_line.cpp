@@ -17,8 +17,8 @@ std::string HelpText() {
            "\n"
            "Keeps the league tables of the leagues whose files are in DIR, or in the current\n"
            "directory when no DIR is given. Settings.REC and each league's files must be\n"
-           "there already. The program needs a terminal with a mouse, at least 80 columns by\n"
-           "50 rows.\n"
+           "there already: pitchkeeper-league new makes them. The program needs a terminal\n"
+           "with a mouse, at least 80 columns by 50 rows.\n"
            "\n"
            "  -h, --help     show this text and end\n"
            "      --version  show the version and end\n";
