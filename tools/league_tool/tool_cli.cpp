@@ -45,31 +45,31 @@ constexpr const char* HelpFileName = "LeagHelp.TXT";
 
 // ---- The command line ---------------------------------------------------------------------
 
-struct OptionSpec {
+struct OptionDef {
     std::string_view name;  // without the two dashes
     char shortName;         // 0 for none
     bool takesValue;
 };
 
-constexpr OptionSpec GlobalOptions[] = {
+constexpr OptionDef GlobalOptions[] = {
     {"dir", 'd', true}, {"help", 'h', false}, {"version", 0, false}};
-constexpr OptionSpec NewOptions[] = {
+constexpr OptionDef NewOptions[] = {
     {"league", 'l', true},         {"name", 'n', true},          {"first-day", 0, true},
     {"season", 0, true},           {"win-points", 0, true},      {"tie-break", 0, true},
     {"promotion", 0, true},        {"promotion-extra", 0, true}, {"relegation", 0, true},
     {"relegation-extra", 0, true}, {"days-between", 0, true},    {"skip", 0, true},
     {"force", 'f', false}};
-constexpr OptionSpec ImportOptions[] = {
+constexpr OptionDef ImportOptions[] = {
     {"league", 'l', true}, {"layout", 0, true}, {"any-date", 0, false}};
-constexpr OptionSpec ExportOptions[] = {
+constexpr OptionDef ExportOptions[] = {
     {"league", 'l', true},           {"format", 0, true},
     {"output", 'o', true},           {"division-lines", 0, false},
     {"no-division-lines", 0, false}, {"encoding", 0, true}};
-constexpr OptionSpec CheckOptions[] = {{"league", 'l', true}, {"repair", 0, false}};
+constexpr OptionDef CheckOptions[] = {{"league", 'l', true}, {"repair", 0, false}};
 
 struct Command {
     std::string_view name;
-    std::span<const OptionSpec> options;
+    std::span<const OptionDef> options;
     std::string_view usage;
     std::string_view help;
 };
@@ -187,11 +187,11 @@ std::string UsageOf(const Command* command) {
            UsageOf(command) + "\nTry \"" + hint + "\" for more.\n");
 }
 
-const OptionSpec* FindOption(std::span<const OptionSpec> specs, std::string_view name,
-                             char shortName) {
-    for (const OptionSpec& spec : specs) {
-        if ((!name.empty() && spec.name == name) || (shortName != 0 && spec.shortName == shortName))
-            return &spec;
+const OptionDef* FindOption(std::span<const OptionDef> defs, std::string_view name,
+                            char shortName) {
+    for (const OptionDef& def : defs) {
+        if ((!name.empty() && def.name == name) || (shortName != 0 && def.shortName == shortName))
+            return &def;
     }
     return nullptr;
 }
@@ -217,31 +217,30 @@ void TakeOption(Parsed& parsed, std::span<const std::string_view> arguments, std
     } else if (arg.size() == 2) {
         shortName = arg[1];
     }
-    const OptionSpec* spec = FindOption(GlobalOptions, name, shortName);
-    if (spec == nullptr && parsed.command != nullptr)
-        spec = FindOption(parsed.command->options, name, shortName);
-    if (spec == nullptr) {
+    const OptionDef* def = FindOption(GlobalOptions, name, shortName);
+    if (def == nullptr && parsed.command != nullptr)
+        def = FindOption(parsed.command->options, name, shortName);
+    if (def == nullptr) {
         UsageError(parsed.command,
                    "unknown option \"" + std::string(arg) + "\"" +
                        (parsed.command == nullptr ? std::string()
                                                   : " for " + std::string(parsed.command->name)));
     }
     std::string value;
-    if (spec->takesValue) {
+    if (def->takesValue) {
         if (inlineValue) {
             value = *inlineValue;
         } else if (i + 1 < arguments.size()) {
             value = std::string(arguments[++i]);
         } else {
-            UsageError(parsed.command,
-                       "the option --" + std::string(spec->name) + " needs a value");
+            UsageError(parsed.command, "the option --" + std::string(def->name) + " needs a value");
         }
     } else if (inlineValue) {
-        UsageError(parsed.command, "the option --" + std::string(spec->name) + " takes no value");
+        UsageError(parsed.command, "the option --" + std::string(def->name) + " takes no value");
     }
-    if (spec->name == "help") parsed.help = true;
-    if (spec->name == "version") parsed.version = true;
-    parsed.options[std::string(spec->name)].push_back(value);
+    if (def->name == "help") parsed.help = true;
+    if (def->name == "version") parsed.version = true;
+    parsed.options[std::string(def->name)].push_back(value);
 }
 
 Parsed Parse(std::span<const std::string_view> arguments) {
