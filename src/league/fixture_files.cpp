@@ -56,22 +56,42 @@ void ParseFixturesAndScores(std::span<const std::uint8_t> fixtures,
     ReadCells(f, s);
 }
 
-std::vector<std::uint8_t> ScoresBytes() {
-    const int count = league::Current().params.teamCount;
+namespace {
+
+enum class CellWords : std::uint8_t { Dates, Goals };
+
+// Two numbers of every cell in cell order, a blank after each, one line per home team.
+std::vector<std::uint8_t> CellFile(CellWords words) {
     std::string text;
+    const int count = league::Current().params.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
             if (i == j) continue;
             const league::FixtureCell& cell = league::Cell(i, j);
-            text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+            if (words == CellWords::Dates) {
+                text += std::to_string(cell.day) + ' ' + std::to_string(cell.month) + ' ';
+            } else {
+                text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+            }
         }
         text += "\r\n";
     }
     return {text.begin(), text.end()};
 }
 
+}  // namespace
+
+std::vector<std::uint8_t> ScoresBytes() {
+    return CellFile(CellWords::Goals);
+}
+
 void WriteScores(dosfile::Save& save) {
     save.Stage(ScoresFileName(league::Current().params.leagueCode), ScoresBytes(), "WriteScores");
+}
+
+void WriteFixtures(dosfile::Save& save) {
+    save.Stage(FixturesFileName(league::Current().params.leagueCode), CellFile(CellWords::Dates),
+               "WriteFixtures");
 }
 
 void WriteScores() {

@@ -26,5 +26,8 @@ std::vector<std::uint8_t> ScoresBytes();
 void WriteScores(dosfile::Save& save);
 void WriteScores();
 void ClearAllScores();
+// Stages "Fixtures." + code: every cell's day and month in the layout of the scores file.
+// The program only reads it; the league tool and the sample maker make it.
+void WriteFixtures(dosfile::Save& save);
 
 }  // namespace fixturefiles

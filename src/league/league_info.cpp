@@ -133,13 +133,17 @@ void CheckSaveFiles() {
     }
 }
 
-void LoadLeague(const league::LeagueCode& code) {
+void ReadLeague(const league::LeagueCode& code) {
     ReadLeagueInfo(code);
     CheckLeagueShape();
     league::ResetTeamRecords();
     tablefile::ReadLeagueTable();
     fixturefiles::ReadFixturesAndScores();
     CheckSaveFiles();
+}
+
+void LoadLeague(const league::LeagueCode& code) {
+    ReadLeague(code);
     screen::ResetScreen();
 }
 

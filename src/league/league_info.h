@@ -27,7 +27,9 @@ void CheckLeagueShape();
 // Stops (5, or 150 on a read-only file system) when a save of the league in memory could
 // not replace one of its files: its table, scores and information files and the settings.
 void CheckSaveFiles();
-// Steps 1 to 4, CheckSaveFiles, then the screen redraw.
+// Steps 1 to 4 and CheckSaveFiles: the league wholly in memory, its table sorted.
+void ReadLeague(const league::LeagueCode& code);
+// ReadLeague, then the screen redraw.
 void LoadLeague(const league::LeagueCode& code);
 // Saves the current league (all its files or none), then loads code.
 void SwitchLeague(const league::LeagueCode& code);

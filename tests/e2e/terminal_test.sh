@@ -4,11 +4,13 @@
 # that the terminal is given back (mouse reporting off, normal screen) on every way out.
 #
 # Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [PATH-TO-PK_CELL_PROBE]
+#                         [PATH-TO-PITCHKEEPER-LEAGUE]
 set -euo pipefail
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 cell_probe="${3:+$(realpath "$3")}"  # optional: tests/e2e/cell_probe.cpp built
+league_tool="${4:+$(realpath "$4")}"  # optional: the league tool, to start a league with
 sample="$source_dir/data/sample"
 
 command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
@@ -667,6 +669,57 @@ check_blinking_cells() {
 if [[ -n "$cell_probe" ]]; then
     echo "== blinking colours on 256, 8 and no colours, with and without blink"
     check_blinking_cells
+fi
+
+# Runs the program in DIR, through the About box to the main menu.
+start_in() {
+    rm -f "$status_file"
+    tm respawn-pane -k -t e2e -c "$1" \
+        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || return 1
+    click 40 33
+    wait_for "Exit" "Continue leads to the main menu"
+}
+
+made_league_opens() {
+    local dir="$work/made" teams="$work/teams.txt" status
+    rm -rf "$dir"
+    mkdir "$dir"
+    printf 'Ashby\nBrook\nCrane\nDale\n' >"$teams"
+    "$league_tool" --dir "$dir" new --league NEW --name "Brand New League" \
+        --first-day 2026-08-08 --relegation 1 "$teams" >/dev/null &&
+        pass "new made a league" || { fail "new failed"; return 1; }
+    start_in "$dir" || return 1
+    wait_for "Brand New League, Season 2026-27" "the title line names the new league"
+    printf '2026-08-15,Ashby,Dale,2,1\n' >"$work/results.csv"
+    status=0
+    "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null 2>&1 || status=$?
+    [[ $status == 75 ]] && pass "the tool refuses while the program runs" ||
+        fail "import while the program runs: status $status"
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│ 1│Ashby          │ 0│" "the new league's table shown"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit from the new league"
+    "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null &&
+        pass "import once the program has ended" || fail "import after the program"
+    "$league_tool" --dir "$dir" check >/dev/null && pass "check agrees" || fail "check"
+    start_in "$dir" || return 1
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the imported result in the table"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit after the import"
+}
+if [[ -n "$league_tool" ]]; then
+    echo "== a league made by pitchkeeper-league opens, and takes imported results"
+    made_league_opens
 fi
 
 echo "== closing the terminal keeps the results"
