@@ -73,7 +73,7 @@ click() { tmux_click "$@"; }
 program_pid() {
     local shell_pid
     shell_pid="$(tm display -p -t "$1" '#{pane_pid}')"
-    cat "/proc/$shell_pid/task/$shell_pid/children" | tr -d ' '
+    tr -d ' ' <"/proc/$shell_pid/task/$shell_pid/children"
 }
 # A "VmRSS" or "VmHWM" figure in kB.
 memory_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
@@ -196,16 +196,14 @@ wait_for table "│Ps│     Team      │" "league table shown" || exit 1
 send_motion menu 2 0.002 2 45 2 14 &
 send_motion table 2 0.002 1 80 1 50 &
 wait
-menu_pid="$(program_pid menu)"
-table_pid="$(program_pid table)"
 menu_before="$(screen menu)"
 table_before="$(screen table)"
-declare -A rss hwm cpu
+declare -A pid rss hwm cpu
 for s in menu table; do
-    pid_var="${s}_pid"
-    rss[$s]="$(memory_kb "${!pid_var}" VmRSS)"
-    hwm[$s]="$(memory_kb "${!pid_var}" VmHWM)"
-    cpu[$s]="$(cpu_ticks "${!pid_var}")"
+    pid[$s]="$(program_pid "$s")"
+    rss[$s]="$(memory_kb "${pid[$s]}" VmRSS)"
+    hwm[$s]="$(memory_kb "${pid[$s]}" VmHWM)"
+    cpu[$s]="$(cpu_ticks "${pid[$s]}")"
 done
 
 echo "== $motion_seconds s of mouse motion over both, a report every few ms"
@@ -214,14 +212,13 @@ send_motion table "$motion_seconds" 0.002 1 80 1 50 &
 wait
 for s in menu table; do
     sent="$(cat "$work/$s.sent")"
-    pid_var="${s}_pid"
-    ticks=$(($(cpu_ticks "${!pid_var}") - cpu[$s]))
+    ticks=$(($(cpu_ticks "${pid[$s]}") - cpu[$s]))
     echo "$s: $sent motion reports in $motion_seconds s ($((sent / motion_seconds)) a second)," \
         "program CPU $((ticks * 100 / (motion_seconds * $(getconf CLK_TCK)))) % of a core"
     # A report every 5 ms at least: otherwise this run did not load the program.
     ((sent >= motion_seconds * 200)) && pass "$s: motion sent at load" ||
         fail "$s: only $sent motion reports sent"
-    memory_flat "$s" "${!pid_var}" "${rss[$s]}" "${hwm[$s]}" "after the motion"
+    memory_flat "$s" "${pid[$s]}" "${rss[$s]}" "${hwm[$s]}" "after the motion"
 done
 [[ "$(screen menu)" == "$menu_before" ]] && pass "menu: the motion chose nothing" ||
     fail "menu: the screen changed under the motion"
@@ -238,11 +235,16 @@ exit_program menu
 echo "== a storm of clicks counts every click once"
 # The colour steps forward 21 times and back 10, net 11 (3 in its cycle of four): from
 # magenta (5) to red (4) by 6, 1, 4. Stripes go on again after 7 clicks from off.
+sgr_click() {  # the tmux commands of a left press and release at a cell of session $1
+    printf 'send-keys -t %s -H %s\n' "$1" "$(printf '\033[<0;%d;%dM' "$2" "$3" | od -An -tx1)" \
+        "$1" "$(printf '\033[<0;%d;%dm' "$2" "$3" | od -An -tx1)"
+}
+# All sent through one client as fast as tmux takes them, without a pause.
 for k in $(seq 21); do
-    click table 18 47
-    ((k <= 10)) && click table 10 47
-    ((k <= 7)) && click table 12 41
-done
+    sgr_click table 18 47
+    if ((k <= 10)); then sgr_click table 10 47; fi
+    if ((k <= 7)); then sgr_click table 12 41; fi
+done | tm -C attach-session -t table -f ignore-size,no-output >/dev/null
 wait_for table "[√]" "stripes on again"
 sleep 0.5  # the screen may still be catching up with the last clicks
 [[ "$(row table 41)" == *"[√]"*"[√]"* ]] && pass "table: stripes ticked after 7 clicks" ||
@@ -253,12 +255,12 @@ nines="$(printf '9%.0s' $(seq 5000))"
 # One batch first, so that the buffers of a full read of input are counted before.
 tm send-keys -t table -l "$nines"
 sleep 0.5
-rss_before="$(memory_kb "$table_pid" VmRSS)"
-hwm_before="$(memory_kb "$table_pid" VmHWM)"
+rss_before="$(memory_kb "${pid[table]}" VmRSS)"
+hwm_before="$(memory_kb "${pid[table]}" VmHWM)"
 for _ in $(seq 40); do tm send-keys -t table -l "$nines"; done
 # The click comes after every key in the input, so once it is answered all were read.
 answered_fast table 70 43 ! "Home Record" "main menu button after 200000 keys"
-memory_flat table "$table_pid" "$rss_before" "$hwm_before" "after 200000 keys"
+memory_flat table "${pid[table]}" "$rss_before" "$hwm_before" "after 200000 keys"
 click table 15 1
 wait_for table "Deduct league points" "League menu open"
 click table 10 6

@@ -599,8 +599,11 @@ sixteen_colour_type() {
 # fixed xterm 256-colour palette nearest the CGA colour (blue #0000AA is #0000AF, 19), and
 # the ANSI number among sixteen or eight (where blue is 4 and red 1); among eight, light
 # magenta is magenta drawn bold.
+# shellcheck disable=SC2034  # read through the name reference in looks
 declare -A cga_256=([black]=16 [blue]=19 [green]=34 [lightgrey]=248 [lightmagenta]=207)
+# shellcheck disable=SC2034  # read through the name reference in looks
 declare -A cga_16=([black]=0 [blue]=4 [green]=2 [lightgrey]=7 [lightmagenta]=13)
+# shellcheck disable=SC2034  # read through the name reference in looks
 declare -A cga_8=([black]=0 [blue]=4 [green]=2 [lightgrey]=7 [lightmagenta]=5)
 
 # looks PALETTE WHAT ROW TEXT TEXT-COLOUR BACKGROUND [blink]: the cell where TEXT stands on
