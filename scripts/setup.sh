@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev)
 if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin)
+    # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
+    packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev)
 fi
 
 missing=()

@@ -6,6 +6,7 @@
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "print/printer.h"
 #include "ui/button_bar.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -26,7 +27,7 @@ HelpFile& File() {
 }
 
 // The file's lines, each without its line end (CR LF or a lone LF) and cut to 255 characters.
-std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::string> SplitLines(std::span<const std::uint8_t> bytes) {
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -44,6 +45,15 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
         lines.push_back(line.substr(0, text::MaxText));
     }
     return lines;
+}
+
+// Empties the section in memory for a new request.
+void StartSection(const std::string& context) {
+    HelpFile& f = File();
+    f.context = text::UpperCase(context);
+    f.lines.clear();
+    f.lineCount = 0;
+    f.missing = false;
 }
 
 // A section that cannot be shown: its message stands in the window instead.
@@ -162,21 +172,23 @@ std::string PaperLine(const std::string& line) {
 }
 
 int LoadHelpSection(const std::string& context) {
-    HelpFile& f = File();
-    f.context = text::UpperCase(context);
-    f.lines.clear();
-    f.lineCount = 0;
-    f.missing = false;
     // The file is read afresh on every request, so a help file edited while the program runs
     // is seen at once. A file that cannot be read is reported in the viewer: ending the
     // program here would lose every result entered since it started.
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = dosfile::ReadFile(f.fileName, "LoadHelpSection");
+        bytes = dosfile::ReadFile(File().fileName, "LoadHelpSection");
     } catch (const rt::FatalError& error) {
-        return Missing("The help file " + f.fileName + " cannot be read (error " +
+        StartSection(context);
+        return Missing("The help file " + File().fileName + " cannot be read (error " +
                        std::to_string(error.code) + ").");
     }
+    return ParseHelpSection(bytes, context);
+}
+
+int ParseHelpSection(std::span<const std::uint8_t> bytes, const std::string& context) {
+    StartSection(context);
+    HelpFile& f = File();
     const std::vector<std::string> lines = SplitLines(bytes);
     auto marker = std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return IsMarker(l, f.context); });
@@ -190,7 +202,15 @@ int LoadHelpSection(const std::string& context) {
 }
 
 void PrintHelpSection() {
-    // Printing joins the printer channel's reports.
+    const HelpFile& f = File();
+    printer::OpenPrinterChannel();
+    for (int i = 0; i < f.lineCount; ++i)
+        printer::WriteLine(PaperLine(f.lines[static_cast<std::size_t>(i)]));
+    // The work area a printer message clears stands blue while the message is shown.
+    video::TextBackground(1);
+    printer::CheckPrinterResult();
+    video::TextBackground(0);
+    printer::ClosePrinterChannel();
 }
 
 void ReleaseHelpSection() {

@@ -16,11 +16,10 @@ std::string ScoresFileName(const league::LeagueCode& code) {
     return "Scores." + code;
 }
 
-void ReadFixturesAndScores() {
+namespace {
+
+void ReadCells(textfile::Reader& fixtures, textfile::Reader& scores) {
     const league::LeagueParameters& p = league::Current().params;
-    textfile::Reader fixtures =
-        textfile::Open(FixturesFileName(p.leagueCode), "ReadFixturesAndScores");
-    textfile::Reader scores = textfile::Open(ScoresFileName(p.leagueCode), "ReadFixturesAndScores");
     const int count = p.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
@@ -38,10 +37,28 @@ void ReadFixturesAndScores() {
     }
 }
 
-void WriteScores(dosfile::Save& save) {
-    const league::LeagueParameters& p = league::Current().params;
+}  // namespace
+
+void ReadFixturesAndScores() {
+    const league::LeagueCode& code = league::Current().params.leagueCode;
+    // A missing fixtures file is reported before the scores file is opened.
+    textfile::Reader fixtures = textfile::Open(FixturesFileName(code), "ReadFixturesAndScores");
+    textfile::Reader scores = textfile::Open(ScoresFileName(code), "ReadFixturesAndScores");
+    ReadCells(fixtures, scores);
+}
+
+void ParseFixturesAndScores(std::span<const std::uint8_t> fixtures,
+                            std::span<const std::uint8_t> scores) {
+    const league::LeagueCode& code = league::Current().params.leagueCode;
+    textfile::Reader f =
+        textfile::FromBytes(fixtures, FixturesFileName(code), "ReadFixturesAndScores");
+    textfile::Reader s = textfile::FromBytes(scores, ScoresFileName(code), "ReadFixturesAndScores");
+    ReadCells(f, s);
+}
+
+std::vector<std::uint8_t> ScoresBytes() {
+    const int count = league::Current().params.teamCount;
     std::string text;
-    const int count = p.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
             if (i == j) continue;
@@ -50,8 +67,11 @@ void WriteScores(dosfile::Save& save) {
         }
         text += "\r\n";
     }
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    save.Stage(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+    return {text.begin(), text.end()};
+}
+
+void WriteScores(dosfile::Save& save) {
+    save.Stage(ScoresFileName(league::Current().params.leagueCode), ScoresBytes(), "WriteScores");
 }
 
 void WriteScores() {

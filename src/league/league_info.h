@@ -2,6 +2,8 @@
 // change from one league to another.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "league/league_data.h"
@@ -14,6 +16,8 @@ std::string InfoFileName(const league::LeagueCode& code);  // "LeagInfo." + code
 // Every date of the file must be a real date (calendar::CheckDate): 201 otherwise, and the
 // league in memory is left as it was.
 void ReadLeagueInfo(const league::LeagueCode& code);
+// The same from the file's bytes.
+void ParseLeagueInfo(std::span<const std::uint8_t> bytes, const league::LeagueCode& code);
 // Stages the file into `save`; without one, replaces it at once.
 void WriteLeagueInfo(dosfile::Save& save);
 void WriteLeagueInfo();
