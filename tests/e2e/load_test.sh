@@ -78,6 +78,7 @@ program_pid() {
 # A "VmRSS" or "VmHWM" figure in kB.
 memory_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io"; }
 
 # Starts the program for session $1 on a fresh copy of the sample and passes the About box.
 start() {
@@ -193,22 +194,23 @@ wait_for table "│Ps│     Team      │" "league table shown" || exit 1
 [[ "$(row table 41)" == *"[√]"*"[√]"* ]] || fail "table: both choices ticked at the start"
 
 # A little motion first, so that memory touched once by any drawing is counted before.
-send_motion menu 2 0.002 2 45 2 14 &
-send_motion table 2 0.002 1 80 1 50 &
+send_motion menu 2 0.001 2 45 2 14 &
+send_motion table 2 0.001 1 80 1 50 &
 wait
 menu_before="$(screen menu)"
 table_before="$(screen table)"
-declare -A pid rss hwm cpu
+declare -A pid rss hwm cpu input
 for s in menu table; do
     pid[$s]="$(program_pid "$s")"
+    input[$s]="$(bytes_read "${pid[$s]}")"
     rss[$s]="$(memory_kb "${pid[$s]}" VmRSS)"
     hwm[$s]="$(memory_kb "${pid[$s]}" VmHWM)"
     cpu[$s]="$(cpu_ticks "${pid[$s]}")"
 done
 
 echo "== $motion_seconds s of mouse motion over both, a report every few ms"
-send_motion menu "$motion_seconds" 0.002 2 45 2 14 &
-send_motion table "$motion_seconds" 0.002 1 80 1 50 &
+send_motion menu "$motion_seconds" 0.001 2 45 2 14 &
+send_motion table "$motion_seconds" 0.001 1 80 1 50 &
 wait
 for s in menu table; do
     sent="$(cat "$work/$s.sent")"
@@ -218,6 +220,10 @@ for s in menu table; do
     # A report every 5 ms at least: otherwise this run did not load the program.
     ((sent >= motion_seconds * 200)) && pass "$s: motion sent at load" ||
         fail "$s: only $sent motion reports sent"
+    # Each report is at least 10 bytes (ESC [ < 3 5 ; 1 ; 1 M): all of them were read.
+    read_bytes=$(($(bytes_read "${pid[$s]}") - input[$s]))
+    ((read_bytes >= sent * 10)) && pass "$s: the program read all $sent reports" ||
+        fail "$s: the program read only $read_bytes bytes of $sent reports"
     memory_flat "$s" "${pid[$s]}" "${rss[$s]}" "${hwm[$s]}" "after the motion"
 done
 [[ "$(screen menu)" == "$menu_before" ]] && pass "menu: the motion chose nothing" ||
