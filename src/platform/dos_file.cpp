@@ -102,8 +102,9 @@ using testseam::Operation;
 bool Injected(Operation operation, const std::string& file) {
     testseam::Seam& seam = testseam::seam;
     if (!seam.active) return false;
+    if (++seam.count == seam.killAt) kill(getpid(), SIGKILL);
     seam.log.push_back({operation, file});
-    if (++seam.count != seam.failAt) return false;
+    if (seam.count != seam.failAt) return false;
     errno = seam.failErrno;
     return true;
 }

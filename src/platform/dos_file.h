@@ -113,7 +113,8 @@ std::vector<std::string> MatchingFiles(std::string_view prefix);
 // flush to disk, rename, link, remove, close). While `active`, each operation is numbered
 // from 1 and logged with the file it is for (the file being saved, not its temporary name;
 // a directory for a directory's flush), and operation number `failAt` fails with errno
-// `failErrno` as though the system had refused it. Off, it costs one test per operation.
+// `failErrno` as though the system had refused it; or the process is killed (SIGKILL) just
+// before operation number `killAt`. Off, it costs one test per operation.
 namespace testseam {
 
 enum class Operation : std::uint8_t { Open, Read, Write, Flush, Rename, Link, Remove, Close };
@@ -128,6 +129,7 @@ struct Seam {
     bool active = false;
     long failAt = 0;  // 0: nothing fails
     int failErrno = 0;
+    long killAt = 0;  // 0: never
     long count = 0;
     std::vector<Entry> log;
 };

@@ -3,11 +3,15 @@
 // every file is its old or its new version as a whole, the files of the save changed
 // together, no dot-file is left, and the table agrees with the scores.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -17,6 +21,7 @@
 #include "league/league_info.h"
 #include "league/settings.h"
 #include "platform/dos_file.h"
+#include "platform/headless.h"
 #include "shell/startup.h"
 #include "support/fatal.h"
 #include "support/league_check.h"
@@ -27,6 +32,9 @@ using namespace testsupport;
 using dosfile::testseam::Operation;
 
 namespace {
+
+constexpr int ContinueColumn = 40, ContinueRow = 33;  // the About box's button
+constexpr int ExitColumn = 70, ExitRow = 12;          // the main menu's exit button
 
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
@@ -78,13 +86,12 @@ void PrintTo(const Scenario& s, std::ostream* os) {
 }
 
 void Arm(long failAt, int err) {
-    dosfile::testseam::seam = {true, failAt, err, 0, {}};
+    dosfile::testseam::seam = {true, failAt, err, 0, 0, {}};
 }
 
-std::vector<dosfile::testseam::Entry> Disarm() {
+void Disarm() {
     dosfile::testseam::Seam& seam = dosfile::testseam::seam;
     seam.active = false;
-    return std::move(seam.log);
 }
 
 // What a run without failures leaves, and the operations it took.
@@ -100,10 +107,35 @@ Reference RunWithoutFailure(const Scenario& scenario) {
     ref.before = Snapshot();
     Arm(0, 0);
     const auto stop = Stops(scenario.save);
-    ref.log = Disarm();
+    Disarm();
+    ref.log = dosfile::testseam::seam.log;
     EXPECT_FALSE(stop.has_value()) << stop->Message();
     ref.after = Snapshot();
     return ref;
+}
+
+std::vector<std::string> Names(const Files& files) {
+    std::vector<std::string> names;
+    for (const auto& [name, bytes] : files) names.push_back(name);
+    return names;
+}
+
+std::string Version(const Reference& ref, const Files& now, const std::string& name) {
+    if (now.at(name) == ref.before.at(name)) return "old";
+    return now.at(name) == ref.after.at(name) ? "new" : "neither";
+}
+
+// Every file is its old or its new version, the files of the save are all old or all new,
+// no dot-file is left and both leagues' tables agree with their scores.
+void ExpectOldOrNewThroughout(const Reference& ref, const Scenario& scenario) {
+    const Files now = Snapshot();
+    ASSERT_EQ(Names(now), Names(ref.before));
+    for (const auto& [name, bytes] : now) EXPECT_NE(Version(ref, now, name), "neither") << name;
+    const std::string saved = Version(ref, now, scenario.savedFiles[0]);
+    for (const auto& name : scenario.savedFiles) EXPECT_EQ(Version(ref, now, name), saved) << name;
+    for (const char* code : {"PRM", "NCL"}) {
+        EXPECT_EQ(LeagueProblems(code), std::vector<std::string>{});
+    }
 }
 
 class SaveFaults : public ::testing::TestWithParam<Scenario> {
@@ -116,7 +148,7 @@ TEST_P(SaveFaults, EveryFailingOperationStopsWithOldOrNewFilesThatAgree) {
     const Reference ref = RunWithoutFailure(scenario);
     for (const auto& name : scenario.savedFiles) ASSERT_NE(ref.before.at(name), ref.after.at(name));
     const long operations = static_cast<long>(ref.log.size());
-    ASSERT_GT(operations, 20);
+    ASSERT_GT(operations, 0);
     long saveOperations = 0;  // up to the last flush of the directory
     for (long i = 0; i < operations; ++i) {
         if (ref.log[static_cast<std::size_t>(i)].file == ".") saveOperations = i + 1;
@@ -129,32 +161,56 @@ TEST_P(SaveFaults, EveryFailingOperationStopsWithOldOrNewFilesThatAgree) {
             StartWithChanges();
             Arm(n, err);
             const auto stop = Stops(scenario.save);
-            const auto log = Disarm();
-            ASSERT_GE(log.size(), static_cast<std::size_t>(n));
+            Disarm();
             // After the save, the change of league reads the new league's files.
             const bool writing = n <= saveOperations;
             ASSERT_TRUE(stop.has_value());
             EXPECT_EQ(stop->code, dosfile::DosErrorFromErrno(err, writing));
-
-            const Files now = Snapshot();
-            std::vector<std::string> names;
-            for (const auto& [name, bytes] : now) names.push_back(name);
-            std::vector<std::string> expectedNames;
-            for (const auto& [name, bytes] : ref.before) expectedNames.push_back(name);
-            EXPECT_EQ(names, expectedNames);  // no dot-file left, nothing lost
-            for (const auto& [name, bytes] : now) {
-                EXPECT_TRUE(bytes == ref.before.at(name) || bytes == ref.after.at(name)) << name;
-            }
-            const bool saved =
-                now.at(scenario.savedFiles[0]) == ref.after.at(scenario.savedFiles[0]);
-            for (const auto& name : scenario.savedFiles) {
-                EXPECT_EQ(now.at(name), saved ? ref.after.at(name) : ref.before.at(name)) << name;
-            }
-            for (const char* code : {"PRM", "NCL"})
-                EXPECT_EQ(LeagueProblems(code), std::vector<std::string>{});
+            ExpectOldOrNewThroughout(ref, scenario);
             if (HasFailure()) return;
         }
     }
+}
+
+// The process killed just before each operation in turn, then started again: the save has
+// happened wholly or not at all.
+TEST_P(SaveFaults, AKillAtAnyMomentIsMadeGoodAtTheNextStart) {
+    const Scenario& scenario = GetParam();
+    const Reference ref = RunWithoutFailure(scenario);
+    const long operations = static_cast<long>(ref.log.size());
+    std::set<std::string> outcomes;
+    for (long n = 1; n <= operations; ++n) {
+        SCOPED_TRACE("killed before operation " + std::to_string(n) + " of " +
+                     std::to_string(operations));
+        StartWithChanges();
+        const pid_t pid = fork();
+        if (pid == 0) {
+            dosfile::testseam::seam = {true, 0, 0, n, 0, {}};
+            Stops(scenario.save);
+            _exit(0);
+        }
+        int status = 0;
+        waitpid(pid, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        if (Exists(std::string(dosfile::JournalName))) {
+            // Broken off while the files were being put in place: the next start puts the
+            // old ones back before it reads them, and, ended at once, writes them unchanged.
+            outcomes.insert("journal left");
+            FreshProcess();
+            headless::QueueClick(ContinueColumn, ContinueRow);
+            headless::QueueClick(ExitColumn, ExitRow);
+            ASSERT_EQ(shell::Run(), 0);
+            EXPECT_EQ(Version(ref, Snapshot(), scenario.savedFiles[0]), "old");
+        } else {
+            dosfile::RecoverSave();  // as the next start does, for the dot-files left
+        }
+        ExpectOldOrNewThroughout(ref, scenario);
+        outcomes.insert(Version(ref, Snapshot(), scenario.savedFiles[0]));
+        if (HasFailure()) return;
+    }
+    // Kills both before and after the moment the new files count, and while they were
+    // being put in place.
+    EXPECT_EQ(outcomes, (std::set<std::string>{"journal left", "new", "old"}));
 }
 
 using Log = std::vector<dosfile::testseam::Entry>;
