@@ -393,7 +393,7 @@ TEST(RecoverSave, PutsBackTheOldFilesOfAJournal) {
     EXPECT_EQ(ReadText("Scores.PRM"), "old scores");
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LeagTabl.PRM", "Scores.PRM"}));
 
-    WriteText(std::string(dosfile::JournalName), "LeagTabl.PRM\0cut");
+    WriteText(std::string(dosfile::JournalName), "LeagTabl.PRM\0cut"s);
     const auto stop = Stops([] { dosfile::RecoverSave(); });
     ASSERT_TRUE(stop);
     EXPECT_EQ(stop->Message(), "Runtime error 100 at RecoverSave .Pitchkeeper.save.");
