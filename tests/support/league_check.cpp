@@ -48,12 +48,13 @@ std::vector<std::string> LeagueProblems(const std::string& code) {
         }
     }
     for (int t = 1; t <= n; ++t) {
+        const league::TeamRecord& stored = fromFile[static_cast<std::size_t>(t)];
         league::TeamRecord expected = league::Team(t);
-        expected.pointsDeducted = fromFile[t].pointsDeducted;
+        expected.pointsDeducted = stored.pointsDeducted;
         expected.points = static_cast<std::int16_t>(expected.points - expected.pointsDeducted);
-        if (!(fromFile[t] == expected)) {
+        if (!(stored == expected)) {
             problems.push_back(code + " team " + std::to_string(t) + ": table says " +
-                               Describe(fromFile[t]) + ", the scores give " + Describe(expected));
+                               Describe(stored) + ", the scores give " + Describe(expected));
         }
     }
     return problems;
