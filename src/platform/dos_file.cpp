@@ -525,9 +525,10 @@ bool IsLeftBySave(std::string_view entry) {
 }  // namespace
 
 Save::~Save() {
+    // Backups are never removed here: one left over means the old file could not be put
+    // back, and the journal keeps it for RecoverSave.
     for (const Staged& file : staged) {
         if (!file.renamed) unlink(file.temp.c_str());
-        if (!file.backup.empty()) unlink(file.backup.c_str());
     }
 }
 
@@ -579,7 +580,7 @@ void Save::Commit() {
         }
         SyncDirectories(staged, false);
         if (RemoveAs(Journal, Journal) != 0) FailErrno(errno, true, JournalPlace());
-    } catch (const rt::FatalError&) {
+    } catch (...) {
         RollBack(staged, journalWritten);
         throw;
     }
