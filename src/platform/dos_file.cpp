@@ -16,6 +16,11 @@
 #include "platform/runtime_error.h"
 
 namespace dosfile {
+
+namespace testseam {
+Seam seam;
+}
+
 namespace {
 
 struct ErrnoMapping {
@@ -90,6 +95,66 @@ void CloseKeepingErrno(int fd) {
     errno = saved;
 }
 
+using testseam::Operation;
+
+// Numbers and logs one operation while the test seam is on; true, with errno set, when the
+// seam fails it.
+bool Injected(Operation operation, const std::string& file) {
+    testseam::Seam& seam = testseam::seam;
+    if (!seam.active) return false;
+    if (++seam.count == seam.killAt) kill(getpid(), SIGKILL);
+    seam.log.push_back({operation, file});
+    if (seam.count != seam.failAt) return false;
+    errno = seam.failErrno;
+    return true;
+}
+
+// The system calls of reads and saves, each through the seam; `file` names the file for the
+// log.
+int OpenAs(const std::string& path, int flags, mode_t mode, const std::string& file) {
+    if (Injected(Operation::Open, file)) return -1;
+    return open(path.c_str(), flags, mode);
+}
+
+int MakeTemporary(std::string& path, const std::string& file) {
+    if (Injected(Operation::Open, file)) return -1;
+    return mkstemp(path.data());
+}
+
+ssize_t ReadAs(int fd, std::span<std::uint8_t> into, const std::string& file) {
+    if (Injected(Operation::Read, file)) return -1;
+    return read(fd, into.data(), into.size());
+}
+
+ssize_t WriteAs(int fd, std::span<const std::uint8_t> bytes, const std::string& file) {
+    if (Injected(Operation::Write, file)) return -1;
+    return write(fd, bytes.data(), bytes.size());
+}
+
+// A refused close still gives the descriptor back.
+int CloseAs(int fd, const std::string& file) {
+    if (Injected(Operation::Close, file)) {
+        CloseKeepingErrno(fd);
+        return -1;
+    }
+    return close(fd);
+}
+
+int RenameAs(const std::string& from, const std::string& to, const std::string& file) {
+    if (Injected(Operation::Rename, file)) return -1;
+    return rename(from.c_str(), to.c_str());
+}
+
+int LinkAs(const std::string& from, const std::string& to, const std::string& file) {
+    if (Injected(Operation::Link, file)) return -1;
+    return link(from.c_str(), to.c_str());
+}
+
+int RemoveAs(const std::string& path, const std::string& file) {
+    if (Injected(Operation::Remove, file)) return -1;
+    return unlink(path.c_str());
+}
+
 // Holds back SIGXFSZ while a file is written, so that going past the file-size limit fails
 // the write (EFBIG, reported as 101) instead of killing the program; a signal raised
 // meanwhile is taken off again.
@@ -115,10 +180,10 @@ struct FileSizeSignalHeld {
 
 // Writes all of `bytes`; false with errno set on failure. A write that makes no progress
 // counts as a full disk.
-bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
+bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& file) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n = WriteAs(fd, bytes.subspan(done), file);
         if (n < 0) {
             if (errno == EINTR) continue;
             return false;
@@ -134,19 +199,72 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
 
 // fsync, where the file system can do it: some (FUSE, virtual ones) refuse with EINVAL or
 // ENOTSUP, which is no failure of the write itself.
-bool Sync(int fd) {
+bool Sync(int fd, const std::string& file) {
+    if (Injected(Operation::Flush, file)) return false;
     return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
 void SyncDirectory(const std::string& directory, const std::string& place) {
-    const int dirFd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int dirFd = OpenAs(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, directory);
     if (dirFd < 0) FailErrno(errno, true, place);
     // Some file systems cannot sync a directory; the rename has happened all the same.
-    if (!Sync(dirFd)) {
+    if (!Sync(dirFd, directory)) {
         CloseKeepingErrno(dirFd);
         FailErrno(errno, true, place);
     }
-    close(dirFd);
+    if (CloseAs(dirFd, directory) != 0) FailErrno(errno, true, place);
+}
+
+// Writes `bytes` to the new file open at `fd`, flushes it to disk and closes it; on failure
+// the descriptor is closed and the program stops at `place`.
+void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& file,
+              const std::string& place) {
+    int writeError = 0;
+    {
+        const FileSizeSignalHeld guard;
+        if (!WriteAll(fd, bytes, file) || !Sync(fd, file)) writeError = errno;
+    }
+    if (writeError != 0) {
+        close(fd);
+        FailErrno(writeError, true, place);
+    }
+    if (CloseAs(fd, file) != 0) FailErrno(errno, true, place);
+}
+
+// The whole content of the regular file at `path`.
+std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place) {
+    // Non-blocking so that a FIFO or device of that name cannot hang the program.
+    const int fd = OpenAs(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0, path);
+    if (fd < 0) FailErrno(errno, false, place);
+    struct stat st {};
+    if (fstat(fd, &st) != 0) {
+        CloseKeepingErrno(fd);
+        FailErrno(errno, false, place);
+    }
+    if (!S_ISREG(st.st_mode)) {
+        close(fd);
+        rt::Fail(rt::AccessDenied, place);
+    }
+
+    std::vector<std::uint8_t> bytes;
+    try {
+        std::array<std::uint8_t, 16384> chunk{};
+        for (;;) {
+            const ssize_t n = ReadAs(fd, chunk, path);
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                CloseKeepingErrno(fd);
+                FailErrno(errno, false, place);
+            }
+            if (n == 0) break;
+            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+        }
+    } catch (const std::bad_alloc&) {
+        close(fd);
+        rt::Fail(rt::HeapOverflow, place);
+    }
+    if (CloseAs(fd, path) != 0) FailErrno(errno, false, place);
+    return bytes;
 }
 
 // The file that a write replaces. A symbolic link (a league kept in a synced folder, say)
@@ -228,39 +346,7 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
     const std::string place = Place(operation, name);
     const std::optional<std::string> found = FindFile(name);
     if (!found) rt::Fail(rt::FileNotFound, place);
-
-    // Non-blocking so that a FIFO or device of that name cannot hang the program.
-    const int fd = open(found->c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) FailErrno(errno, false, place);
-    struct stat st {};
-    if (fstat(fd, &st) != 0) {
-        CloseKeepingErrno(fd);
-        FailErrno(errno, false, place);
-    }
-    if (!S_ISREG(st.st_mode)) {
-        close(fd);
-        rt::Fail(rt::AccessDenied, place);
-    }
-
-    std::vector<std::uint8_t> bytes;
-    try {
-        std::array<std::uint8_t, 16384> chunk{};
-        for (;;) {
-            const ssize_t n = read(fd, chunk.data(), chunk.size());
-            if (n < 0) {
-                if (errno == EINTR) continue;
-                CloseKeepingErrno(fd);
-                FailErrno(errno, false, place);
-            }
-            if (n == 0) break;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
-        }
-    } catch (const std::bad_alloc&) {
-        close(fd);
-        rt::Fail(rt::HeapOverflow, place);
-    }
-    if (close(fd) != 0) FailErrno(errno, false, place);
-    return bytes;
+    return ReadPath(*found, place);
 }
 
 void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
@@ -270,9 +356,179 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
     save.Commit();
 }
 
+namespace {
+
+const std::string Journal(JournalName);
+
+std::string JournalPlace() {
+    return Place("Save", JournalName);
+}
+
+bool Missing(const std::string& path) {
+    struct stat st {};
+    return lstat(path.c_str(), &st) != 0 && errno == ENOENT;
+}
+
+// Link failures that mean the file system has no hard links, not that the disk failed.
+bool NoHardLinks(int err) {
+    return err == EPERM || err == ENOTSUP || err == EMLINK || err == ENOSYS;
+}
+
+// A second name for the old file, so that it can be put back: a hard link, or where the file
+// system has none a copy flushed to disk with the old file's permissions.
+void KeepOldFile(Save::Staged& file) {
+    const std::string backup = file.temp + ".old";
+    if (LinkAs(file.target, backup, file.target) == 0) {
+        file.backup = backup;
+        return;
+    }
+    if (!NoHardLinks(errno)) FailErrno(errno, true, file.place);
+    const std::vector<std::uint8_t> old = ReadPath(file.target, file.place);
+    struct stat st {};
+    const mode_t mode = stat(file.target.c_str(), &st) == 0 ? st.st_mode & 07777 : 0600;
+    const int fd = OpenAs(backup, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode, file.target);
+    if (fd < 0) FailErrno(errno, true, file.place);
+    file.backup = backup;
+    FillFile(fd, old, file.target, file.place);
+}
+
+// The journal: for each file its name, its backup (empty when there was no old file) and its
+// temporary file, each ended by a NUL, which no path contains.
+std::vector<std::uint8_t> JournalBytes(const std::vector<Save::Staged>& files) {
+    std::vector<std::uint8_t> bytes;
+    for (const Save::Staged& file : files) {
+        for (const std::string* part : {&file.target, &file.backup, &file.temp}) {
+            bytes.insert(bytes.end(), part->begin(), part->end());
+            bytes.push_back(0);
+        }
+    }
+    return bytes;
+}
+
+std::vector<Save::Staged> ParseJournal(const std::vector<std::uint8_t>& bytes,
+                                       const std::string& place) {
+    std::vector<std::string> parts;
+    std::string part;
+    for (const std::uint8_t b : bytes) {
+        if (b == 0) {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += static_cast<char>(b);
+        }
+    }
+    // Written in full before it got its name, so anything else is not a journal of ours.
+    if (!part.empty() || parts.size() % 3 != 0) rt::Fail(rt::ReadPastEnd, place);
+    std::vector<Save::Staged> files;
+    for (std::size_t i = 0; i < parts.size(); i += 3) {
+        Save::Staged file;
+        file.target = parts[i];
+        file.backup = parts[i + 1];
+        file.temp = parts[i + 2];
+        file.existed = !file.backup.empty();
+        const std::size_t slash = file.target.rfind('/');
+        file.directory = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : file.target.substr(0, slash);
+        file.place = place;
+        files.push_back(file);
+    }
+    return files;
+}
+
+void WriteJournal(const std::vector<Save::Staged>& files) {
+    std::string temp = "./" + Journal + ".XXXXXX";
+    const int fd = MakeTemporary(temp, Journal);
+    if (fd < 0) FailErrno(errno, true, JournalPlace());
+    try {
+        FillFile(fd, JournalBytes(files), Journal, JournalPlace());
+        if (RenameAs(temp, Journal, Journal) != 0) FailErrno(errno, true, JournalPlace());
+    } catch (...) {
+        unlink(temp.c_str());
+        throw;
+    }
+}
+
+// Each directory once, the current one (the journal's) first when `withJournal`.
+void SyncDirectories(const std::vector<Save::Staged>& files, bool withJournal) {
+    std::vector<std::string> synced;
+    if (withJournal) {
+        SyncDirectory(".", JournalPlace());
+        synced.emplace_back(".");
+    }
+    for (const Save::Staged& file : files) {
+        if (std::find(synced.begin(), synced.end(), file.directory) != synced.end()) continue;
+        SyncDirectory(file.directory, file.place);
+        synced.push_back(file.directory);
+    }
+}
+
+// Every file of the save back to its old version, from its backup; a file that had none is
+// removed again once its new version is in place. What `renamed` says need not be known: a
+// backup renamed over the file it is a second name of changes nothing, and is removed.
+void PutBackOldFiles(std::vector<Save::Staged>& files) {
+    for (Save::Staged& file : files) {
+        if (!file.backup.empty() && !Missing(file.backup)) {
+            if (RenameAs(file.backup, file.target, file.target) != 0) {
+                FailErrno(errno, true, file.place);
+            }
+            unlink(file.backup.c_str());
+        } else if (!file.existed && (file.renamed || Missing(file.temp))) {
+            unlink(file.target.c_str());
+        }
+        unlink(file.temp.c_str());
+        file.renamed = false;
+    }
+}
+
+// After a failure before the commit point: the old files back, flushed, and the journal gone.
+// Should this fail as well, the journal stays for RecoverSave at the next start.
+void RollBack(std::vector<Save::Staged>& files, bool journalWritten) {
+    try {
+        PutBackOldFiles(files);
+        SyncDirectories(files, false);
+        if (journalWritten) {
+            if (RemoveAs(Journal, Journal) != 0) FailErrno(errno, true, JournalPlace());
+            SyncDirectory(".", JournalPlace());
+        }
+    } catch (const rt::FatalError&) {
+        // The first failure is the one reported.
+    }
+}
+
+void DropBackups(std::vector<Save::Staged>& files) {
+    for (Save::Staged& file : files) {
+        if (!file.backup.empty()) unlink(file.backup.c_str());
+        file.backup.clear();
+    }
+}
+
+bool IsTemporarySuffix(std::string_view suffix) {
+    return suffix.size() == 6 && std::all_of(suffix.begin(), suffix.end(), [](char c) {
+               return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+           });
+}
+
+// ".NAME.XXXXXX" or ".NAME.XXXXXX.old" beside a regular file NAME, or a temporary journal.
+bool IsLeftBySave(std::string_view entry) {
+    if (entry.size() < 2 || entry[0] != '.') return false;
+    if (entry.ends_with(".old")) entry.remove_suffix(4);
+    const std::size_t dot = entry.rfind('.');
+    if (dot == 0 || dot == std::string_view::npos || !IsTemporarySuffix(entry.substr(dot + 1))) {
+        return false;
+    }
+    const std::string name(entry.substr(1, dot - 1));
+    struct stat st {};
+    return name == Journal.substr(1) || (stat(name.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+}
+
+}  // namespace
+
 Save::~Save() {
+    // Backups are never removed here: one left over means the old file could not be put
+    // back, and the journal keeps it for RecoverSave.
     for (const Staged& file : staged) {
-        if (!file.temp.empty()) unlink(file.temp.c_str());
+        if (!file.renamed) unlink(file.temp.c_str());
     }
 }
 
@@ -285,10 +541,10 @@ void Save::Stage(std::string_view name, std::span<const std::uint8_t> bytes,
 
     // The leading dot keeps the temporary file out of every league's pattern.
     std::string temp = file.directory + "/." + file.baseName + ".XXXXXX";
-    const int fd = mkstemp(temp.data());
+    const int fd = MakeTemporary(temp, file.path);
     if (fd < 0) FailErrno(errno, true, place);
     // Owned by the save from here on: any stop below leaves it to the destructor.
-    staged.push_back({temp, file.path, file.directory, place});
+    staged.push_back({temp, file.path, file.directory, place, "", target.exists, false});
     // Best effort: only root may give the file back to another owner.
     [[maybe_unused]] const int ownerKept =
         target.exists ? fchown(fd, target.old.st_uid, target.old.st_gid) : 0;
@@ -296,29 +552,60 @@ void Save::Stage(std::string_view name, std::span<const std::uint8_t> bytes,
         CloseKeepingErrno(fd);
         FailErrno(errno, true, place);
     }
-    int writeError = 0;
-    {
-        const FileSizeSignalHeld guard;
-        if (!WriteAll(fd, bytes) || !Sync(fd)) writeError = errno;
-    }
-    if (writeError != 0) {
-        close(fd);
-        FailErrno(writeError, true, place);
-    }
-    if (close(fd) != 0) FailErrno(errno, true, place);
+    FillFile(fd, bytes, file.path, place);
 }
 
 void Save::Commit() {
-    for (Staged& file : staged) {
-        if (rename(file.temp.c_str(), file.target.c_str()) != 0) FailErrno(errno, true, file.place);
-        file.temp.clear();
-    }
-    // One flush per directory makes every rename in it last.
-    std::vector<std::string> synced;
-    for (const Staged& file : staged) {
-        if (std::find(synced.begin(), synced.end(), file.directory) != synced.end()) continue;
+    // One rename replaces one file whole: nothing to put back.
+    if (staged.size() == 1) {
+        Staged& file = staged.front();
+        if (RenameAs(file.temp, file.target, file.target) != 0) FailErrno(errno, true, file.place);
+        file.renamed = true;
         SyncDirectory(file.directory, file.place);
-        synced.push_back(file.directory);
+        return;
+    }
+    bool journalWritten = false;
+    try {
+        for (Staged& file : staged) {
+            if (file.existed) KeepOldFile(file);
+        }
+        WriteJournal(staged);
+        journalWritten = true;
+        SyncDirectories(staged, true);
+        for (Staged& file : staged) {
+            if (RenameAs(file.temp, file.target, file.target) != 0) {
+                FailErrno(errno, true, file.place);
+            }
+            file.renamed = true;
+        }
+        SyncDirectories(staged, false);
+        if (RemoveAs(Journal, Journal) != 0) FailErrno(errno, true, JournalPlace());
+    } catch (...) {
+        RollBack(staged, journalWritten);
+        throw;
+    }
+    // The new files count from here. Should this flush fail, a power cut could still bring
+    // the journal back, and RecoverSave would put back the old files from their backups.
+    try {
+        SyncDirectory(".", JournalPlace());
+    } catch (const rt::FatalError&) {
+        DropBackups(staged);
+        throw;
+    }
+    DropBackups(staged);
+}
+
+void RecoverSave() {
+    if (!Missing(Journal)) {
+        const std::string place = Place("RecoverSave", JournalName);
+        std::vector<Save::Staged> files = ParseJournal(ReadPath(Journal, place), place);
+        PutBackOldFiles(files);
+        SyncDirectories(files, false);
+        if (RemoveAs(Journal, Journal) != 0) FailErrno(errno, true, place);
+        SyncDirectory(".", place);
+    }
+    for (const std::string& entry : DirectoryEntries()) {
+        if (IsLeftBySave(entry)) unlink(entry.c_str());
     }
 }
 

@@ -38,18 +38,24 @@ void ReplaceFile(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string_view operation);
 
 // The files of one save, which change together or not at all. Stage writes each file in
-// full to a temporary file beside it and flushes it; Commit renames them all over the old
-// files and then flushes each directory once. A failure while staging stops the program
-// with every old file as it was, and the guard removes the temporary files it still holds
-// (also when a stop or any other exception leaves the save uncommitted). A rename that fails
-// in Commit, after every check has passed, stops the program with the files before it
-// already replaced.
+// full to a temporary dot-file beside it and flushes it; Commit puts them all in place. A
+// save of several files first gives each old file a second name (a backup dot-file) and
+// writes the journal, which lists the files, to disk; then it renames every temporary file
+// over its old file, flushes each directory, and removes the journal, which is the moment
+// the new files count. Any failure before that moment puts every old file back, leaves no
+// dot-file and stops the program with the code of the failing operation; a crash or power
+// cut in that time leaves the journal, and RecoverSave at the next start puts the old files
+// back. The guard removes the temporary files it still holds when a stop or any other
+// exception leaves the save uncommitted.
 struct Save {
     struct Staged {
-        std::string temp;  // empty once renamed
+        std::string temp;
         std::string target;
         std::string directory;
         std::string place;
+        std::string backup;  // the old file's second name during the commit; empty when none
+        bool existed = false;
+        bool renamed = false;
     };
     std::vector<Staged> staged;
 
@@ -61,8 +67,21 @@ struct Save {
     // The failures of ReplaceFile, at "OPERATION NAME".
     void Stage(std::string_view name, std::span<const std::uint8_t> bytes,
                std::string_view operation);
+    // Failures of the journal are reported at "Save " + JournalName, the others at the
+    // place of the file concerned.
     void Commit();
 };
+
+// The journal of a save of several files while it is being committed, in the current
+// directory. The leading dot keeps it out of every league's pattern.
+inline constexpr std::string_view JournalName = ".Pitchkeeper.save";
+
+// Makes good a save that a crash or power cut broke off: when the journal is there, every
+// file it lists gets its old version back; then the dot-files that saves leave behind
+// (".NAME.XXXXXX" and ".NAME.XXXXXX.old" beside a file NAME of the current directory, and
+// the journal's own) are removed. Run with the directory lock held, before anything is read.
+// Failures stop the program at "RecoverSave NAME".
+void RecoverSave();
 
 // Stops with the code that replacing `name` would stop with, without writing anything:
 // 5 when the file or its directory may not be written (or the file has no write bit), 150
@@ -89,5 +108,34 @@ class DirectoryLock {
 // Names of the regular, readable files of the current directory whose names begin with
 // `prefix` in any letter case, sorted by name (byte order).
 std::vector<std::string> MatchingFiles(std::string_view prefix);
+
+// For tests only: a seam in every file operation of a read or a save (open, read, write,
+// flush to disk, rename, link, remove, close). While `active`, each operation is numbered
+// from 1 and logged with the file it is for (the file being saved, not its temporary name;
+// a directory for a directory's flush), and operation number `failAt` fails with errno
+// `failErrno` as though the system had refused it; or the process is killed (SIGKILL) just
+// before operation number `killAt`. Off, it costs one test per operation.
+namespace testseam {
+
+enum class Operation : std::uint8_t { Open, Read, Write, Flush, Rename, Link, Remove, Close };
+
+struct Entry {
+    Operation operation;
+    std::string file;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
+struct Seam {
+    bool active = false;
+    long failAt = 0;  // 0: nothing fails
+    int failErrno = 0;
+    long killAt = 0;  // 0: never
+    long count = 0;
+    std::vector<Entry> log;
+};
+
+extern Seam seam;
+
+}  // namespace testseam
 
 }  // namespace dosfile

@@ -80,6 +80,8 @@ int Run() {
     try {
         mouse::CheckMouse();  // 1
         lock.emplace();
+        // A save that a crash broke off is made good before any file is read.
+        dosfile::RecoverSave();
         settings::ReadSettings();       // 2
         printer::BindPrinterChannel();  // 3
         calendar::InitCalendar();       // 4

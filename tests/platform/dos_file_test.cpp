@@ -347,6 +347,80 @@ TEST(Save, AFailureBeforeTheCommitLeavesEveryOldFile) {
     EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LeagTabl.PRM", "Scores.PRM"}));
 }
 
+// Where hard links are refused, the old files are kept as copies for the commit.
+TEST(Save, WithoutHardLinksTheOldFilesAreCopied) {
+    TempDir dir;
+    WriteText("LeagTabl.PRM", "old table");
+    WriteText("Scores.PRM", "old scores");
+    using dosfile::testseam::Operation;
+    dosfile::testseam::Seam& seam = dosfile::testseam::seam;
+    {
+        dosfile::Save save;
+        save.Stage("LeagTabl.PRM", Bytes("new table"), "WriteLeagueTable");
+        save.Stage("Scores.PRM", Bytes("new scores"), "WriteScores");
+        seam = {true, 1, EPERM, 0, 0, {}};  // the first operation of the commit is a link
+        const auto stop = Stops([&] { save.Commit(); });
+        seam.active = false;
+        EXPECT_FALSE(stop.has_value()) << stop->Message();
+    }
+    ASSERT_FALSE(seam.log.empty());
+    EXPECT_EQ(seam.log[0], (dosfile::testseam::Entry{Operation::Link, "LeagTabl.PRM"}));
+    EXPECT_EQ(seam.log[1], (dosfile::testseam::Entry{Operation::Open, "LeagTabl.PRM"}));
+    EXPECT_EQ(seam.log[2], (dosfile::testseam::Entry{Operation::Read, "LeagTabl.PRM"}));
+    EXPECT_EQ(ReadText("LeagTabl.PRM"), "new table");
+    EXPECT_EQ(ReadText("Scores.PRM"), "new scores");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LeagTabl.PRM", "Scores.PRM"}));
+}
+
+// A journal left by a commit that was broken off: each file gets its old version back from
+// its backup, a file that was new goes again, and the dot-files of saves go too.
+TEST(RecoverSave, PutsBackTheOldFilesOfAJournal) {
+    TempDir dir;
+    WriteText("LeagTabl.PRM", "new table");  // renamed into place before the break
+    WriteText(".LeagTabl.PRM.a1B2c3.old", "old table");
+    WriteText("Scores.PRM", "old scores");  // not yet renamed: its backup is the same file
+    ASSERT_EQ(link("Scores.PRM", ".Scores.PRM.Zz9Yy8.old"), 0);
+    WriteText(".Scores.PRM.Zz9Yy8", "new scores");
+    WriteText("Extra.REC", "new");  // a file the save created
+    using namespace std::string_literals;
+    const std::string journal =
+        "LeagTabl.PRM\0.LeagTabl.PRM.a1B2c3.old\0./.LeagTabl.PRM.a1B2c3\0"s +
+        "Scores.PRM\0.Scores.PRM.Zz9Yy8.old\0.Scores.PRM.Zz9Yy8\0"s +
+        "Extra.REC\0\0.Extra.REC.Qq1Ww2\0"s;
+    WriteText(std::string(dosfile::JournalName), journal);
+    dosfile::RecoverSave();
+    EXPECT_EQ(ReadText("LeagTabl.PRM"), "old table");
+    EXPECT_EQ(ReadText("Scores.PRM"), "old scores");
+    EXPECT_EQ(DirectoryNames(), (std::vector<std::string>{"LeagTabl.PRM", "Scores.PRM"}));
+
+    WriteText(std::string(dosfile::JournalName), "LeagTabl.PRM\0cut"s);
+    const auto stop = Stops([] { dosfile::RecoverSave(); });
+    ASSERT_TRUE(stop);
+    EXPECT_EQ(stop->Message(), "Runtime error 100 at RecoverSave .Pitchkeeper.save.");
+}
+
+TEST(RecoverSave, RemovesOnlyTheDotFilesThatSavesLeave) {
+    TempDir dir;
+    WriteText("LeagTabl.PRM", "table");
+    WriteText("notes", "the user's");
+    const std::vector<std::string> removed = {".LeagTabl.PRM.a1B2c3", ".LeagTabl.PRM.a1B2c3.old",
+                                              ".Pitchkeeper.save.xY7zW0"};
+    const std::vector<std::string> kept = {
+        ".profile",            // no file of a save beside it
+        ".Scores.PRM.a1B2c3",  // nor here: Scores.PRM is missing
+        ".LeagTabl.PRM.a1B2",  // not a temporary name
+        ".LeagTabl.PRM.a1-2c3",
+        ".notes.old",
+        "LeagTabl.PRM.a1B2c3",  // no leading dot
+    };
+    for (const auto& name : removed) WriteText(name, "x");
+    for (const auto& name : kept) WriteText(name, "x");
+    dosfile::RecoverSave();
+    for (const auto& name : removed) EXPECT_FALSE(testsupport::Exists(name)) << name;
+    for (const auto& name : kept) EXPECT_TRUE(testsupport::Exists(name)) << name;
+    EXPECT_EQ(ReadText("LeagTabl.PRM"), "table");
+}
+
 TEST(CheckReplaceable, StopsAsAReplacementWouldAndWritesNothing) {
     TempDir dir;
     WriteText("Scores.PRM", "x");
