@@ -6,6 +6,7 @@
 #include "platform/runtime_error.h"
 #include "platform/speaker.h"
 #include "platform/video.h"
+#include "print/printer.h"
 #include "ui/button_bar.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -190,7 +191,15 @@ int LoadHelpSection(const std::string& context) {
 }
 
 void PrintHelpSection() {
-    // Printing joins the printer channel's reports.
+    const HelpFile& f = File();
+    printer::OpenPrinterChannel();
+    for (int i = 0; i < f.lineCount; ++i)
+        printer::WriteLine(PaperLine(f.lines[static_cast<std::size_t>(i)]));
+    // The work area a printer message clears stands blue while the message is shown.
+    video::TextBackground(1);
+    printer::CheckPrinterResult();
+    video::TextBackground(0);
+    printer::ClosePrinterChannel();
 }
 
 void ReleaseHelpSection() {

@@ -11,6 +11,7 @@
 #include "league/standings.h"
 #include "league/team_texts.h"
 #include "platform/video.h"
+#include "print/reports.h"
 #include "ui/button_bar.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -182,8 +183,7 @@ void Act(const std::string& choice) {
     } else if (choice == "PREVCOL") {
         --s.stripeColour;
     } else if (choice == "PRINTLEAG") {
-        // The printed league table comes with the printed reports; until then this prints
-        // nothing.
+        reports::PrintLeagueTable(s.showDivisionLines != 0);
     } else if (choice == "HELP") {
         help::ShowHelp("viewleague");
     } else if (choice == "SHOWKEY") {

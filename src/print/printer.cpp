@@ -1,16 +1,118 @@
 #include "print/printer.h"
 
+#include <optional>
+
+#include "platform/dos_file.h"
+#include "platform/video.h"
+#include "ui/button_bar.h"
+#include "ui/screen.h"
+#include "ui/text.h"
+
 namespace printer {
 namespace {
-std::string device;
+
+PrinterChannel channel;
+
+constexpr int Red = 4;
+constexpr int Cyan = 3;
+constexpr int DarkGrey = 8;
+constexpr char Horizontal = '\xC4';  // ─
+
+// The first failure of a report is the one remembered; later ones change nothing.
+void Latch(int code) {
+    if (channel.latchedError == 0) channel.latchedError = code;
+}
+
+// The file behind the device name: the name as it stands in the directory when only its
+// letter case differs, as for every other file of the league's directory.
+std::string DeviceFile() {
+    return dosfile::FindFile(channel.device).value_or(channel.device);
+}
+
+void DrawFaultBox() {
+    screen::ClearArea(0, 0, 0, 0);
+    video::Window(24, 15, 56, 29);
+    video::TextColor(Red);
+    video::TextBackground(Cyan);
+    video::ClrScr();
+    video::WriteLn();
+    video::Write("   Information");
+    video::WriteLn();
+    video::Write("   " + text::RepeatChar(Horizontal, 11));
+    video::WriteLn();
+    video::WriteLn();
+    video::TextColor(DarkGrey);
+    video::Write(text::CentreText("The Printer is not Responding.", 32));
+    video::WriteLn();
+    video::WriteLn();
+    // 33 columns: the window breaks it after "switched ", so its second row starts with the
+    // second blank, in line with the first row.
+    video::Write(" Please make sure it is switched  on and on-line, then try again.");
+}
+
+}  // namespace
+
+PrinterChannel& Channel() {
+    return channel;
 }
 
 void BindPrinterChannel() {
-    device = "LPT1";
+    channel.device = "LPT1";
 }
 
 const std::string& PrinterDevice() {
-    return device;
+    return channel.device;
+}
+
+void OpenPrinterChannel() {
+    // A report cut short by the end of the program may have left it open.
+    printerport::Close(channel.port);
+    channel.latchedError = 0;
+    channel.faultShown = false;
+    Latch(printerport::Open(channel.port, DeviceFile()));
+}
+
+void Write(std::string_view text) {
+    if (channel.latchedError != 0) return;
+    Latch(printerport::Write(channel.port, text));
+}
+
+void WriteChar(char c) {
+    Write(std::string_view(&c, 1));
+}
+
+void WriteLine(std::string_view text) {
+    std::string line(text);
+    line += "\r\n";
+    Write(line);
+}
+
+void CheckPrinterResult() {
+    const int error = channel.latchedError;
+    channel.latchedError = 0;
+    if (error == 0) return;
+    ShowPrinterFault();
+    channel.faultShown = true;
+}
+
+void ClosePrinterChannel() {
+    const bool wasOpen = channel.port.IsOpen();
+    const int error = printerport::Close(channel.port);
+    if (wasOpen && error != 0 && !channel.faultShown) ShowPrinterFault();
+    channel.faultShown = false;
+}
+
+void ShowPrinterFault() {
+    const screen::TextState state = screen::SaveTextState();
+    screen::SavedScreen saved = screen::SaveScreen();
+    DrawFaultBox();
+    buttons::ButtonBar bar;
+    buttons::InitButtonBar(bar);
+    buttons::AddButton("continue", 36, 25, -1, 3, "Continue", -1, -1, bar);
+    buttons::WaitForClick(bar);
+    buttons::FreeButtonBar(bar);
+    screen::RestoreTextState(state);
+    screen::RestoreScreen(saved);
 }
 
 }  // namespace printer

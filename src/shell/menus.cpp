@@ -3,9 +3,12 @@
 #include <string>
 
 #include "fixtures/correct_results_screen.h"
+#include "fixtures/date_fixtures_screen.h"
+#include "fixtures/fixture_pages_screen.h"
 #include "fixtures/team_fixtures_screen.h"
 #include "help/help.h"
 #include "league/deductions_screen.h"
+#include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_screen.h"
 #include "league/season_reset.h"
@@ -35,8 +38,7 @@ std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
 
 }  // namespace
 
-// The screens behind most items come with their own parts of the program; until then their
-// items return straight to the main menu, as a cancelled menu does.
+// Each item runs its screen, which returns here; a cancelled menu returns at once.
 void FixturesMenu() {
     static constexpr Item items[] = {
         {"teamfixtrs", "View a team's fixtures"},
@@ -49,6 +51,12 @@ void FixturesMenu() {
     const std::string choice = RunMenu(1, "Fixtures", items);
     if (choice == "TEAMFIXTRS") {
         teamfixtures::TeamFixturesScreen();
+    } else if (choice == "DATEFIXTRS") {
+        datefixtures::FixturesForDateScreen();
+    } else if (choice == "PPNDFIXTRS") {
+        fixturepages::ShowFixturesByState(league::Postponed);
+    } else if (choice == "UNPFIXTRS") {
+        fixturepages::ShowFixturesByState(league::NotPlayed);
     } else if (choice == "CHANGERES") {
         correctresults::CorrectResultsScreen();
     }

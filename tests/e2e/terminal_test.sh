@@ -312,6 +312,133 @@ if start; then
         fail "settings bytes 2 and 3: $(settings_byte 2) $(settings_byte 3)"
 fi
 
+echo "== the league table printed to LPT1; a printer fault shows the Information box once"
+lpt1="$work/league/LPT1"
+# The printed lines as UTF-8, CR LF line ends taken off.
+printed() { iconv -f CP437 -t UTF-8 "$lpt1" | tr -d '\r'; }
+wait_printed() {
+    for _ in $(seq 100); do
+        [[ -s "$lpt1" ]] && [[ "$(tail -c 4 "$lpt1" | od -An -tx1 | tr -d ' ')" == "0d0a0d0a" ]] &&
+            return 0
+        sleep 0.1
+    done
+    return 1
+}
+if start; then
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "league table shown"
+    click 38 46
+    if wait_printed; then
+        pass "the table reached LPT1, ending in an empty line"
+        [[ "$(printed | sed -n 3p)" == "│Ps│     Team      │ P│ W  D  L  F  A│ W  D  L  F  A│ W  D  L  F  A│ Gd Pts│" ]] &&
+            pass "printed heading in code page 437" || fail "printed heading: $(printed | sed -n 3p)"
+        [[ "$(printed | grep -c -- '^│--│---------------│')" == "1" ]] && pass "one dividing line printed" ||
+            fail "dividing lines printed: $(printed | grep -c -- '^│--│')"
+        [[ "$(grep -c $'\r$' "$lpt1")" == "$(wc -l < "$lpt1")" ]] && pass "every line ends in CR LF" ||
+            fail "lines without CR LF in LPT1"
+    else
+        fail "nothing printed to LPT1"
+    fi
+    rm -f "$lpt1"
+    ln -s /dev/full "$lpt1"
+    click 38 46
+    wait_for "The Printer is not Responding." "the Information box on a full printer"
+    click 40 26
+    wait_for ! "The Printer is not Responding." "the box closes on Continue"
+    wait_for "│Ps│     Team      │ P│ W  D  L  F  A│" "the league table is back"
+    rm -f "$lpt1"
+    click 38 46
+    wait_printed && pass "printed again once the printer is ready" || fail "nothing printed after the fault"
+    screen | grep -qF "not Responding" && fail "a box after a good print" || pass "no box after a good print"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit after printing"
+fi
+
+echo "== results entered for a date, the table after them, both fixture lists"
+# The league table row of a team, and its games played and points from it.
+table_row() { screen | grep -F "│$1" | head -1; }
+played_of() { awk -F'│' '{print $4 + 0}' <<<"$1"; }
+points_of() { awk -F'│' '{n = split($8, a, " "); print a[n] + 0}' <<<"$1"; }
+open_table() {
+    click 15 1
+    wait_for "View league table" "League menu opens" || return 1
+    click 10 4
+    wait_for "│Ps│     Team      │ P│" "league table shown"
+}
+leave_table() {
+    click 70 43
+    wait_for ! "Home Record" "back from the league table"
+}
+# Opens a list from the Fixtures menu (item row 6 postponed, 7 unplayed) and checks its page,
+# or the box that says there is none in the months without such fixtures.
+open_list() {
+    local item="$1" title="$2" empty="$3"  # $4: a text the page must hold
+    click 5 1
+    wait_for "View postponed fixtures" "Fixtures menu opens" || return 1
+    click 10 "$item"
+    if ((empty)); then
+        wait_for "There are no such fixtures." "$title: none this month" || return 1
+        click 40 26
+        wait_for ! "There are no such fixtures." "the box closes"
+    else
+        wait_for "$title - Page 1/" "$title shown" || return 1
+        local entry='│[A-Z][a-z]{2} [ 1-3][0-9] [A-Z][a-z]{2}║'
+        [[ "$(row 11)" =~ $entry ]] || fail "$title: first entry row $(row 11)"
+        [[ -z "${4:-}" ]] || { screen | grep -qF -- "$4" && pass "$title: $4" || fail "$title lacks $4"; }
+        click 65 42
+        wait_for ! "$title - Page" "back from $title"
+    fi
+}
+if start; then
+    open_table
+    before="$(table_row "Ashbury Town")"
+    leave_table
+    click 5 1
+    wait_for "View fixtures for a date" "Fixtures menu opens"
+    click 10 5
+    wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown"
+    [[ "$(row 11)" == *"│Ashbury Town   │  -  │Brackenford    │"* ]] ||
+        fail "first match of the date: $(row 11)"
+    declare -a homes=()
+    for r in $(seq 11 20); do homes+=("$(row "$r" | awk -F'│' '{sub(/ +$/, "", $2); print $2}')"); done
+    [[ -n "${homes[9]}" ]] || fail "ten matches on the date"
+    click 65 26
+    # One box per unplayed match: 2-1, then postponed, then Escape for the other eight. Each
+    # key waits for its own box, since keys typed before a box opens are discarded.
+    keys=(2 p Escape Escape Escape Escape Escape Escape Escape Escape)
+    for k in $(seq 0 9); do
+        wait_for "${homes[$k]} ▄  -" "box for ${homes[$k]}" || break
+        if [[ "${keys[$k]}" == 2 ]]; then tm send-keys -t e2e 2 1; else tm send-keys -t e2e "${keys[$k]}"; fi
+    done
+    wait_for ! "Enter the Match Result" "every box closed"
+    [[ "$(row 11)" == *"│Ashbury Town   │ 2-1 │Brackenford    │"* ]] && pass "the new score shown" ||
+        fail "after entry: $(row 11)"
+    [[ "$(row 12)" == *"│ P-P │"* && "$(row 13)" == *"│  -  │"* ]] && pass "postponed, then skipped" ||
+        fail "after entry: $(row 12) / $(row 13)"
+    click 65 42
+    wait_for ! "Fixtures for Saturday" "back at the main menu"
+    open_table
+    after="$(table_row "Ashbury Town")"
+    (( $(played_of "$after") == $(played_of "$before") + 1 &&
+       $(points_of "$after") == $(points_of "$before") + 3 )) &&
+        pass "table: Ashbury Town one more game, three more points" ||
+        fail "Ashbury Town before: $before after: $after"
+    leave_table
+    month="$(date +%m)"
+    open_list 6 "Postponed fixtures" "$([[ $month == 07 ]] && echo 1 || echo 0)" \
+        "║Dunmore Rovers │ P-P │Thornbury Wdrs │"
+    open_list 7 "Unplayed fixtures" "$([[ $month == 06 || $month == 07 ]] && echo 1 || echo 0)"
+    click 72 12
+    check_ended 0 "Exit after entering results"
+    rewritten LeagTabl.PRM Scores.PRM
+    cmp -s "$sample/Scores.PRM" "$work/league/Scores.PRM" && fail "Scores.PRM unchanged" ||
+        pass "Scores.PRM holds the new results"
+fi
+
 # CPU ticks (user + system) the program has used so far.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 

@@ -12,6 +12,7 @@
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "print/printer.h"
 #include "support/temp_dir.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -21,7 +22,7 @@ using namespace testsupport;
 namespace {
 
 constexpr int ExitColumn = 60, ButtonRow = 38;  // "Exit Help~and Return~to Pitchkeeper"
-constexpr int PageUpColumn = 12, PageDownColumn = 25;
+constexpr int PageUpColumn = 12, PageDownColumn = 25, PrintColumn = 44;
 
 std::string Cells(int row, int from, int to) {
     std::string s;
@@ -52,6 +53,7 @@ class Help : public ::testing::Test {
         mouse::SetMouseRows(50);
         screen::ResetScreen();
         help::BindHelpFile();
+        printer::BindPrinterChannel();
     }
     // Shows the context's viewer and inspects it while it waits for the script's last click.
     void ShowUntilScriptEnds(const std::string& context) {
@@ -271,6 +273,32 @@ TEST_F(Help, TheBundledHelpFileHoldsEverySectionTheScreensAskFor) {
         EXPECT_EQ(tildes % 2, 0) << "every highlight is closed within its section";
     }
     EXPECT_GT(longest, 30);  // at least one section pages
+}
+
+TEST_F(Help, PrintingFromAnyPagePrintsTheWholeSectionWithoutTildes) {
+    WriteText("LeagHelp.TXT", "..ONE\r\n~Title~\r\n" + Numbered(60) + "a ~~ b\r\n..\r\n");
+    headless::QueueClick(PageDownColumn, ButtonRow);
+    headless::QueueClick(PageDownColumn, ButtonRow);  // the last page
+    headless::QueueClick(PrintColumn, ButtonRow);
+    ShowUntilScriptEnds("one");
+    EXPECT_EQ(HelpRow(5), "line 32");  // the last page stays in view after printing
+    EXPECT_EQ(ReadText("LPT1"), "Title\r\n" + Numbered(60) + "a  b\r\n");
+    EXPECT_EQ(headless::PendingEvents(), 0);
+}
+
+TEST_F(Help, APrinterFaultIsShownOverABlueWorkAreaAndTheViewerGoesOn) {
+    WriteText("LeagHelp.TXT", "..ONE\r\n" + Numbered(3) + "..\r\n");
+    std::filesystem::create_directory("LPT1");  // a printer that cannot be written to
+    headless::QueueClick(PrintColumn, ButtonRow);
+    ShowUntilScriptEnds("one");  // the Information box waits for its Continue
+    EXPECT_NE(Cells(16, 24, 56).find("Information"), std::string::npos);
+    EXPECT_EQ(video::AttributeAt(3, 10), 0x12);  // the cleared work area: blue
+    SetUp();
+    headless::QueueClick(PrintColumn, ButtonRow);
+    headless::QueueClick(40, 26);  // Continue
+    ShowUntilScriptEnds("one");
+    EXPECT_EQ(HelpRow(5), "line 1");  // back in the viewer, which still waits
+    EXPECT_EQ(video::AttributeAt(6, 5), 0x02);
 }
 
 TEST(HelpPaper, EveryTildeIsDropped) {

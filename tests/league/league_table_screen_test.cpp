@@ -12,6 +12,7 @@
 #include "platform/cp437.h"
 #include "platform/headless.h"
 #include "platform/video.h"
+#include "print/printer.h"
 #include "shell/startup.h"
 #include "support/league_builder.h"
 #include "support/program.h"
@@ -384,6 +385,34 @@ TEST_F(LeagueTable, KeyToSymbolsExplainsTheMarksAndHidesLeavingTheScreenAsItWas)
     headless::QueueClick(50, 45);  // Hide Key
     RunScreenUntilScriptEnds();
     EXPECT_TRUE(video::Screen() == before);
+}
+
+TEST_F(LeagueTable, PrintButtonPrintsTheTableWithTheLinesChosenAndLeavesTheScreen) {
+    const TempDir dir;
+    printer::BindPrinterChannel();
+    const auto dashedLines = [](const std::string& printed) {
+        int n = 0;
+        for (std::size_t at = printed.find("\xB3--\xB3---------------\xB3");
+             at != std::string::npos; at = printed.find("\xB3--\xB3---------------\xB3", at + 1))
+            ++n;
+        return n;
+    };
+    settings::Current().showDivisionLines = 1;
+    RunScreenUntilScriptEnds();
+    const video::Memory before = video::Screen();
+    headless::QueueClick(38, 46);  // Print League Table
+    RunScreenUntilScriptEnds();
+    EXPECT_TRUE(video::Screen() == before);
+    const std::string withLines = ReadText("LPT1");
+    EXPECT_EQ(dashedLines(withLines), 1);
+
+    ClickDivision();
+    headless::QueueClick(38, 46);
+    RunScreenUntilScriptEnds();
+    const std::string both = ReadText("LPT1");
+    ASSERT_EQ(both.compare(0, withLines.size(), withLines), 0);  // the second follows the first
+    EXPECT_EQ(dashedLines(both.substr(withLines.size())), 0);
+    EXPECT_EQ(both.size() - withLines.size(), withLines.size() - 78);  // one line of 76 and CR LF
 }
 
 TEST_F(LeagueTable, ReturnsOnMainMenuWithTheWorkAreaClearAndTheStandardState) {
