@@ -17,6 +17,7 @@ import sys
 import tempfile
 import time
 
+import date_entry
 import ptyterm as pt
 from ptyterm import click, motion, press, release
 
@@ -134,20 +135,20 @@ class Bench:
         self.back_to_main(p)
 
     def enter_score_box(self, p):
-        self.go(p, click(*FIXTURES_MENU), lambda s: s.shows("View a team's fixtures"),
+        self.go(p, click(*FIXTURES_MENU), lambda s: s.shows("View fixtures for a date"),
                 "the Fixtures menu")
-        self.click_text(p, "View a team's fixtures", lambda s: s.shows("Fixtures for"),
-                        "a team's fixtures")
-        self.click_text(p, "Change", lambda s: s.shows("Choose Team"), "the team chooser")
-        column, row = p.screen.find("Choose Team")
-        self.go(p, click(column, row + 2), lambda s: s.shows("Home or Away?"),
-                "the home-or-away question")
-        self.click_text(p, "Home         │", lambda s: s.shows("Enter the Match Result"),
-                        "the score entry box")
+        self.click_text(p, "View fixtures for a date", lambda s: s.shows("Fixtures for"),
+                        "the date screen")
+        self.go(p, click(*date_entry.ENTER_RESULTS),
+                lambda s: s.shows("Enter the Match Result"), "the score entry box")
 
     def leave_score_box(self, p):
-        self.go(p, b"\x1b", lambda s: not s.shows("Enter the Match Result"),
-                "the score entry box closed")
+        # Escape skips each match the date still offers, one box after another.
+        for _ in range(date_entry.PER_DATE):
+            if not p.screen.shows("Enter the Match Result"):
+                break
+            p.send(b"\x1b")
+            p.settle(lambda s: p.last_output is not None, quiet=0.3, what="the next box")
         self.back_to_main(p)
 
     def enter_help(self, p):
@@ -321,9 +322,18 @@ class Bench:
             proc.pump(end - time.perf_counter())
         return (proc.cpu_ns() - before) / span / 1000
 
-    def season(self):
-        self.rows.append(("a 20-team season entered through the screens", None, None, "",
-                          "not measured: needs the fixtures-for-a-date screen"))
+    def season(self, cat):
+        """Every result of a 20-team season typed into the score entry box of the date
+        screen, each beside the same two keys echoed by cat."""
+        dates = 2 if self.args.quick else date_entry.DATES
+        r = date_entry.enter_season(self.args.prog, self.args.sample, env=self.env, echo=cat,
+                                    dates=dates)
+        n = len(r["times"])
+        self.row(f"a 20-team season through the date screen ({n} results): time per result "
+                 f"beyond the {date_entry.PAUSE_MS} ms pause", med(r["times"]), med(r["echo"]),
+                 "ms", "the same two keys echoed by cat through the same harness")
+        self.row("the same season: bytes sent per result", med(r["bytes"]), med(r["cells"]),
+                 "bytes / cells", "cells that change on the terminal")
 
     def core(self):
         """The league core under Google Benchmark, repetitions interleaved at random."""
@@ -439,10 +449,11 @@ def run():
             b.motion_cpu(p, cat)
             print("idle CPU ...", file=sys.stderr)
             b.idle_cpu(p, ref)
+            print("a season through the date screen ...", file=sys.stderr)
+            b.season(cat)
         finally:
             for proc in (p, ref, cat):
                 proc.stop()
-        b.season()
         print("league core ...", file=sys.stderr)
         b.core()
         b.print_table()

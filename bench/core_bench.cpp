@@ -134,8 +134,9 @@ void PostAndSortSeasonPlain(benchmark::State& state) {
         std::array<std::array<Row, 3>, Teams + 1> rows{};  // home, away, overall
         for (const Result& r : results) {
             auto add = [&](int team, int side, int scored, int conceded) {
-                for (Row* row : {&rows[static_cast<std::size_t>(team)][static_cast<std::size_t>(side)],
-                                 &rows[static_cast<std::size_t>(team)][2]}) {
+                for (Row* row :
+                     {&rows[static_cast<std::size_t>(team)][static_cast<std::size_t>(side)],
+                      &rows[static_cast<std::size_t>(team)][2]}) {
                     row->goalsFor += scored;
                     row->goalsAgainst += conceded;
                     row->won += scored > conceded;
@@ -220,10 +221,9 @@ struct LeagueDirectory {
             }
             fixtures += "\r\n";
         }
-        dosfile::ReplaceFile(fixturefiles::FixturesFileName(Code),
-                             {reinterpret_cast<const std::uint8_t*>(fixtures.data()),
-                              fixtures.size()},
-                             "bench");
+        dosfile::ReplaceFile(
+            fixturefiles::FixturesFileName(Code),
+            {reinterpret_cast<const std::uint8_t*>(fixtures.data()), fixtures.size()}, "bench");
     }
     ~LeagueDirectory() {
         std::filesystem::current_path(before);

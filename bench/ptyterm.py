@@ -307,9 +307,18 @@ class Screen:
         self.style = (fg, bg, bold, blink, reverse)
 
 
+def _looks(cell):
+    """What a cell shows: a blank's text colour and attributes other than reverse show
+    nothing, so two blanks of one background look alike."""
+    ch, (fg, bg, bold, blink, reverse) = cell
+    return (ch, None, bg, False, False, reverse) if ch == " " else (ch, fg, bg, bold, blink,
+                                                                     reverse)
+
+
 def changed_cells(before, after):
-    """Cells whose character or style differs between two copies of Screen.cells."""
-    return sum(1 for r in range(ROWS) for c in range(COLUMNS) if before[r][c] != after[r][c])
+    """Cells that look different between two copies of Screen.cells."""
+    return sum(1 for r in range(ROWS) for c in range(COLUMNS)
+               if _looks(before[r][c]) != _looks(after[r][c]))
 
 
 def snapshot(screen):

@@ -1,12 +1,18 @@
 #!/usr/bin/env bash
-# Installs what Pitchkeeper needs to build (and, with --tests, to run its tests) on Debian 12.
+# Installs what Pitchkeeper needs to build on Debian 12; with --tests, what its tests need too,
+# and with --bench, what bench/run.sh needs (Google Benchmark for the league core).
 # As root it installs missing packages with apt-get; otherwise it prints the command to run.
+#   scripts/setup.sh [--tests] [--bench]
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-    packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin)
-fi
+for arg in "$@"; do
+    case "$arg" in
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin) ;;
+        --bench) packages+=(libbenchmark-dev python3) ;;
+        *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
