@@ -8,7 +8,8 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libncurses-dev)
 for arg in "$@"; do
     case "$arg" in
-        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin) ;;
+        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev) ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
         *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
     esac

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds Pitchkeeper and runs the whole test suite twice: once as built for use, once under
-# AddressSanitizer and UndefinedBehaviorSanitizer. Ends with one summary line for both passes
-# and a non-zero status when either failed.
+# AddressSanitizer and UndefinedBehaviorSanitizer; then builds the fuzz targets with clang++
+# and runs each briefly from its seed corpus. Ends with one summary line for the three passes
+# and a non-zero status when any failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 "$root/scripts/setup.sh" --tests
@@ -13,7 +14,7 @@ run_pass() {
     local name="$1" dir="$2" log
     shift 2
     echo "== $name"
-    if ! cmake -S "$root" -B "$dir" -DPK_TESTS=ON "$@" >/dev/null ||
+    if ! cmake -S "$root" -B "$dir" "$@" >/dev/null ||
         ! cmake --build "$dir" -j "$jobs"; then
         pass_result="build failed"
         return 1
@@ -30,13 +31,21 @@ run_pass() {
 
 plain_ok=0
 asan_ok=0
-run_pass "build and test" "$root/build" || plain_ok=1
+fuzz_ok=0
+run_pass "build and test" "$root/build" -DPK_TESTS=ON || plain_ok=1
 plain_result="$pass_result"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_pass "build and test under AddressSanitizer and UndefinedBehaviorSanitizer" \
-    "$root/build-asan" -DPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || asan_ok=1
+    "$root/build-asan" -DPK_TESTS=ON -DPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || asan_ok=1
 asan_result="$pass_result"
+# Each fuzz target for a few seconds from its seed corpus (fuzz/run.sh runs them longer).
+run_pass "fuzz targets, ${PK_FUZZ_SMOKE_SECONDS:-10} s each" "$root/build-fuzz" \
+    -DCMAKE_CXX_COMPILER=clang++ -DPK_FUZZ=ON -DPK_TESTS=OFF \
+    -DPK_FUZZ_SMOKE_SECONDS="${PK_FUZZ_SMOKE_SECONDS:-10}" || fuzz_ok=1
+fuzz_result="$pass_result"
 
-if ((plain_ok == 0 && asan_ok == 0)); then verdict="PASSED"; else verdict="FAILED"; fi
-echo "== $verdict: plain build $plain_result; sanitizer build $asan_result"
-((plain_ok == 0 && asan_ok == 0))
+all_ok=$((plain_ok == 0 && asan_ok == 0 && fuzz_ok == 0))
+if ((all_ok)); then verdict="PASSED"; else verdict="FAILED"; fi
+echo "== $verdict: plain build $plain_result; sanitizer build $asan_result;" \
+    "fuzz smoke $fuzz_result"
+((all_ok))

@@ -91,20 +91,6 @@ int Goals(Lcg& rng, int attack, int defence, bool atHome) {
     return goals;
 }
 
-std::string WriteFixturesFile(const league::League& lg) {
-    std::string out;
-    const int n = lg.params.teamCount;
-    for (int i = 1; i <= n; ++i) {
-        for (int j = 1; j <= n; ++j) {
-            if (i == j) continue;
-            const auto& c = lg.fixtures[static_cast<std::size_t>(i)][static_cast<std::size_t>(j)];
-            out += std::to_string(c.day) + " " + std::to_string(c.month) + " ";
-        }
-        out += "\r\n";
-    }
-    return out;
-}
-
 void MakeLeague(const SampleLeague& sample) {
     league::League& lg = league::Current();
     lg = league::League{};
@@ -122,7 +108,8 @@ void MakeLeague(const SampleLeague& sample) {
     p.seasonFirstDate = sample.firstDate;
     p.seasonLastDate = sample.lastDate;
     lg.currentTeam = 1;
-    for (std::size_t t = 0; t < sample.teams.size(); ++t) lg.teams[t + 1].name.Assign(sample.teams[t]);
+    for (std::size_t t = 0; t < sample.teams.size(); ++t)
+        lg.teams[t + 1].name.Assign(sample.teams[t]);
     league::ResetTeamRecords();
 
     Lcg rng{sample.seed};
@@ -156,13 +143,12 @@ void MakeLeague(const SampleLeague& sample) {
     docked.pointsDeducted = static_cast<std::int16_t>(sample.deductedPoints);
     docked.points = static_cast<std::int16_t>(docked.points - sample.deductedPoints);
 
-    tablefile::WriteLeagueTable();
-    fixturefiles::WriteScores();
-    leagueinfo::WriteLeagueInfo();
-    const std::string fixtures = WriteFixturesFile(lg);
-    dosfile::ReplaceFile(fixturefiles::FixturesFileName(p.leagueCode),
-                         {reinterpret_cast<const std::uint8_t*>(fixtures.data()), fixtures.size()},
-                         "make_sample");
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    leagueinfo::WriteLeagueInfo(save);
+    fixturefiles::WriteFixtures(save);
+    save.Commit();
 }
 
 const SampleLeague Premier{

@@ -27,7 +27,7 @@ HelpFile& File() {
 }
 
 // The file's lines, each without its line end (CR LF or a lone LF) and cut to 255 characters.
-std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
+std::vector<std::string> SplitLines(std::span<const std::uint8_t> bytes) {
     std::vector<std::string> lines;
     std::string line;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
@@ -45,6 +45,15 @@ std::vector<std::string> SplitLines(const std::vector<std::uint8_t>& bytes) {
         lines.push_back(line.substr(0, text::MaxText));
     }
     return lines;
+}
+
+// Empties the section in memory for a new request.
+void StartSection(const std::string& context) {
+    HelpFile& f = File();
+    f.context = text::UpperCase(context);
+    f.lines.clear();
+    f.lineCount = 0;
+    f.missing = false;
 }
 
 // A section that cannot be shown: its message stands in the window instead.
@@ -163,21 +172,23 @@ std::string PaperLine(const std::string& line) {
 }
 
 int LoadHelpSection(const std::string& context) {
-    HelpFile& f = File();
-    f.context = text::UpperCase(context);
-    f.lines.clear();
-    f.lineCount = 0;
-    f.missing = false;
     // The file is read afresh on every request, so a help file edited while the program runs
     // is seen at once. A file that cannot be read is reported in the viewer: ending the
     // program here would lose every result entered since it started.
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = dosfile::ReadFile(f.fileName, "LoadHelpSection");
+        bytes = dosfile::ReadFile(File().fileName, "LoadHelpSection");
     } catch (const rt::FatalError& error) {
-        return Missing("The help file " + f.fileName + " cannot be read (error " +
+        StartSection(context);
+        return Missing("The help file " + File().fileName + " cannot be read (error " +
                        std::to_string(error.code) + ").");
     }
+    return ParseHelpSection(bytes, context);
+}
+
+int ParseHelpSection(std::span<const std::uint8_t> bytes, const std::string& context) {
+    StartSection(context);
+    HelpFile& f = File();
     const std::vector<std::string> lines = SplitLines(bytes);
     auto marker = std::find_if(lines.begin(), lines.end(),
                                [&](const std::string& l) { return IsMarker(l, f.context); });

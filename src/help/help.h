@@ -2,6 +2,8 @@
 // page, with page, print and exit buttons.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,9 @@ void ShowHelp(const std::string& context);
 // missing or unreadable, or a context it does not hold, gives 0 lines with `missing` set and
 // the message in `lines`.
 int LoadHelpSection(const std::string& context);
+// The same from the help file's bytes: the section of `context`, or 0 lines with `missing`
+// set when the bytes do not hold it.
+int ParseHelpSection(std::span<const std::uint8_t> bytes, const std::string& context);
 void PrintHelpSection();
 void ReleaseHelpSection();
 

@@ -16,11 +16,10 @@ std::string ScoresFileName(const league::LeagueCode& code) {
     return "Scores." + code;
 }
 
-void ReadFixturesAndScores() {
+namespace {
+
+void ReadCells(textfile::Reader& fixtures, textfile::Reader& scores) {
     const league::LeagueParameters& p = league::Current().params;
-    textfile::Reader fixtures =
-        textfile::Open(FixturesFileName(p.leagueCode), "ReadFixturesAndScores");
-    textfile::Reader scores = textfile::Open(ScoresFileName(p.leagueCode), "ReadFixturesAndScores");
     const int count = p.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
@@ -38,20 +37,61 @@ void ReadFixturesAndScores() {
     }
 }
 
-void WriteScores(dosfile::Save& save) {
-    const league::LeagueParameters& p = league::Current().params;
+}  // namespace
+
+void ReadFixturesAndScores() {
+    const league::LeagueCode& code = league::Current().params.leagueCode;
+    // A missing fixtures file is reported before the scores file is opened.
+    textfile::Reader fixtures = textfile::Open(FixturesFileName(code), "ReadFixturesAndScores");
+    textfile::Reader scores = textfile::Open(ScoresFileName(code), "ReadFixturesAndScores");
+    ReadCells(fixtures, scores);
+}
+
+void ParseFixturesAndScores(std::span<const std::uint8_t> fixtures,
+                            std::span<const std::uint8_t> scores) {
+    const league::LeagueCode& code = league::Current().params.leagueCode;
+    textfile::Reader f =
+        textfile::FromBytes(fixtures, FixturesFileName(code), "ReadFixturesAndScores");
+    textfile::Reader s = textfile::FromBytes(scores, ScoresFileName(code), "ReadFixturesAndScores");
+    ReadCells(f, s);
+}
+
+namespace {
+
+enum class CellWords : std::uint8_t { Dates, Goals };
+
+// Two numbers of every cell in cell order, a blank after each, one line per home team.
+std::vector<std::uint8_t> CellFile(CellWords words) {
     std::string text;
-    const int count = p.teamCount;
+    const int count = league::Current().params.teamCount;
     for (int i = 1; i <= count; ++i) {
         for (int j = 1; j <= count; ++j) {
             if (i == j) continue;
             const league::FixtureCell& cell = league::Cell(i, j);
-            text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+            if (words == CellWords::Dates) {
+                text += std::to_string(cell.day) + ' ' + std::to_string(cell.month) + ' ';
+            } else {
+                text += std::to_string(cell.homeGoals) + ' ' + std::to_string(cell.awayGoals) + ' ';
+            }
         }
         text += "\r\n";
     }
-    const std::vector<std::uint8_t> bytes(text.begin(), text.end());
-    save.Stage(ScoresFileName(p.leagueCode), bytes, "WriteScores");
+    return {text.begin(), text.end()};
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> ScoresBytes() {
+    return CellFile(CellWords::Goals);
+}
+
+void WriteScores(dosfile::Save& save) {
+    save.Stage(ScoresFileName(league::Current().params.leagueCode), ScoresBytes(), "WriteScores");
+}
+
+void WriteFixtures(dosfile::Save& save) {
+    save.Stage(FixturesFileName(league::Current().params.leagueCode), CellFile(CellWords::Dates),
+               "WriteFixtures");
 }
 
 void WriteScores() {

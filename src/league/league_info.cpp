@@ -52,7 +52,12 @@ std::string InfoFileName(const league::LeagueCode& code) {
 }
 
 void ReadLeagueInfo(const league::LeagueCode& code) {
-    textfile::Reader reader = textfile::Open(InfoFileName(code), "ReadLeagueInfo");
+    const std::string name = InfoFileName(code);
+    ParseLeagueInfo(dosfile::ReadFile(name, "ReadLeagueInfo"), code);
+}
+
+void ParseLeagueInfo(std::span<const std::uint8_t> bytes, const league::LeagueCode& code) {
+    textfile::Reader reader = textfile::FromBytes(bytes, InfoFileName(code), "ReadLeagueInfo");
 
     // Everything is read before anything is stored, so a bad file leaves the league alone.
     league::LeagueParameters p;
@@ -128,13 +133,17 @@ void CheckSaveFiles() {
     }
 }
 
-void LoadLeague(const league::LeagueCode& code) {
+void ReadLeague(const league::LeagueCode& code) {
     ReadLeagueInfo(code);
     CheckLeagueShape();
     league::ResetTeamRecords();
     tablefile::ReadLeagueTable();
     fixturefiles::ReadFixturesAndScores();
     CheckSaveFiles();
+}
+
+void LoadLeague(const league::LeagueCode& code) {
+    ReadLeague(code);
     screen::ResetScreen();
 }
 

@@ -2,6 +2,8 @@
 // change from one league to another.
 #pragma once
 
+#include <cstdint>
+#include <span>
 #include <string>
 
 #include "league/league_data.h"
@@ -14,6 +16,8 @@ std::string InfoFileName(const league::LeagueCode& code);  // "LeagInfo." + code
 // Every date of the file must be a real date (calendar::CheckDate): 201 otherwise, and the
 // league in memory is left as it was.
 void ReadLeagueInfo(const league::LeagueCode& code);
+// The same from the file's bytes.
+void ParseLeagueInfo(std::span<const std::uint8_t> bytes, const league::LeagueCode& code);
 // Stages the file into `save`; without one, replaces it at once.
 void WriteLeagueInfo(dosfile::Save& save);
 void WriteLeagueInfo();
@@ -23,7 +27,9 @@ void CheckLeagueShape();
 // Stops (5, or 150 on a read-only file system) when a save of the league in memory could
 // not replace one of its files: its table, scores and information files and the settings.
 void CheckSaveFiles();
-// Steps 1 to 4, CheckSaveFiles, then the screen redraw.
+// Steps 1 to 4 and CheckSaveFiles: the league wholly in memory, its table sorted.
+void ReadLeague(const league::LeagueCode& code);
+// ReadLeague, then the screen redraw.
 void LoadLeague(const league::LeagueCode& code);
 // Saves the current league (all its files or none), then loads code.
 void SwitchLeague(const league::LeagueCode& code);

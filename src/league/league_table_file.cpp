@@ -85,9 +85,14 @@ league::TeamRecord DecodeRecord(const std::uint8_t* bytes) {
 
 void ReadLeagueTable() {
     league::ResetTeamRecords();
+    const std::string name = TableFileName(league::Current().params.leagueCode);
+    ParseLeagueTable(dosfile::ReadFile(name, "ReadLeagueTable"));
+}
+
+void ParseLeagueTable(std::span<const std::uint8_t> bytes) {
+    league::ResetTeamRecords();
     const league::League& lg = league::Current();
     const std::string name = TableFileName(lg.params.leagueCode);
-    const std::vector<std::uint8_t> bytes = dosfile::ReadFile(name, "ReadLeagueTable");
     const int count = lg.params.teamCount;
     for (int t = 1; t <= count; ++t) {
         const std::size_t offset = static_cast<std::size_t>(t - 1) * RecordBytes;

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "league/league_data.h"
@@ -17,6 +18,8 @@ std::array<std::uint8_t, RecordBytes> EncodeRecord(const league::TeamRecord& rec
 league::TeamRecord DecodeRecord(const std::uint8_t* bytes);
 
 void ReadLeagueTable();
+// The same from the file's bytes.
+void ParseLeagueTable(std::span<const std::uint8_t> bytes);
 // Stages the file into `save`; without one, replaces it at once.
 void WriteLeagueTable(dosfile::Save& save);
 void WriteLeagueTable();

@@ -82,15 +82,6 @@ void WriteMark(const char* mark, int colour) {
     video::TextColor(LightGrey);
 }
 
-// The boundary lines lie after the last promotion place, after the zone below it, above the
-// zone over the relegation places and above the relegation places.
-bool BoundaryAfter(int position) {
-    const league::LeagueParameters& p = league::Current().params;
-    const int safe = p.teamCount - p.relegationPlaces;
-    return position == safe || position == safe - p.relegationZoneExtra ||
-           position == p.promotionPlaces || position == p.promotionPlaces + p.promotionZoneExtra;
-}
-
 void DrawTeamRow(int position, bool stripes) {
     const league::TeamNumber number = league::TeamAt(position);
     const league::TeamRecord& team = league::Team(number);
@@ -233,21 +224,43 @@ void DrawLeagueTable(int column, int row, bool divisionLines, bool stripes) {
     screen::RestoreTextState(saved);
 }
 
-void RowMark(int position) {
+bool BoundaryAfter(int position) {
+    const league::LeagueParameters& p = league::Current().params;
+    const int safe = p.teamCount - p.relegationPlaces;
+    return position == safe || position == safe - p.relegationZoneExtra ||
+           position == p.promotionPlaces || position == p.promotionPlaces + p.promotionZoneExtra;
+}
+
+Mark MarkAt(int position) {
     const league::LeagueParameters& p = league::Current().params;
     const league::TeamRecord& team = league::Team(league::TeamAt(position));
-    if (team.pointsDeducted != 0) {
-        WriteMark(" *", DeductedColour);
-    } else if (position == 1 && standings::ChampionsDecided()) {
-        WriteMark("Ch", ChampionsColour);
-    } else if (position > p.teamCount - p.relegationPlaces &&
-               standings::RelegationDecided(position)) {
-        WriteMark(" R", RelegatedColour);
-    } else if (position <= p.promotionPlaces && standings::PromotionDecided(position)) {
-        WriteMark(" P", PromotedColour);
-    } else {
-        WriteMark(text::IntToText(position, 2).c_str(), LightGrey);
+    if (team.pointsDeducted != 0) return Mark::Deducted;
+    if (position == 1 && standings::ChampionsDecided()) return Mark::Champions;
+    if (position > p.teamCount - p.relegationPlaces && standings::RelegationDecided(position))
+        return Mark::Relegated;
+    if (position <= p.promotionPlaces && standings::PromotionDecided(position))
+        return Mark::Promoted;
+    return Mark::Position;
+}
+
+void RowMark(int position) {
+    switch (MarkAt(position)) {
+        case Mark::Deducted:
+            WriteMark(" *", DeductedColour);
+            return;
+        case Mark::Champions:
+            WriteMark("Ch", ChampionsColour);
+            return;
+        case Mark::Relegated:
+            WriteMark(" R", RelegatedColour);
+            return;
+        case Mark::Promoted:
+            WriteMark(" P", PromotedColour);
+            return;
+        case Mark::Position:
+            break;
     }
+    WriteMark(text::IntToText(position, 2).c_str(), LightGrey);
 }
 
 void ShowSymbolKey() {

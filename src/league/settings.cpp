@@ -61,8 +61,11 @@ Settings& Current() {
 }
 
 void ReadSettings() {
+    ParseSettings(dosfile::ReadFile(FileName, "ReadSettings"));
+}
+
+void ParseSettings(std::span<const std::uint8_t> bytes) {
     const std::string place = FilePlace("ReadSettings");
-    const std::vector<std::uint8_t> bytes = dosfile::ReadFile(FileName, "ReadSettings");
     SettingsRecord record{};
     if (bytes.size() < record.size()) rt::Fail(rt::ReadPastEnd, place);
     std::copy_n(bytes.begin(), record.size(), record.begin());

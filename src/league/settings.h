@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "platform/dos_file.h"
 
@@ -25,6 +26,8 @@ Settings& Current();
 using SettingsRecord = std::array<std::uint8_t, 9>;
 
 void ReadSettings();
+// The same from the file's bytes.
+void ParseSettings(std::span<const std::uint8_t> bytes);
 // Stages the file into `save`; without one, replaces it at once.
 void WriteSettings(dosfile::Save& save);
 void WriteSettings();

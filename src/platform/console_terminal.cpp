@@ -386,15 +386,12 @@ void DropOneReport(Terminal& t) {
 }
 
 void Queue(Terminal& t, const std::vector<input::Event>& events) {
+    // Nothing is on a screen too small to click or type into.
+    if (!t.tooSmall) t.keysArrived += input::BufferKeys(t.keys, events);
     for (const input::Event& e : events) {
         if (e.kind == input::Event::Kind::Interrupt) {
             quitSignal = SIGINT;  // Ctrl-C in raw mode: the same as SIGINT
-        } else if (t.tooSmall) {
-            continue;  // nothing is on screen to click or type into
-        } else if (e.kind == input::Event::Kind::Key) {
-            t.keys.push_back(e.key);
-            ++t.keysArrived;
-        } else {
+        } else if (!t.tooSmall && e.kind == input::Event::Kind::Mouse) {
             MouseReport m = e.mouse;
             m.column = std::min(m.column, NeededColumns);
             m.row = std::min(m.row, NeededRows);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,6 +30,9 @@ struct Reader {
     bool AtEnd() const;
 };
 
+// A reader over bytes already in memory, reporting failures as the file `name` would.
+Reader FromBytes(std::span<const std::uint8_t> bytes, std::string_view name,
+                 std::string_view operation);
 // Opens `name` through dosfile::ReadFile.
 Reader Open(std::string_view name, std::string_view operation);
 

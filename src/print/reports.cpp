@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <numeric>
 #include <string>
+#include <vector>
 
 #include "fixtures/calendar.h"
 #include "league/team_texts.h"
@@ -135,6 +136,25 @@ void PrintTeamDate(int team, calendar::SeasonDate d) {
     }
 }
 
+// The lines of the printed league table, without their line ends.
+std::vector<std::string> LeagueTableLines(bool divisionLines) {
+    const league::LeagueParameters& p = league::Current().params;
+    std::vector<std::string> lines{TableRule(TopLeft, TeeDown, TopRight, H),
+                                   TableColumns({"  ", "               ", "  ", "  Home Record ",
+                                                 "  Away Record ", "    Overall   ", "       "}),
+                                   TableColumns({"Ps", "     Team      ", " P", " W  D  L  F  A",
+                                                 " W  D  L  F  A", " W  D  L  F  A", " Gd Pts"}),
+                                   TableRule(TeeRight, Cross, TeeLeft, H)};
+    for (int pos = 1; pos <= p.teamCount; ++pos) {
+        lines.push_back(TableRow(pos));
+        // The one dividing line on paper: above the relegation places.
+        if (divisionLines && pos == p.teamCount - p.relegationPlaces)
+            lines.push_back(TableRule(V, V, V, '-'));
+    }
+    lines.push_back(TableRule(BottomLeft, TeeUp, BottomRight, H));
+    return lines;
+}
+
 }  // namespace
 
 void PrintDateFixtures(league::SeasonDate date) {
@@ -204,22 +224,15 @@ void PrintTeamFixturesByDate(int team) {
 }
 
 void PrintLeagueTable(bool divisionLines) {
-    const league::LeagueParameters& p = league::Current().params;
     BeginReport();
-    printer::WriteLine(TableRule(TopLeft, TeeDown, TopRight, H));
-    printer::WriteLine(TableColumns({"  ", "               ", "  ", "  Home Record ",
-                                     "  Away Record ", "    Overall   ", "       "}));
-    printer::WriteLine(TableColumns({"Ps", "     Team      ", " P", " W  D  L  F  A",
-                                     " W  D  L  F  A", " W  D  L  F  A", " Gd Pts"}));
-    printer::WriteLine(TableRule(TeeRight, Cross, TeeLeft, H));
-    for (int pos = 1; pos <= p.teamCount; ++pos) {
-        printer::WriteLine(TableRow(pos));
-        // The one dividing line on paper: above the relegation places.
-        if (divisionLines && pos == p.teamCount - p.relegationPlaces)
-            printer::WriteLine(TableRule(V, V, V, '-'));
-    }
-    printer::WriteLine(TableRule(BottomLeft, TeeUp, BottomRight, H));
+    for (const std::string& line : LeagueTableLines(divisionLines)) printer::WriteLine(line);
     EndReport();
+}
+
+std::string LeagueTableText(bool divisionLines) {
+    std::string text;
+    for (const std::string& line : LeagueTableLines(divisionLines)) text += line + "\r\n";
+    return text + "\r\n";
 }
 
 void PrintFixtureList(const fixturepages::FixtureList& list) {

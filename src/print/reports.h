@@ -4,6 +4,8 @@
 // line; a printer fault drops the rest and shows the "Information" box once.
 #pragma once
 
+#include <string>
+
 #include "fixtures/fixture_pages_screen.h"
 #include "league/league_data.h"
 
@@ -17,6 +19,8 @@ void PrintTeamFixtureGrid(int team);
 void PrintTeamFixturesByDate(int team);
 // The standings, with one dividing line above the relegation places when asked for.
 void PrintLeagueTable(bool divisionLines);
+// The bytes PrintLeagueTable sends to the printer: its lines with CR LF, then the empty line.
+std::string LeagueTableText(bool divisionLines);
 // Every entry of the list, in list order, under the title "Postponed Fixtures".
 void PrintFixtureList(const fixturepages::FixtureList& list);
 

@@ -17,8 +17,8 @@ std::string HelpText() {
            "\n"
            "Keeps the league tables of the leagues whose files are in DIR, or in the current\n"
            "directory when no DIR is given. Settings.REC and each league's files must be\n"
-           "there already. The program needs a terminal with a mouse, at least 80 columns by\n"
-           "50 rows.\n"
+           "there already: pitchkeeper-league new makes them. The program needs a terminal\n"
+           "with a mouse, at least 80 columns by 50 rows.\n"
            "\n"
            "  -h, --help     show this text and end\n"
            "      --version  show the version and end\n";
@@ -80,16 +80,20 @@ std::optional<int> Settle(const Request& request, std::ostream& out, std::ostrea
             break;
     }
     if (request.directory.empty()) return std::nullopt;
+    return EnterDirectory(request.directory, ProgramName, err);
+}
+
+std::optional<int> EnterDirectory(const std::string& directory, std::string_view program,
+                                  std::ostream& err) {
     std::error_code error;
-    const std::filesystem::path dir = request.directory;
+    const std::filesystem::path dir = directory;
     if (!std::filesystem::is_directory(dir, error)) {
-        err << ProgramName << ": \"" << request.directory << "\" is not a directory\n";
+        err << program << ": \"" << directory << "\" is not a directory\n";
         return NoDirectoryStatus;
     }
     std::filesystem::current_path(dir, error);
     if (error) {
-        err << ProgramName << ": cannot change to \"" << request.directory
-            << "\": " << error.message() << '\n';
+        err << program << ": cannot change to \"" << directory << "\": " << error.message() << '\n';
         return NoDirectoryStatus;
     }
     return std::nullopt;

@@ -31,6 +31,11 @@ Request Parse(std::span<const std::string_view> arguments);
 std::string UsageLine();    // "Usage: pitchkeeper [--help | --version | DIR]"
 std::string VersionText();  // "Pitchkeeper 1.2"
 
+// Moves into `directory`, as both programs take their league directory; on failure tells
+// `err` why, in the name of `program`, and gives NoDirectoryStatus.
+std::optional<int> EnterDirectory(const std::string& directory, std::string_view program,
+                                  std::ostream& err);
+
 // Acts on everything but running the program: prints help or the version on `out`, a bad
 // line's problem and the usage line on `err`, and moves into the requested directory. The
 // exit status when the program is not to run; nothing when it is.

@@ -2,6 +2,7 @@
 
 #include <new>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "fixtures/calendar.h"
@@ -27,10 +28,22 @@ namespace {
 constexpr std::string_view AlreadyRunning =
     "Pitchkeeper is already running on the leagues in this directory.";
 
+constexpr std::string_view MakeLeagueHint =
+    "There is no league here yet: make one with \"pitchkeeper-league new\" "
+    "(see pitchkeeper-league new --help).";
+
+// A directory without Settings.REC holds no league the program can open; the report stays as
+// it is, and one line more says how a league is made.
+bool SettingsMissing(const rt::FatalError& error) {
+    return error.code == rt::FileNotFound &&
+           error.place == std::string("ReadSettings ") + settings::FileName;
+}
+
 // Gives the terminal back and shows the fatal error line on the normal screen.
 int ReportFatal(const rt::FatalError& error) {
     machine::RestoreNormalScreen();
     machine::WriteMessage(error.Message());
+    if (SettingsMissing(error)) machine::WriteMessage(MakeLeagueHint);
     return error.code;
 }
 

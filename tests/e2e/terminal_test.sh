@@ -4,11 +4,13 @@
 # that the terminal is given back (mouse reporting off, normal screen) on every way out.
 #
 # Usage: terminal_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [PATH-TO-PK_CELL_PROBE]
+#                         [PATH-TO-PITCHKEEPER-LEAGUE]
 set -euo pipefail
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 cell_probe="${3:+$(realpath "$3")}"  # optional: tests/e2e/cell_probe.cpp built
+league_tool="${4:+$(realpath "$4")}"  # optional: the league tool, to start a league with
 sample="$source_dir/data/sample"
 
 command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
@@ -66,15 +68,17 @@ click() { tmux_click e2e "$1" "$2"; }
 modes() { tm display -p -t e2e '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
 
 # Starts the program in a fresh copy of the sample; the shell around it keeps its exit
-# status and then says it is back, so the pane shows the normal screen afterwards.
+# status and then says it is back, so the pane shows the normal screen afterwards. An
+# argument such as "env TERM=screen " goes before the program in the pane's command.
 start() {
+    local env_prefix="${1:-}"
     rm -rf "$work/league" "$status_file"
     mkdir "$work/league"
     cp "$sample"/* "$work/league/"
     # Older than any run, so that a rewritten file shows by its time.
     touch -d '2000-01-01 00:00' "$work/league"/*
     tm respawn-pane -k -t e2e -c "$work/league" \
-        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+        "sh -c '$env_prefix\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
     wait_for "Version 1.2" "About box shown" || return 1
     [[ "$(modes)" == "111" ]] || fail "alternate screen and mouse reporting on (modes $(modes))"
     click 40 33
@@ -668,6 +672,170 @@ if [[ -n "$cell_probe" ]]; then
     echo "== blinking colours on 256, 8 and no colours, with and without blink"
     check_blinking_cells
 fi
+
+# Runs the program in DIR, through the About box to the main menu.
+start_in() {
+    rm -f "$status_file"
+    tm respawn-pane -k -t e2e -c "$1" \
+        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || return 1
+    click 40 33
+    wait_for "Exit" "Continue leads to the main menu"
+}
+
+made_league_opens() {
+    local dir="$work/made" teams="$work/teams.txt" status
+    rm -rf "$dir"
+    mkdir "$dir"
+    printf 'Ashby\nBrook\nCrane\nDale\n' >"$teams"
+    "$league_tool" --dir "$dir" new --league NEW --name "Brand New League" \
+        --first-day 2026-08-08 --relegation 1 "$teams" >/dev/null &&
+        pass "new made a league" || { fail "new failed"; return 1; }
+    start_in "$dir" || return 1
+    wait_for "Brand New League, Season 2026-27" "the title line names the new league"
+    printf '2026-08-15,Ashby,Dale,2,1\n' >"$work/results.csv"
+    status=0
+    "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null 2>&1 || status=$?
+    [[ $status == 75 ]] && pass "the tool refuses while the program runs" ||
+        fail "import while the program runs: status $status"
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│ 1│Ashby          │ 0│" "the new league's table shown"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit from the new league"
+    "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null &&
+        pass "import once the program has ended" || fail "import after the program"
+    "$league_tool" --dir "$dir" check >/dev/null && pass "check agrees" || fail "check"
+    start_in "$dir" || return 1
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the imported result in the table"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit after the import"
+}
+if [[ -n "$league_tool" ]]; then
+    echo "== a league made by pitchkeeper-league opens, and takes imported results"
+    made_league_opens
+fi
+
+# The look tmux holds for the cell where `text` first stands on a screen row: the SGR
+# sequences before it folded into "fg<n> bg<n>" (256-colour numbers, or 0..15 for the
+# sixteen, "-" for the terminal's default) and then "bold", "blink", "reverse" where set.
+# One row is captured on its own, so that its first cell gets all its attributes.
+cell_look() {
+    local line seq p params i fg=- bg=- bold=0 blink=0 reverse=0
+    line="$(tm capture-pane -e -p -t e2e -S $(($1 - 1)) -E $(($1 - 1)))"
+    [[ "$line" == *"$2"* ]] || { echo "no '$2' on row $1"; return; }
+    while read -r seq; do
+        seq="${seq#*[}"
+        IFS=';' read -ra params <<<"${seq%m}"
+        ((${#params[@]} > 0)) || params=(0)
+        for ((i = 0; i < ${#params[@]}; i++)); do
+            p="${params[i]:-0}"
+            case "$p" in
+                0) fg=- bg=- bold=0 blink=0 reverse=0 ;;
+                1) bold=1 ;;
+                5) blink=1 ;;
+                7) reverse=1 ;;
+                22) bold=0 ;;
+                25) blink=0 ;;
+                27) reverse=0 ;;
+                38) fg="${params[i + 2]}" i=$((i + 2)) ;;
+                48) bg="${params[i + 2]}" i=$((i + 2)) ;;
+                39) fg=- ;;
+                49) bg=- ;;
+                3[0-7]) fg=$((p - 30)) ;;
+                4[0-7]) bg=$((p - 40)) ;;
+                9[0-7]) fg=$((p - 90 + 8)) ;;
+                10[0-7]) bg=$((p - 100 + 8)) ;;
+            esac
+        done
+    done < <(grep -o $'\033\\[[0-9;]*m' <<<"${line%%"$2"*}" || true)
+    echo "fg$fg bg$bg$( ((bold)) && echo " bold")$( ((blink)) && echo " blink")$( ((reverse)) && echo " reverse")"
+}
+
+# A terminal type with sixteen colours: the system's xterm-16color, else the same made here
+# from xterm (colours 8..15 as SGR 90..97 and 100..107). Prints the env prefix for start.
+sixteen_colour_type() {
+    if infocmp xterm-16color >/dev/null 2>&1; then
+        echo "env TERM=xterm-16color "
+        return
+    fi
+    mkdir -p "$work/terminfo"
+    printf '%s\n' 'xterm-16color|xterm with sixteen colours,' '	colors#16, pairs#256,' \
+        '	setab=\E[%?%p1%{8}%<%t%p1%{40}%+%e%p1%{92}%+%;%dm,' \
+        '	setaf=\E[%?%p1%{8}%<%t%p1%{30}%+%e%p1%{82}%+%;%dm,' '	use=xterm,' >"$work/16color.src"
+    tic -x -o "$work/terminfo" "$work/16color.src" >/dev/null 2>&1 &&
+        echo "env TERM=xterm-16color TERMINFO=$work/terminfo "
+}
+
+# The CGA colours the screens use, as each kind of terminal shows them: the entry of the
+# fixed xterm 256-colour palette nearest the CGA colour (blue #0000AA is #0000AF, 19), and
+# the ANSI number among sixteen or eight (where blue is 4 and red 1); among eight, light
+# magenta is magenta drawn bold.
+# shellcheck disable=SC2034  # read through the name reference in looks
+declare -A cga_256=([black]=16 [blue]=19 [green]=34 [lightgrey]=248 [lightmagenta]=207)
+# shellcheck disable=SC2034  # read through the name reference in looks
+declare -A cga_16=([black]=0 [blue]=4 [green]=2 [lightgrey]=7 [lightmagenta]=13)
+# shellcheck disable=SC2034  # read through the name reference in looks
+declare -A cga_8=([black]=0 [blue]=4 [green]=2 [lightgrey]=7 [lightmagenta]=5)
+
+# looks PALETTE WHAT ROW TEXT TEXT-COLOUR BACKGROUND [blink]: the cell where TEXT stands on
+# ROW shows those colours as that palette gives them.
+looks() {
+    local palette="$1" what="$2" row="$3" text="$4" fg="$5" bg="$6" blink="${7:-}"
+    local -n table="cga_$palette"
+    local expected="fg${table[$fg]} bg${table[$bg]}" got
+    [[ "$palette" == 8 && "$fg" == lightmagenta ]] && expected+=" bold"  # the one bright colour
+    expected+="${blink:+ $blink}"
+    got="$(cell_look "$row" "$text")"
+    [[ "$got" == "$expected" ]] && pass "$palette colours: $what is $fg on $bg${blink:+, $blink} ($got)" ||
+        fail "$palette colours: $what shows '$got', expected '$expected' ($fg on $bg${blink:+, $blink})"
+}
+
+# The work area, a button, a menu's highlighted and plain items and the blinking mark of a
+# team with points deducted (Pendlebury in the sample), read back from tmux as the user
+# sees them, on terminals of 256, 16 and 8 colours.
+check_screen_colours() {
+    local palette env_prefix
+    for palette in 256 16 8; do
+        env_prefix=""
+        case "$palette" in
+            256) infocmp tmux-256color >/dev/null 2>&1 && env_prefix="env TERM=tmux-256color " ;;
+            16) env_prefix="$(sixteen_colour_type)" ;;
+            8) infocmp screen >/dev/null 2>&1 && env_prefix="env TERM=screen " ;;
+        esac
+        [[ -n "$env_prefix" ]] || { echo "skip: no terminal type of $palette colours"; continue; }
+        echo "== the screens' colours on $palette colours: ${env_prefix#env }"
+        start "$env_prefix" || continue
+        click 15 1
+        wait_for "View league table" "$palette colours: League menu open" || continue
+        # The pointer over the first item, no button held: the item is highlighted.
+        # shellcheck disable=SC2046  # one argument per byte
+        tm send-keys -t e2e -H $(printf '\033[<35;10;4M' | od -An -tx1)
+        sleep 0.3
+        looks "$palette" "the menu's frame" 4 "│" black lightgrey
+        looks "$palette" "the highlighted item" 4 "View league table" black green
+        looks "$palette" "a plain item" 6 "Deduct league points" black lightgrey
+        click 10 4
+        wait_for "│Ps│     Team      │" "$palette colours: league table shown" || continue
+        looks "$palette" "the work area" 45 "Stripe Colour" lightgrey blue
+        looks "$palette" "a button" 40 "Alternate" black green
+        looks "$palette" "the deduction mark" 24 " *" lightmagenta black blink
+        looks "$palette" "the team after the mark" 24 "Pendlebury" lightgrey black
+        click 70 43
+        wait_for ! "Home Record" "$palette colours: back at the main menu"
+        click 72 12
+        check_ended 0 "Exit on $palette colours"
+    done
+}
+check_screen_colours
 
 echo "== closing the terminal keeps the results"
 if start; then

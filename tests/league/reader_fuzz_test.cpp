@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -14,6 +15,7 @@
 #include "league/league_table_file.h"
 #include "league/settings.h"
 #include "platform/runtime_error.h"
+#include "support/fatal.h"
 #include "support/league_builder.h"
 #include "support/temp_dir.h"
 
@@ -267,6 +269,74 @@ TEST_F(ReaderFuzz, FixturesAndScores) {
     }
     EXPECT_GT(tally.clean, 0);
     EXPECT_EQ(tally.codes, ListCodes);
+}
+
+// The fuzz targets read from bytes in memory: each reader must stop there exactly as it does
+// when it reads the file, with the same code at the same place, and load the same league.
+TEST_F(ReaderFuzz, ReadingFromBytesStopsAndLoadsAsReadingTheFile) {
+    struct Case {
+        const char* label;
+        std::string file;
+        Bytes bytes;
+        std::function<void()> read;
+        std::function<void(const Bytes&)> parse;
+        std::optional<int> code;  // nullopt: loads
+    };
+    const auto info = [](const Bytes& b) { leagueinfo::ParseLeagueInfo(b, "FUZ"); };
+    const auto table = [](const Bytes& b) { tablefile::ParseLeagueTable(b); };
+    const auto settingsFromBytes = [](const Bytes& b) { settings::ParseSettings(b); };
+    const Case cases[] = {
+        {"info loads", "LeagInfo.FUZ", ValidLeagueInfo(), [] { leagueinfo::ReadLeagueInfo("FUZ"); },
+         info, std::nullopt},
+        {"info with a letter", "LeagInfo.FUZ", FromText("Name\r\n1996 x\r\n"),
+         [] { leagueinfo::ReadLeagueInfo("FUZ"); }, info, rt::InvalidNumber},
+        {"info with 30 February", "LeagInfo.FUZ",
+         FromText("N\r\n1996 4 3 1 1 1 1 2 1 30 2 1 8 31 5"),
+         [] { leagueinfo::ReadLeagueInfo("FUZ"); }, info, rt::RangeCheck},
+        {"table one byte short", "LeagTabl.TST", Bytes(4 * 54 - 1, 0), tablefile::ReadLeagueTable,
+         table, rt::ReadPastEnd},
+        {"settings short", "Settings.REC", Bytes{1, 0, 0, 0, 0, 3, 'P', 'R'},
+         settings::ReadSettings, settingsFromBytes, rt::ReadPastEnd},
+        {"settings team 25", "Settings.REC", Bytes{25, 0, 0, 0, 0, 3, 'P', 'R', 'M'},
+         settings::ReadSettings, settingsFromBytes, rt::RangeCheck},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        testsupport::BuildLeague(4);
+        WriteBytes(c.file, c.bytes);
+        const std::optional<rt::FatalError> fromFile = testsupport::Stops(c.read);
+        const league::League afterFile = league::Current();
+        testsupport::BuildLeague(4);
+        const std::optional<rt::FatalError> fromBytes =
+            testsupport::Stops([&] { c.parse(c.bytes); });
+        ASSERT_EQ(fromFile.has_value(), c.code.has_value());
+        ASSERT_EQ(fromBytes.has_value(), c.code.has_value());
+        if (c.code) {
+            EXPECT_EQ(fromFile->code, *c.code);
+            EXPECT_EQ(fromBytes->code, *c.code);
+            EXPECT_EQ(fromBytes->place, fromFile->place);
+        }
+        EXPECT_EQ(league::Current().params.leagueName, afterFile.params.leagueName);
+        EXPECT_EQ(league::Current().params.leagueCode, afterFile.params.leagueCode);
+        EXPECT_EQ(league::Current().teams, afterFile.teams);
+    }
+
+    // Both fixture files: the stop names the file that failed.
+    const Bytes dates = FromText("1 8 2 8 3 8 4 8 5 8 6 8 7 8 8 8 9 8 10 8 11 8 12 8");
+    const Bytes shortScores = FromText("1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1");
+    WriteBytes("Fixtures.TST", dates);
+    WriteBytes("Scores.TST", shortScores);
+    const std::optional<rt::FatalError> fromFiles =
+        testsupport::Stops(fixturefiles::ReadFixturesAndScores);
+    const std::optional<rt::FatalError> fromBytes =
+        testsupport::Stops([&] { fixturefiles::ParseFixturesAndScores(dates, shortScores); });
+    ASSERT_TRUE(fromFiles && fromBytes);
+    EXPECT_EQ(fromBytes->code, rt::ReadPastEnd);
+    EXPECT_EQ(fromBytes->place, fromFiles->place);
+    EXPECT_EQ(fromBytes->place, "ReadFixturesAndScores Scores.TST");
+    // Every number before the missing one was read.
+    EXPECT_EQ(league::Cell(4, 2).awayGoals, 1);
+    EXPECT_EQ(league::Cell(4, 3).homeGoals, 1);
 }
 
 }  // namespace

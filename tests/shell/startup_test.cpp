@@ -122,7 +122,8 @@ struct LoadFailure {
     const char* content;
     int code;
     const char* place;
-    bool screenSwitched;  // the stop came after the switch to the program's screen
+    bool screenSwitched;         // the stop came after the switch to the program's screen
+    const char* hint = nullptr;  // a second line after the report
 };
 
 void PrintTo(const LoadFailure& c, std::ostream* os) {
@@ -142,8 +143,9 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     headless::QueueClick(ContinueColumn, ContinueRow);
     headless::QueueClick(ExitColumn, ExitRow);
     EXPECT_EQ(shell::Run(), f.code);
-    EXPECT_EQ(headless::NormalScreenText(),
-              "Runtime error " + std::to_string(f.code) + " at " + f.place + ".\n");
+    std::string expected = "Runtime error " + std::to_string(f.code) + " at " + f.place + ".\n";
+    if (f.hint != nullptr) expected += std::string(f.hint) + "\n";
+    EXPECT_EQ(headless::NormalScreenText(), expected);
     EXPECT_EQ(video::TextMode() == 259, f.screenSwitched);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -151,7 +153,9 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpStops,
     ::testing::Values(
-        LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false},
+        LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false,
+                    "There is no league here yet: make one with \"pitchkeeper-league new\" (see "
+                    "pitchkeeper-league new --help)."},
         LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2, "ReadLeagueInfo LeagInfo.PRM",
                     false},
         LoadFailure{"OneTeam", "LeagInfo.PRM",

@@ -1,0 +1,304 @@
+#!/usr/bin/env bash
+# End to end under load: the real program in a private tmux server at 80 x 50, on copies of
+# the sample leagues. Two copies run side by side, one with the League menu open and one on
+# the league table's button bar, while the mouse moves over each for a minute with a report
+# every few milliseconds. Afterwards each must answer a click at once, use no more memory
+# than before, and have acted on nothing but the clicks it was given; a storm of clicks then
+# counts exactly, and keys typed while a screen waits for the mouse never reach a later box.
+#
+# Usage: load_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [SECONDS-OF-MOTION]   (default 60)
+set -euo pipefail
+
+prog="$(realpath "$1")"
+source_dir="$(realpath "$2")"
+motion_seconds="${3:-60}"
+sample="$source_dir/data/sample"
+
+command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
+[[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
+[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
+
+server="pk-load-$$-$RANDOM"
+work="$(mktemp -d)"
+failures=0
+
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+# shellcheck source=tmux_mouse.sh
+source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
+cleanup() {
+    jobs -p | xargs -r kill 2>/dev/null || true  # our own motion senders, if still running
+    tm kill-server 2>/dev/null || true         # our private server only
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+    rm -rf "$work"
+}
+trap cleanup EXIT
+trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
+
+fail() {
+    echo "FAIL: $*" >&2
+    failures=$((failures + 1))
+}
+pass() { echo "ok: $*"; }
+
+screen() { tm capture-pane -p -t "$1"; }
+row() { screen "$1" | sed -n "${2}p"; }
+now_ms() { echo $((${EPOCHREALTIME/./} / 1000)); }
+
+# Waits up to 10 s until session $1 shows (or, with "!" before it, no longer shows) a text.
+# Prints how long it took in ms.
+wait_ms() {
+    local session="$1" negate=0 start
+    shift
+    if [[ "$1" == "!" ]]; then negate=1; shift; fi
+    start="$(now_ms)"
+    while (($(now_ms) - start < 10000)); do
+        if screen "$session" | grep -qF -- "$1"; then
+            ((negate == 0)) && { echo $(($(now_ms) - start)); return 0; }
+        else
+            ((negate == 1)) && { echo $(($(now_ms) - start)); return 0; }
+        fi
+        sleep 0.01
+    done
+    return 1
+}
+wait_for() {
+    local session="$1" what="${*: -1}"
+    wait_ms "${@:1:$#-1}" >/dev/null && pass "$session: $what" ||
+        { fail "$session: $what (waited 10 s)"; screen "$session" >&2; return 1; }
+}
+
+click() { tmux_click "$@"; }
+
+# The program's own process: the one child of the shell that runs it in the pane.
+program_pid() {
+    local shell_pid
+    shell_pid="$(tm display -p -t "$1" '#{pane_pid}')"
+    tr -d ' ' <"/proc/$shell_pid/task/$shell_pid/children"
+}
+# A "VmRSS" or "VmHWM" figure in kB.
+memory_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
+cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io"; }
+
+# Starts the program for session $1 on a fresh copy of the sample and passes the About box.
+start() {
+    local session="$1" dir="$work/$1"
+    rm -rf "$dir"
+    mkdir -p "$dir/league"
+    cp "$sample"/* "$dir/league/"
+    tm new-session -d -x 80 -y 50 -s "$session" -c "$dir/league" \
+        "sh -c '\"$prog\"; echo \$? > \"$dir/status\"; exec sleep 600'"
+    wait_for "$session" "Version 1.2" "About box shown" || return 1
+    click "$session" 40 33
+    wait_for "$session" ! "Version 1.2" "main menu reached"
+}
+
+# Ends the program of session $1 with the main menu's exit button; true when its status is 0.
+exit_program() {
+    local status_file="$work/$1/status"
+    click "$1" 72 12
+    for _ in $(seq 100); do
+        [[ -s "$status_file" ]] && break
+        sleep 0.1
+    done
+    [[ "$(cat "$status_file" 2>/dev/null)" == 0 ]] && pass "$1: Exit, status 0" ||
+        fail "$1: Exit gave status '$(cat "$status_file" 2>/dev/null)'"
+}
+
+# Sends SGR motion reports (no button held) to session $1 for $2 seconds, one after each
+# pause of $3 seconds, sweeping the pointer to and fro over columns $4..$5 and rows $6..$7.
+# One control-mode client carries them all, since a tmux command per report would cost a
+# process each. The number sent is left in $work/$1.sent.
+send_motion() {
+    local session="$1" seconds="$2" pause="$3" left="$4" right="$5" top="$6" bottom="$7"
+    local pause_fd end
+    exec {pause_fd}<> <(:)  # a pipe nobody writes: `read -t` on it sleeps without a process
+    end=$(($(now_ms) + seconds * 1000))
+    {
+        local -a hex
+        local n digits i column="$left" row="$top" step=1 sent=0
+        for ((n = 1; n <= 80; n++)); do
+            digits="$n" hex[n]=""
+            for ((i = 0; i < ${#digits}; i++)); do hex[n]+=" 3${digits:i:1}"; done
+        done
+        while (($(now_ms) < end)); do
+            # ESC [ < 3 5 ; column ; row M: the pointer moved, no button held
+            printf 'send-keys -t %s -H 1b 5b 3c 33 35 3b%s 3b%s 4d\n' \
+                "$session" "${hex[column]}" "${hex[row]}"
+            sent=$((sent + 1))
+            column=$((column + step))
+            if ((column > right || column < left)); then
+                step=$((-step))
+                column=$((column + 2 * step))
+                row=$((row >= bottom ? top : row + 1))
+            fi
+            read -r -t "$pause" -u "$pause_fd" || true
+        done
+        echo "$sent" >"$work/$session.sent"
+    } | tm -C attach-session -t "$session" -f ignore-size,no-output >/dev/null
+    exec {pause_fd}<&-
+}
+
+# Team 1's record in a league table file: points at byte 50, points deducted at byte 52.
+team_1_field() { od -An -td2 -j"$2" -N2 "$1" | tr -d ' '; }
+settings_byte() { od -An -tu1 -j "$2" -N 1 "$work/$1/league/Settings.REC" | tr -d ' '; }
+
+# Memory of the program now, beside what it had before: resident and peak resident size.
+memory_flat() {
+    local session="$1" pid="$2" rss_before="$3" hwm_before="$4" what="$5" rss hwm
+    rss="$(memory_kb "$pid" VmRSS)"
+    hwm="$(memory_kb "$pid" VmHWM)"
+    echo "$session: $what: VmRSS $rss_before -> $rss kB, VmHWM $hwm_before -> $hwm kB"
+    ((rss <= rss_before + memory_slack_kb)) && pass "$session: resident memory flat $what" ||
+        fail "$session: resident memory grew by $((rss - rss_before)) kB $what"
+    ((hwm <= hwm_before + memory_slack_kb)) && pass "$session: peak memory flat $what" ||
+        fail "$session: peak memory grew by $((hwm - hwm_before)) kB $what"
+}
+# What the program may gain in a minute of use without anything growing: a few pages.
+memory_slack_kb=64
+
+# A click at a cell of session $1 answered within the bound: the screen shows (or with "!",
+# stops showing) a text.
+answered_fast() {
+    local session="$1" column="$2" row="$3" what="${*: -1}" ms
+    shift 3
+    click "$session" "$column" "$row"
+    if ms="$(wait_ms "$session" "${@:1:$#-1}")"; then
+        echo "$session: $what answered in $ms ms"
+        ((ms <= click_bound_ms)) && pass "$session: $what answered within $click_bound_ms ms" ||
+            fail "$session: $what took $ms ms"
+    else
+        fail "$session: $what not answered in 10 s"
+    fi
+}
+# Most of it is tmux and the polling of its screen: a backlog of reports would show as seconds.
+click_bound_ms=1000
+
+tm new-session -d -x 80 -y 50 -s idle "sleep 600"  # keeps the server up
+tm set -sg escape-time 10
+if infocmp tmux-256color >/dev/null 2>&1; then
+    tm set -g default-terminal tmux-256color
+else
+    tm set -g default-terminal screen
+fi
+
+echo "== two copies: the League menu open in one, the league table in the other"
+start menu || exit 1
+start table || exit 1
+click menu 15 1
+wait_for menu "View league table" "League menu open" || exit 1
+click table 15 1
+wait_for table "View league table" "League menu open" || exit 1
+click table 10 4
+wait_for table "│Ps│     Team      │" "league table shown" || exit 1
+[[ "$(row table 41)" == *"[√]"*"[√]"* ]] || fail "table: both choices ticked at the start"
+
+# A little motion first, so that memory touched once by any drawing is counted before.
+send_motion menu 2 0.001 2 45 2 14 &
+send_motion table 2 0.001 1 80 1 50 &
+wait
+menu_before="$(screen menu)"
+table_before="$(screen table)"
+declare -A pid rss hwm cpu input
+for s in menu table; do
+    pid[$s]="$(program_pid "$s")"
+    input[$s]="$(bytes_read "${pid[$s]}")"
+    rss[$s]="$(memory_kb "${pid[$s]}" VmRSS)"
+    hwm[$s]="$(memory_kb "${pid[$s]}" VmHWM)"
+    cpu[$s]="$(cpu_ticks "${pid[$s]}")"
+done
+
+echo "== $motion_seconds s of mouse motion over both, a report every few ms"
+send_motion menu "$motion_seconds" 0.001 2 45 2 14 &
+send_motion table "$motion_seconds" 0.001 1 80 1 50 &
+wait
+for s in menu table; do
+    sent="$(cat "$work/$s.sent")"
+    ticks=$(($(cpu_ticks "${pid[$s]}") - cpu[$s]))
+    echo "$s: $sent motion reports in $motion_seconds s ($((sent / motion_seconds)) a second)," \
+        "program CPU $((ticks * 100 / (motion_seconds * $(getconf CLK_TCK)))) % of a core"
+    # A report every 5 ms at least: otherwise this run did not load the program.
+    ((sent >= motion_seconds * 200)) && pass "$s: motion sent at load" ||
+        fail "$s: only $sent motion reports sent"
+    # Each report is at least 10 bytes (ESC [ < 3 5 ; 1 ; 1 M): all of them were read.
+    read_bytes=$(($(bytes_read "${pid[$s]}") - input[$s]))
+    ((read_bytes >= sent * 10)) && pass "$s: the program read all $sent reports" ||
+        fail "$s: the program read only $read_bytes bytes of $sent reports"
+    memory_flat "$s" "${pid[$s]}" "${rss[$s]}" "${hwm[$s]}" "after the motion"
+done
+[[ "$(screen menu)" == "$menu_before" ]] && pass "menu: the motion chose nothing" ||
+    fail "menu: the screen changed under the motion"
+[[ "$(screen table)" == "$table_before" ]] && pass "table: the motion clicked nothing" ||
+    fail "table: the screen changed under the motion"
+
+echo "== a click after the motion is answered at once"
+answered_fast menu 10 4 "│Ps│     Team      │" "menu item"
+answered_fast table 12 41 "[ ]" "stripes button"
+click menu 70 43
+wait_for menu ! "Home Record" "back at the main menu"
+exit_program menu
+
+echo "== a storm of clicks counts every click once"
+# The colour steps forward 21 times and back 10, net 11 (3 in its cycle of four): from
+# magenta (5) to red (4) by 6, 1, 4. Stripes go on again after 7 clicks from off.
+sgr_click() {  # the tmux commands of a left press and release at a cell of session $1
+    printf 'send-keys -t %s -H %s\n' "$1" "$(printf '\033[<0;%d;%dM' "$2" "$3" | od -An -tx1)" \
+        "$1" "$(printf '\033[<0;%d;%dm' "$2" "$3" | od -An -tx1)"
+}
+# All sent through one client as fast as tmux takes them, without a pause.
+for k in $(seq 21); do
+    sgr_click table 18 47
+    if ((k <= 10)); then sgr_click table 10 47; fi
+    if ((k <= 7)); then sgr_click table 12 41; fi
+done | tm -C attach-session -t table -f ignore-size,no-output >/dev/null
+wait_for table "[√]" "stripes on again"
+sleep 0.5  # the screen may still be catching up with the last clicks
+[[ "$(row table 41)" == *"[√]"*"[√]"* ]] && pass "table: stripes ticked after 7 clicks" ||
+    fail "table: row 41 after the storm: $(row table 41)"
+
+echo "== keys typed while a screen waits for the mouse"
+nines="$(printf '9%.0s' $(seq 5000))"
+# One batch first, so that the buffers of a full read of input are counted before.
+tm send-keys -t table -l "$nines"
+sleep 0.5
+rss_before="$(memory_kb "${pid[table]}" VmRSS)"
+hwm_before="$(memory_kb "${pid[table]}" VmHWM)"
+for _ in $(seq 40); do tm send-keys -t table -l "$nines"; done
+# The click comes after every key in the input, so once it is answered all were read.
+answered_fast table 70 43 ! "Home Record" "main menu button after 200000 keys"
+memory_flat table "${pid[table]}" "$rss_before" "$hwm_before" "after 200000 keys"
+click table 15 1
+wait_for table "Deduct league points" "League menu open"
+click table 10 6
+wait_for table "Points Deducted" "deductions screen shown"
+tm send-keys -t table -l "$nines"
+click table 45 12
+wait_for table "Choose Team" "team chooser open"
+click table 30 13
+wait_for table "Deduct how many points?" "deduction box open"
+sleep 0.3
+[[ "$(screen table)" == *"Deduct how many points?"* ]] &&
+    pass "table: the keys typed before the box did not fill it" ||
+    fail "table: the box took keys typed before it opened"
+tm send-keys -t table 37  # both digits at once
+wait_for table ! "Deduct how many points?" "deduction box closed"
+[[ "$(row table 11)" == *"Ashbury Town"*"│37│"* ]] && pass "table: list shows 37" ||
+    fail "table: team 1's row: $(row table 11)"
+click table 45 30
+wait_for table ! "Points Deducted" "back at the main menu"
+exit_program table
+league_file="$work/table/league/LeagTabl.PRM"
+[[ "$(team_1_field "$league_file" 52)" == 37 ]] && pass "table: a deduction of 37 saved" ||
+    fail "table: team 1's saved deduction is $(team_1_field "$league_file" 52)"
+points="$(team_1_field "$league_file" 50)"
+[[ "$points" == $(($(team_1_field "$sample/LeagTabl.PRM" 50) - 37)) ]] &&
+    pass "table: 37 points taken off team 1" || fail "table: team 1 has $points points"
+[[ "$(settings_byte table 3)$(settings_byte table 4)" == "14" ]] &&
+    pass "table: stripes on in red saved after the click storm" ||
+    fail "table: stripes $(settings_byte table 3), colour $(settings_byte table 4); expected 1 and 4"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all load checks passed"

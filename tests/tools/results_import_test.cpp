@@ -1,0 +1,158 @@
+// pitchkeeper-league import: results of both layouts posted as the program posts them, and
+// a file with a bad line refused whole.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "civil_date.h"
+#include "fixtures/calendar.h"
+#include "fixtures/posting.h"
+#include "league/league_data.h"
+#include "league/league_info.h"
+#include "refusal.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+using namespace testsupport;
+
+namespace {
+
+struct Score {
+    int home, away;
+    std::int16_t homeGoals, awayGoals;
+};
+
+void LoadTestLeague() {
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague("TST");
+}
+
+civildate::Date DateOf(int home, int away) {
+    return civildate::InSeason(league::Cell(home, away).Date(), 2026);
+}
+
+std::string DayMonthYear(civildate::Date d) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d/%02d/%02d", d.day, d.month, d.year % 100);
+    return text;
+}
+
+// The league's records after posting `scores` straight through the program's posting.
+std::array<league::TeamRecord, league::MaxTeams + 1> Posted(const std::vector<Score>& scores) {
+    LoadTestLeague();
+    for (const Score& s : scores) {
+        posting::UnpostResult(s.home, s.away);
+        posting::PostResult(s.home, s.away, s.homeGoals, s.awayGoals);
+    }
+    return league::Current().teams;
+}
+
+std::string Goals(std::int16_t g) {
+    return g == league::Postponed ? "P" : std::to_string(g);
+}
+
+std::string PlainFile(const std::vector<Score>& scores) {
+    LoadTestLeague();
+    std::string text = "Date,Home,Away,HomeGoals,AwayGoals\n";
+    for (const Score& s : scores)
+        text += civildate::IsoText(DateOf(s.home, s.away)) + ",Team " + std::to_string(s.home) +
+                ",\"team " + std::to_string(s.away) + "\"," + Goals(s.homeGoals) + "," +
+                Goals(s.awayGoals) + "\r\n";
+    return text;
+}
+
+std::string FootballDataFile(const std::vector<Score>& scores) {
+    LoadTestLeague();
+    std::string text = "Div,Date,Time,HomeTeam,AwayTeam,FTHG,FTAG,FTR,HTHG,HTAG\n";
+    for (const Score& s : scores)
+        text += "E0," + DayMonthYear(DateOf(s.home, s.away)) + ",15:00,TEAM " +
+                std::to_string(s.home) + ",Team " + std::to_string(s.away) + "," +
+                std::to_string(s.homeGoals) + "," + std::to_string(s.awayGoals) + ",H,0,0\n";
+    return text;
+}
+
+class ResultsImport : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FreshProcess();
+        ASSERT_EQ(MakeTestLeague(4).status, 0);
+    }
+    TempDir dir;
+};
+
+TEST_F(ResultsImport, BothLayoutsGiveTheTableThatPostingTheResultsGives) {
+    const std::vector<Score> first{{1, 2, 3, 1}, {3, 4, 0, 0}, {2, 3, 1, 2}, {4, 1, 2, 2}};
+    const std::vector<Score> plainLater{{1, 2, 1, 1}, {2, 4, league::Postponed, league::Postponed}};
+    const std::vector<Score> footballLater{{1, 2, 1, 1}, {2, 4, 5, 0}};
+    for (const bool football : {false, true}) {
+        SCOPED_TRACE(football ? "football-data" : "plain");
+        ASSERT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
+        const auto later = football ? footballLater : plainLater;
+        WriteText("first.csv", football ? FootballDataFile(first) : PlainFile(first));
+        WriteText("later.csv", football ? FootballDataFile(later) : PlainFile(later));
+
+        const ToolRun one = RunTool({"import", "first.csv"});
+        ASSERT_EQ(one.status, 0) << one.err;
+        EXPECT_NE(one.out.find("Imported 4 results"), std::string::npos) << one.out;
+        // A second file changes a result: the old one is taken out first.
+        const ToolRun two = RunTool({"import", "--league", "tst", "later.csv"});
+        ASSERT_EQ(two.status, 0) << two.err;
+        EXPECT_NE(two.out.find("1 new, 1 changed, 0 as they were"), std::string::npos) << two.out;
+
+        std::vector<Score> all = first;
+        all.insert(all.end(), later.begin(), later.end());
+        const auto expected = Posted(all);
+        LoadTestLeague();
+        for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Current().teams[t], expected[t]) << t;
+        EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
+        EXPECT_EQ(league::Cell(2, 4).homeGoals, football ? 5 : league::Postponed);
+        EXPECT_EQ(league::Cell(3, 1).homeGoals, league::NotPlayed);
+    }
+}
+
+TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
+    LoadTestLeague();
+    const std::string d12 = civildate::IsoText(DateOf(1, 2));
+    const std::string d34 = civildate::IsoText(DateOf(3, 4));
+    const std::string text = "Date,Home,Away,HG,AG\n" + d12 + ",Team 1,Team 2,2,0\n" +  // sound
+                             d34 + ",Team 3,Team 9,1,0\n" +      // line 3: no such team
+                             "2026-08-09,Team 3,Team 4,1,0\n" +  // line 4: not that day
+                             d12 + ",Team 1,Team 2,100,0\n" +    // line 5: out of range
+                             d12 + ",Team 1,Team 2,1,1\n" +      // line 6: twice
+                             d34 + ",Team 3,Team 4,x,1\n" +      // line 7: not a score
+                             d34 + ",Team 3,Team 4\n";           // line 8: too short
+    WriteText("bad.csv", text);
+    const auto table = ReadBytes("LeagTabl.TST");
+    const auto scores = ReadBytes("Scores.TST");
+    const ToolRun run = RunTool({"import", "bad.csv"});
+    EXPECT_EQ(run.status, leaguetool::DataStatus);
+    for (const std::string& says : std::vector<std::string>{
+             "bad.csv: line 3: no team \"Team 9\" in the league",
+             "bad.csv: line 4: Team 3 v Team 4 on 2026-08-09 is not in the fixture list: it is "
+             "listed on " +
+                 d34,
+             "bad.csv: line 5: the score 100-0 is outside 0..99",
+             "bad.csv: line 6: Team 1 v Team 2 has a result on line 2 already",
+             "bad.csv: line 7: the score \"x\" \"1\" is neither two numbers nor \"P\"",
+             "bad.csv: line 8: has 3 fields; a result needs 5",
+             "Nothing imported: 6 lines to mend first."}) {
+        EXPECT_NE(run.err.find(says), std::string::npos) << says << "\n" << run.err;
+    }
+    EXPECT_EQ(ReadBytes("LeagTabl.TST"), table);
+    EXPECT_EQ(ReadBytes("Scores.TST"), scores);
+}
+
+TEST_F(ResultsImport, AnyDateMatchesARescheduledMatchByItsTeams) {
+    WriteText("moved.csv", "2027-03-01,Team 1,Team 2,1,0\n");
+    EXPECT_EQ(RunTool({"import", "moved.csv"}).status, leaguetool::DataStatus);
+    ASSERT_EQ(RunTool({"import", "--any-date", "moved.csv"}).status, 0);
+    LoadTestLeague();
+    EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
+    EXPECT_EQ(league::Team(1).points, 3);
+}
+
+}  // namespace

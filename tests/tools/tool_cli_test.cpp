@@ -1,0 +1,115 @@
+// pitchkeeper-league's command line: help, bad lines, the league directory and the lock.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/dos_file.h"
+#include "refusal.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+using namespace testsupport;
+
+namespace {
+
+class ToolCommandLine : public ::testing::Test {
+  protected:
+    void SetUp() override { FreshProcess(); }
+    TempDir dir;
+};
+
+TEST_F(ToolCommandLine, EveryCommandHasItsHelp) {
+    for (const char* command : {"new", "import", "export", "check"}) {
+        SCOPED_TRACE(command);
+        const ToolRun run = RunTool({command, "--help"});
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(run.out.rfind(std::string("Usage: pitchkeeper-league [--dir DIR] ") + command, 0),
+                  0u)
+            << run.out;
+        EXPECT_NE(run.out.find("--dir DIR"), std::string::npos);
+    }
+    const ToolRun general = RunTool({"-h"});
+    EXPECT_EQ(general.status, 0);
+    EXPECT_NE(general.out.find("Commands:"), std::string::npos);
+    EXPECT_EQ(RunTool({"--version"}).out, "pitchkeeper-league (Pitchkeeper " PK_VERSION ")\n");
+}
+
+TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char* says;
+    };
+    const Case cases[] = {
+        {{}, "pitchkeeper-league: no command given\nUsage: pitchkeeper-league [--dir DIR] COMMAND"},
+        {{"play"}, "pitchkeeper-league: unknown command \"play\""},
+        {{"check", "--fix"},
+         "pitchkeeper-league: unknown option \"--fix\" for check\n"
+         "Usage: pitchkeeper-league [--dir DIR] check [--league CODE] "
+         "[--repair]\nTry \"pitchkeeper-league check --help\" for more.\n"},
+        {{"import", "--layout"}, "the option --layout needs a value"},
+        {{"check", "--repair=yes"}, "the option --repair takes no value"},
+        {{"export", "table", "--format", "pdf"}, "exported as csv, text or html, not \"pdf\""},
+        {{"export", "fixtures", "--format", "html"}, "exported as csv, not \"html\""},
+        {{"new", "--name", "X", "--first-day", "2026-08-08", "-"},
+         "the option --league is required"},
+        {{"check"}, "no league given, and no Settings.REC here to name one"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.status, leaguetool::UsageStatus);
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
+}
+
+TEST_F(ToolCommandLine, TakesTheLeagueDirectoryAsTheProgramDoes) {
+    std::filesystem::create_directory("leagues");
+    WriteText("teams.txt", "North\nSouth\n");
+    const ToolRun made = RunTool({"--dir", "leagues", "new", "--league", "NS", "--name", "Two",
+                                  "--first-day", "2026-08-08", "teams.txt"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    std::filesystem::current_path(dir.path());
+    EXPECT_TRUE(Exists("leagues/LeagInfo.NS"));
+    EXPECT_TRUE(Exists("leagues/Settings.REC"));
+    EXPECT_FALSE(Exists("LeagInfo.NS"));
+
+    // The output file is the caller's path, too.
+    ASSERT_EQ(RunTool({"export", "-d", "leagues", "table", "-o", "table.csv"}).status, 0);
+    std::filesystem::current_path(dir.path());
+    EXPECT_NE(ReadText("table.csv").find(",North,"), std::string::npos);
+
+    const ToolRun missing = RunTool({"--dir", "nowhere", "check"});
+    EXPECT_EQ(missing.status, 66);
+    EXPECT_EQ(missing.err, "pitchkeeper-league: \"nowhere\" is not a directory\n");
+    EXPECT_EQ(RunTool({"check", "--league", "XYZ", "--dir", "leagues"}).status,
+              leaguetool::NoInputStatus);
+}
+
+// Every command that changes a league refuses while the program holds the directory; the
+// ones that only read still work.
+TEST_F(ToolCommandLine, CommandsThatChangeALeagueWaitForPitchkeeperToEnd) {
+    ASSERT_EQ(MakeTestLeague(4).status, 0);
+    WriteText("r.csv", "Date,Home,Away,HG,AG\n");
+    const std::vector<std::vector<std::string>> changing = {
+        {"new", "--league", "TWO", "--name", "Two", "--first-day", "2026-08-08", "-"},
+        {"import", "r.csv"},
+        {"check", "--repair"}};
+    const auto before = DirectoryNames();
+    const dosfile::DirectoryLock running;
+    for (const auto& args : changing) {
+        SCOPED_TRACE(args.front());
+        const ToolRun run = RunTool(args, "A\nB\n");
+        EXPECT_EQ(run.status, leaguetool::InUseStatus);
+        EXPECT_EQ(run.err,
+                  "pitchkeeper-league: Pitchkeeper is running on the leagues in this directory; "
+                  "end it and try again.\n");
+    }
+    EXPECT_EQ(DirectoryNames(), before);
+    EXPECT_EQ(RunTool({"check"}).status, 0);
+    EXPECT_EQ(RunTool({"export", "table"}).status, 0);
+}
+
+}  // namespace

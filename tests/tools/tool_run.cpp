@@ -1,0 +1,31 @@
+#include "tools/tool_run.h"
+
+#include <sstream>
+#include <string_view>
+
+#include "tool_cli.h"
+
+namespace testsupport {
+
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input) {
+    std::vector<std::string_view> views(arguments.begin(), arguments.end());
+    std::istringstream in(input);
+    std::ostringstream out, err;
+    ToolRun run;
+    run.status = toolcli::Run(views, in, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options) {
+    std::string list;
+    for (int t = 1; t <= teams; ++t) list += "Team " + std::to_string(t) + "\n";
+    std::vector<std::string> args{"new",         "--league",    "TST",       "--name",
+                                  "Test League", "--first-day", "2026-08-08"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("-");
+    return RunTool(args, list);
+}
+
+}  // namespace testsupport

@@ -1,0 +1,22 @@
+// Running the league tool's command line in the test process.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+struct ToolRun {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+// pitchkeeper-league with `arguments`, `input` on its standard input.
+ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& input = "");
+
+// "new" for a league of the teams named "Team 1".."Team n" in the current directory: code
+// TST, first match day Saturday 8 August 2026, one round a week; extra options appended.
+ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options = {});
+
+}  // namespace testsupport

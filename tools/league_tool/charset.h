@@ -1,0 +1,20 @@
+// Between the code page 437 texts of the league files and the UTF-8 of today's text files.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace charset {
+
+// The code page 437 bytes of a UTF-8 text, or nothing when a character has no place in code
+// page 437 or is a control character. A byte that is not part of valid UTF-8 is read as the
+// Latin-1 character of that number, as spreadsheets often save.
+std::optional<std::string> Utf8ToCp437(std::string_view utf8);
+std::string Cp437ToUtf8(std::string_view cp437);
+
+// True when two code page 437 texts are the same text ignoring letter case (the accented
+// Latin letters included).
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
+}  // namespace charset

@@ -1,0 +1,255 @@
+#include "league_export.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+#include "charset.h"
+#include "civil_date.h"
+#include "csv.h"
+#include "fixtures/calendar.h"
+#include "league/league_data.h"
+#include "league/league_table_screen.h"
+#include "print/reports.h"
+#include "ui/text.h"
+
+namespace leagueexport {
+namespace {
+
+std::string Name(int team) {
+    return charset::Cp437ToUtf8(league::Team(team).name.Text());
+}
+
+std::string MarkText(leaguetable::Mark mark) {
+    switch (mark) {
+        case leaguetable::Mark::Deducted:
+            return "*";
+        case leaguetable::Mark::Champions:
+            return "Ch";
+        case leaguetable::Mark::Relegated:
+            return "R";
+        case leaguetable::Mark::Promoted:
+            return "P";
+        case leaguetable::Mark::Position:
+            break;
+    }
+    return "";
+}
+
+std::vector<int> Record(const league::TeamRecord& r) {
+    std::vector<int> values{r.played};
+    for (const league::ResultBlock* b : {&r.home, &r.away, &r.overall}) {
+        for (const std::int16_t v : {b->won, b->drawn, b->lost, b->goalsFor, b->goalsAgainst})
+            values.push_back(v);
+    }
+    values.push_back(r.goalDifference);
+    values.push_back(r.points);
+    return values;
+}
+
+std::string Html(std::string_view utf8) {
+    std::string out;
+    for (const char c : utf8) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string ScoreField(std::int16_t goals) {
+    if (goals == league::Postponed) return "P";
+    if (goals == league::NotPlayed) return "";
+    return std::to_string(goals);
+}
+
+// Season order of a date, for sorting: August first.
+int SeasonRank(league::SeasonDate d) {
+    return ((d.month + 4) % 12) * 32 + d.day;
+}
+
+const char* const PageStyle =
+    "body{font-family:system-ui,sans-serif;margin:2em auto;max-width:60em;color:#222}\n"
+    "h1{margin-bottom:0}\n"
+    "p.season{margin-top:.2em;color:#555}\n"
+    "table{border-collapse:collapse;font-variant-numeric:tabular-nums}\n"
+    "th,td{padding:.25em .5em;text-align:right}\n"
+    "th{background:#1d3a7a;color:#fff}\n"
+    "td.team,th.team{text-align:left}\n"
+    "tbody tr:nth-child(odd){background:#eef1f8}\n"
+    "tr.boundary td{border-bottom:2px solid #1d3a7a}\n"
+    "td.mark{font-weight:bold}\n"
+    "td.champions{color:#8a6d00}\n"
+    "td.promoted{color:#17803d}\n"
+    "td.relegated{color:#b3261e}\n"
+    "td.deducted{color:#8e24aa}\n"
+    "td.group{border-left:1px solid #bbb}\n"
+    "ul.key{list-style:none;padding:0;color:#555}\n";
+
+struct MarkInfo {
+    leaguetable::Mark mark;
+    const char* cls;
+    const char* meaning;
+};
+
+constexpr MarkInfo Marks[] = {
+    {leaguetable::Mark::Champions, "champions", "Champions"},
+    {leaguetable::Mark::Promoted, "promoted", "Promoted"},
+    {leaguetable::Mark::Relegated, "relegated", "Relegated"},
+    {leaguetable::Mark::Deducted, "deducted", "Points deducted"},
+};
+
+const MarkInfo* InfoOf(leaguetable::Mark mark) {
+    for (const MarkInfo& info : Marks)
+        if (info.mark == mark) return &info;
+    return nullptr;
+}
+
+std::string HtmlRow(int position) {
+    const int team = league::TeamAt(position);
+    const leaguetable::Mark mark = leaguetable::MarkAt(position);
+    const MarkInfo* info = InfoOf(mark);
+    std::string row =
+        leaguetable::BoundaryAfter(position) && position < league::Current().params.teamCount
+            ? "<tr class=\"boundary\">"
+            : "<tr>";
+    if (info != nullptr) {
+        row += "<td class=\"mark " + std::string(info->cls) + "\" title=\"" + info->meaning +
+               "\">" + MarkText(mark) + "</td>";
+    } else {
+        row += "<td>" + std::to_string(position) + "</td>";
+    }
+    row += "<td class=\"team\">" + Html(Name(team)) + "</td>";
+    const std::vector<int> values = Record(league::Team(team));
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        // A rule before each block of five and before the goal difference.
+        const bool group = k == 1 || k == 6 || k == 11 || k == 16;
+        std::string value = std::to_string(values[k]);
+        if (k == 16 && values[k] > 0) value = "+" + value;
+        row += group ? "<td class=\"group\">" : "<td>";
+        row += value + "</td>";
+    }
+    return row + "</tr>\n";
+}
+
+std::string HtmlKey() {
+    const league::League& lg = league::Current();
+    std::string key;
+    for (const MarkInfo& info : Marks) {
+        bool shown = false;
+        for (int p = 1; p <= lg.params.teamCount; ++p) shown |= leaguetable::MarkAt(p) == info.mark;
+        if (shown)
+            key += "<li><b class=\"" + std::string(info.cls) + "\">" + MarkText(info.mark) +
+                   "</b> " + info.meaning + "</li>\n";
+    }
+    for (int t = 1; t <= lg.params.teamCount; ++t) {
+        const league::TeamRecord& r = league::Team(t);
+        if (r.pointsDeducted != 0)
+            key += "<li>" + Html(Name(t)) + ": " + std::to_string(r.pointsDeducted) +
+                   (r.pointsDeducted == 1 ? " point" : " points") + " deducted</li>\n";
+    }
+    return key.empty() ? "" : "<ul class=\"key\">\n" + key + "</ul>\n";
+}
+
+// "Results to Saturday, 12 Dec 2026": the latest date with a result, if any.
+std::string ResultsTo() {
+    const league::League& lg = league::Current();
+    const int n = lg.params.teamCount;
+    std::optional<league::SeasonDate> latest;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (i == j) continue;
+            const league::FixtureCell& c = league::Cell(i, j);
+            if (c.homeGoals < 0) continue;
+            if (!latest || SeasonRank(c.Date()) > SeasonRank(*latest)) latest = c.Date();
+        }
+    }
+    if (!latest) return "no results yet";
+    return "results to " + calendar::LongDateText(latest->month, latest->day);
+}
+
+}  // namespace
+
+std::string TableCsv() {
+    std::string out = csv::JoinLine(
+        {"Position", "Mark",           "Team",        "Played",        "HomeWon",   "HomeDrawn",
+         "HomeLost", "HomeFor",        "HomeAgainst", "AwayWon",       "AwayDrawn", "AwayLost",
+         "AwayFor",  "AwayAgainst",    "Won",         "Drawn",         "Lost",      "For",
+         "Against",  "GoalDifference", "Points",      "PointsDeducted"});
+    for (int p = 1; p <= league::Current().params.teamCount; ++p) {
+        const int team = league::TeamAt(p);
+        std::vector<std::string> fields{std::to_string(p), MarkText(leaguetable::MarkAt(p)),
+                                        Name(team)};
+        for (const int v : Record(league::Team(team))) fields.push_back(std::to_string(v));
+        fields.push_back(std::to_string(league::Team(team).pointsDeducted));
+        out += csv::JoinLine(fields);
+    }
+    return out;
+}
+
+std::string TableText(bool divisionLines) {
+    return reports::LeagueTableText(divisionLines);
+}
+
+std::string TableHtml() {
+    const league::LeagueParameters& p = league::Current().params;
+    const std::string name = Html(charset::Cp437ToUtf8(p.leagueName));
+    const std::string season = text::SeasonText();
+    std::string page =
+        "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
+        "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
+        "<title>" +
+        name + " " + season + "</title>\n<style>\n" + PageStyle + "</style>\n</head>\n<body>\n";
+    page += "<h1>" + name + "</h1>\n<p class=\"season\">Season " + season + ", " + ResultsTo() +
+            "</p>\n";
+    page +=
+        "<table>\n<thead>\n"
+        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\" class=\"team\">Team</th>"
+        "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
+        "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
+        "<tr>";
+    for (int block = 0; block < 3; ++block)
+        for (const char* h : {"W", "D", "L", "F", "A"}) page += "<th>" + std::string(h) + "</th>";
+    page += "</tr>\n</thead>\n<tbody>\n";
+    for (int pos = 1; pos <= p.teamCount; ++pos) page += HtmlRow(pos);
+    page += "</tbody>\n</table>\n" + HtmlKey() + "</body>\n</html>\n";
+    return page;
+}
+
+std::string FixturesCsv() {
+    struct Entry {
+        int rank, home, away;
+    };
+    std::vector<Entry> entries;
+    const league::LeagueParameters& p = league::Current().params;
+    for (int i = 1; i <= p.teamCount; ++i) {
+        for (int j = 1; j <= p.teamCount; ++j) {
+            if (i != j) entries.push_back({SeasonRank(league::Cell(i, j).Date()), i, j});
+        }
+    }
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.rank < b.rank; });
+    std::string out = csv::JoinLine({"Date", "Home", "Away", "HomeGoals", "AwayGoals"});
+    for (const Entry& e : entries) {
+        const league::FixtureCell& c = league::Cell(e.home, e.away);
+        const civildate::Date date = civildate::InSeason(c.Date(), p.seasonStartYear);
+        out += csv::JoinLine({civildate::IsoText(date), Name(e.home), Name(e.away),
+                              ScoreField(c.homeGoals), ScoreField(c.awayGoals)});
+    }
+    return out;
+}
+
+}  // namespace leagueexport

@@ -1,0 +1,25 @@
+// The league in memory as files for other programs and for the web: the table as CSV, as
+// the printed league table and as one HTML page; the fixtures and results as CSV.
+#pragma once
+
+#include <string>
+
+namespace leagueexport {
+
+// A heading line, then one line per position in table order: the position, its mark ("Ch",
+// "P", "R", "*" or empty, as the table screen shows them), the team and its record.
+std::string TableCsv();
+
+// The printed league table, byte for byte as it goes to the printer: code page 437 with
+// CR LF line ends and the empty line after it.
+std::string TableText(bool divisionLines);
+
+// One self-contained page: the standings with their marks, boundary lines and key.
+std::string TableHtml();
+
+// A heading line, then every match in date order (home team, then away team, by team
+// number): its date, the two teams and the score; "P" for a postponed match, nothing for one
+// not played yet. The import reads it back.
+std::string FixturesCsv();
+
+}  // namespace leagueexport

@@ -1,0 +1,20 @@
+// The command line of pitchkeeper-league: its subcommands new, import, export and check,
+// their options and help, and the directory and lock they work under.
+#pragma once
+
+#include <istream>
+#include <ostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace toolcli {
+
+// Runs one command line (the arguments after the program's name) and gives the exit status:
+// 0 on success, the statuses of refusal.h, or the error number of a failed file operation.
+// Standard input stands for an input file named "-". `programPath` (argv[0]) leads to the
+// help file installed beside the program.
+int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
+        std::ostream& err, const std::string& programPath = {});
+
+}  // namespace toolcli
