@@ -1,13 +1,19 @@
 #!/usr/bin/env bash
-# Installs what Pitchkeeper needs to build (and, with --tests, to run its tests) on Debian 12.
+# Installs what Pitchkeeper needs to build on Debian 12; with --tests, what its tests need too,
+# and with --bench, what bench/run.sh needs (Google Benchmark for the league core).
 # As root it installs missing packages with apt-get; otherwise it prints the command to run.
+#   scripts/setup.sh [--tests] [--bench]
 set -euo pipefail
 
 packages=(g++ make cmake pkg-config libncurses-dev)
-if [[ "${1:-}" == "--tests" ]]; then
-    # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
-    packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev)
-fi
+for arg in "$@"; do
+    case "$arg" in
+        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev) ;;
+        --bench) packages+=(libbenchmark-dev python3) ;;
+        *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
+    esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
