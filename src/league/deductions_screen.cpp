@@ -10,6 +10,8 @@
 #include "platform/keyboard.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
+#include "ui/colours.h"
+#include "ui/glyphs.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -18,21 +20,21 @@ namespace deductions {
 namespace {
 
 // Single-line box characters of code page 437.
-constexpr char Horizontal = '\xC4';
-constexpr char Vertical = '\xB3';
-constexpr char TopLeft = '\xDA';
-constexpr char TopRight = '\xBF';
-constexpr char BottomLeft = '\xC0';
-constexpr char BottomRight = '\xD9';
-constexpr char TeeRight = '\xC3';
-constexpr char TeeLeft = '\xB4';
-constexpr char TeeDown = '\xC2';
-constexpr char TeeUp = '\xC1';
-constexpr char InputMark = '\xDC';  // lower half block
+using glyph::BottomLeft;
+using glyph::BottomRight;
+using glyph::Horizontal;
+using glyph::TeeDown;
+using glyph::TeeLeft;
+using glyph::TeeRight;
+using glyph::TeeUp;
+using glyph::TopLeft;
+using glyph::TopRight;
+using glyph::Vertical;
+constexpr char InputMark = glyph::LowerHalfBlock;
 
-constexpr int LightGrey = 7;
-constexpr int White = 15;
-constexpr int DarkGrey = 8;
+using colour::DarkGrey;
+using colour::LightGrey;
+using colour::White;
 constexpr int BlinkingLightGreen = 138;
 
 constexpr std::uint8_t Enter = 13;

@@ -13,6 +13,8 @@
 #include "platform/video.h"
 #include "print/reports.h"
 #include "ui/button_bar.h"
+#include "ui/colours.h"
+#include "ui/glyphs.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -21,17 +23,17 @@ namespace leaguetable {
 namespace {
 
 // Colours of the marks; above 15 the text blinks.
-constexpr int LightGrey = 7;
-constexpr int White = 15;
-constexpr int Black = 0;
+using colour::Black;
+using colour::LightGrey;
+using colour::White;
 constexpr int DeductedColour = 141;   // blinking light magenta
 constexpr int ChampionsColour = 143;  // blinking white
 constexpr int RelegatedColour = 12;   // light red
 constexpr int PromotedColour = 10;    // light green
 
 // Code page 437 line characters.
-constexpr char Vertical = '\xB3';
-constexpr char Horizontal = '\xC4';
+using glyph::Horizontal;
+using glyph::Vertical;
 
 // The widths of the table's seven columns, between the vertical lines.
 const std::vector<int> ColumnWidths = {2, 15, 2, 14, 14, 14, 7};

@@ -7,6 +7,7 @@
 #include "league/league_data.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
+#include "ui/colours.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -14,10 +15,10 @@ namespace seasonreset {
 
 namespace {
 
-constexpr int Cyan = 3;
-constexpr int Red = 4;
-constexpr int DarkGrey = 8;
-constexpr int White = 15;
+using colour::Cyan;
+using colour::DarkGrey;
+using colour::Red;
+using colour::White;
 
 // The dialog is 34 columns wide and wraps its text at the right edge. The runs of blanks
 // inside the texts are sized so that every wrap falls between two words and each visible

@@ -5,6 +5,8 @@
 #include "platform/dos_file.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
+#include "ui/colours.h"
+#include "ui/glyphs.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -13,10 +15,10 @@ namespace {
 
 PrinterChannel channel;
 
-constexpr int Red = 4;
-constexpr int Cyan = 3;
-constexpr int DarkGrey = 8;
-constexpr char Horizontal = '\xC4';  // ─
+using colour::Cyan;
+using colour::DarkGrey;
+using colour::Red;
+using glyph::Horizontal;
 
 // The first failure of a report is the one remembered; later ones change nothing.
 void Latch(int code) {

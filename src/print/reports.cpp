@@ -10,26 +10,27 @@
 #include "fixtures/calendar.h"
 #include "league/team_texts.h"
 #include "print/printer.h"
+#include "ui/glyphs.h"
 #include "ui/text.h"
 
 namespace reports {
 namespace {
 
 // Box characters of code page 437.
-constexpr char H = '\xC4';              // ─
-constexpr char V = '\xB3';              // │
-constexpr char TopLeft = '\xDA';        // ┌
-constexpr char TopRight = '\xBF';       // ┐
-constexpr char BottomLeft = '\xC0';     // └
-constexpr char BottomRight = '\xD9';    // ┘
-constexpr char TeeRight = '\xC3';       // ├
-constexpr char TeeLeft = '\xB4';        // ┤
-constexpr char TeeDown = '\xC2';        // ┬
-constexpr char TeeUp = '\xC1';          // ┴
-constexpr char Cross = '\xC5';          // ┼
-constexpr char DoubleV = '\xBA';        // ║
-constexpr char DoubleTeeDown = '\xD2';  // ╥
-constexpr char DoubleTeeUp = '\xD0';    // ╨
+constexpr char H = glyph::Horizontal;
+constexpr char V = glyph::Vertical;
+using glyph::BottomLeft;
+using glyph::BottomRight;
+using glyph::Cross;
+using glyph::TeeDown;
+using glyph::TeeLeft;
+using glyph::TeeRight;
+using glyph::TeeUp;
+using glyph::TopLeft;
+using glyph::TopRight;
+constexpr char DoubleV = glyph::DoubleVertical;
+using glyph::DoubleTeeDown;
+using glyph::DoubleTeeUp;
 
 std::string Rule(int n) {
     return text::RepeatChar(H, n);

@@ -6,6 +6,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime_error.h"
 #include "platform/video.h"
+#include "ui/glyphs.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -18,14 +19,14 @@ constexpr std::size_t IdentifierLength = 10;
 const std::string Separator = "-";
 
 // Single-line box characters of code page 437.
-constexpr char Horizontal = '\xC4';
-constexpr char Vertical = '\xB3';
-constexpr char TopLeft = '\xDA';
-constexpr char TopRight = '\xBF';
-constexpr char BottomLeft = '\xC0';
-constexpr char BottomRight = '\xD9';
-constexpr char TeeRight = '\xC3';  // the rule's left end
-constexpr char TeeLeft = '\xB4';   // and its right end
+using glyph::BottomLeft;
+using glyph::BottomRight;
+using glyph::Horizontal;
+using glyph::TeeLeft;
+using glyph::TeeRight;
+using glyph::TopLeft;
+using glyph::TopRight;
+using glyph::Vertical;
 constexpr char CloseMark = '\x7F';
 
 bool OnScreen(int column, int row) {

@@ -5,6 +5,7 @@
 #include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
+#include "ui/colours.h"
 #include "ui/mouse.h"
 #include "ui/text.h"
 
@@ -13,11 +14,11 @@ namespace screen {
 namespace {
 
 constexpr int ProgramMode = 259;  // 80 columns (mode 3) with the 8x8 font: 50 rows
-constexpr int Blue = 1;
-constexpr int LightGrey = 7;
-constexpr int Black = 0;
-constexpr int DarkGrey = 8;
-constexpr int Red = 4;
+using colour::Black;
+using colour::Blue;
+using colour::DarkGrey;
+using colour::LightGrey;
+using colour::Red;
 
 int& RememberedMode() {
     static int mode = 3;

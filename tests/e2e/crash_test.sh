@@ -15,29 +15,13 @@ checker="$(realpath "$3")"
 kills_each="${4:-80}"
 sample="$source_dir/data/sample"
 
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 [[ -x "$prog" && -x "$checker" ]] || { echo "no program or checker" >&2; exit 1; }
 
-server="pk-crash-$$-$RANDOM"
-work="$(mktemp -d)"
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_begin crash
+e2e_need
 status_file="$work/status"
-failures=0
-
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-# shellcheck source=tmux_mouse.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
-cleanup() {
-    tm kill-server 2>/dev/null || true  # our private server only
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
 
 screen() { tm capture-pane -p -t crash; }
 # Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text.

@@ -14,31 +14,13 @@ source_dir="$(realpath "$2")"
 motion_seconds="${3:-60}"
 sample="$source_dir/data/sample"
 
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 [[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
 [[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
 
-server="pk-load-$$-$RANDOM"
-work="$(mktemp -d)"
-failures=0
-
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-# shellcheck source=tmux_mouse.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
-cleanup() {
-    jobs -p | xargs -r kill 2>/dev/null || true  # our own motion senders, if still running
-    tm kill-server 2>/dev/null || true         # our private server only
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
-
-fail() {
-    echo "FAIL: $*" >&2
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_begin load
+e2e_need
 
 screen() { tm capture-pane -p -t "$1"; }
 row() { screen "$1" | sed -n "${2}p"; }

@@ -15,36 +15,17 @@ source_dir="$(realpath "$2")"
 sample="$source_dir/data/sample"
 help_source="$sample/LeagHelp.TXT"
 
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 command -v iconv >/dev/null || { echo "iconv is needed" >&2; exit 1; }
 [[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
 [[ -f "$sample/Settings.REC" && -r "$help_source" ]] || { echo "no sample league in $sample" >&2; exit 1; }
 
-server="pk-print-help-$$-$RANDOM"
-work="$(mktemp -d)"
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_begin print-help e2e
+e2e_need
 league="$work/league"
 status_file="$work/status"
 lpt1="$league/LPT1"
-failures=0
-
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-# shellcheck source=tmux_mouse.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
-cleanup() {
-    tm kill-server 2>/dev/null || true  # our private server only
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "---- screen ----" >&2
-    tm capture-pane -p -t e2e >&2 2>/dev/null || true
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }

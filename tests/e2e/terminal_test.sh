@@ -13,33 +13,14 @@ cell_probe="${3:+$(realpath "$3")}"  # optional: tests/e2e/cell_probe.cpp built
 league_tool="${4:+$(realpath "$4")}"  # optional: the league tool, to start a league with
 sample="$source_dir/data/sample"
 
-command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 [[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
 [[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
 
-server="pk-e2e-$$-$RANDOM"
-work="$(mktemp -d)"
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_begin e2e e2e
+e2e_need
 status_file="$work/status"
-failures=0
-
-tm() { tmux -L "$server" -f /dev/null "$@"; }
-# shellcheck source=tmux_mouse.sh
-source "$(dirname "${BASH_SOURCE[0]}")/tmux_mouse.sh"
-cleanup() {
-    tm kill-server 2>/dev/null || true  # our private server only
-    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
-    rm -rf "$work"
-}
-trap cleanup EXIT
-trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
-
-fail() {
-    echo "FAIL: $*" >&2
-    echo "---- screen ----" >&2
-    tm capture-pane -p -t e2e >&2 2>/dev/null || true
-    failures=$((failures + 1))
-}
-pass() { echo "ok: $*"; }
 
 screen() { tm capture-pane -p -t e2e; }
 row() { screen | sed -n "${1}p"; }

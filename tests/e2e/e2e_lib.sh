@@ -1,0 +1,54 @@
+# What the end-to-end scripts share: a private tmux server and a work folder that go away
+# when the script ends, mouse clicks sent as SGR reports, and the pass and fail lines.
+#
+# e2e_begin NAME [PANE] starts it: $server names the private tmux server, `tm` talks to it,
+# $work is a fresh folder, $failures counts the failed checks; when PANE is given a failed
+# check also shows that pane's screen.
+
+tm() { tmux -L "$server" -f /dev/null "$@"; }
+
+e2e_cleanup() {
+    jobs -p | xargs -r kill 2>/dev/null || true  # our own background senders, if any
+    tm kill-server 2>/dev/null || true           # our private server only
+    rm -f "${TMUX_TMPDIR:-/tmp}/tmux-$(id -u)/$server"
+    rm -rf "$work"
+}
+
+e2e_begin() {
+    server="pk-$1-$$-$RANDOM"
+    e2e_pane="${2:-}"
+    work="$(mktemp -d)"
+    failures=0
+    trap e2e_cleanup EXIT
+    trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
+}
+
+# e2e_need PROGRAM...: tmux and each program must be there.
+e2e_need() {
+    command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
+    local p
+    for p in "$@"; do
+        [[ -x "$p" ]] || { echo "no program at $p" >&2; exit 1; }
+    done
+}
+
+# tmux_click TARGET COLUMN ROW: a left press and release at one screen cell.
+tmux_click() {
+    local target="$1" press release
+    press="$(printf '\033[<0;%d;%dM' "$2" "$3" | od -An -tx1)"
+    release="$(printf '\033[<0;%d;%dm' "$2" "$3" | od -An -tx1)"
+    # shellcheck disable=SC2086  # one argument per byte
+    tm send-keys -t "$target" -H $press
+    # shellcheck disable=SC2086
+    tm send-keys -t "$target" -H $release
+}
+
+pass() { echo "ok: $*"; }
+fail() {
+    echo "FAIL: $*" >&2
+    if [[ -n "$e2e_pane" ]]; then
+        echo "---- screen ----" >&2
+        tm capture-pane -p -t "$e2e_pane" >&2 2>/dev/null || true
+    fi
+    failures=$((failures + 1))
+}
