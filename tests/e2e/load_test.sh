@@ -131,6 +131,12 @@ memory_flat() {
     rss="$(memory_kb "$pid" VmRSS)"
     hwm="$(memory_kb "$pid" VmHWM)"
     echo "$session: $what: VmRSS $rss_before -> $rss kB, VmHWM $hwm_before -> $hwm kB"
+    # Under AddressSanitizer freed memory waits in its quarantine, so the figures grow by
+    # design: they are shown, not judged.
+    if [[ -n "${PK_SANITIZED:-}" ]]; then
+        echo "skip: memory bound under the sanitizer build"
+        return 0
+    fi
     ((rss <= rss_before + memory_slack_kb)) && pass "$session: resident memory flat $what" ||
         fail "$session: resident memory grew by $((rss - rss_before)) kB $what"
     ((hwm <= hwm_before + memory_slack_kb)) && pass "$session: peak memory flat $what" ||
