@@ -212,12 +212,14 @@ void PrintTeamFixturesByDate(int team) {
     calendar::SeasonDate d = p.seasonFirstDate;
     calendar::PreviousDay(d);
     // The walk ends with the season's last date; one that stepping never meets (a day its
-    // month does not have) ends it once every date of the calendar has been seen.
+    // month does not have) ends it once every date of the calendar has been seen. A season
+    // of a whole year starts the walk on its last date, which then ends it only once the
+    // year has come round, as on the screen.
     const std::array<int, 12>& lengths = calendar::MonthLengths();
     const int daysInCalendar = std::accumulate(lengths.begin(), lengths.end(), 0);
     for (int step = 0; step < daysInCalendar; ++step) {
         PrintTeamDate(team, d);
-        if (calendar::SameDate(d, p.seasonLastDate)) break;
+        if (step > 0 && calendar::SameDate(d, p.seasonLastDate)) break;
         calendar::NextDay(d);
     }
     printer::WriteLine(Edge(BottomLeft, 10, TeeUp) + Rule(19) + TeeUp + Rule(5) + BottomRight);

@@ -221,6 +221,17 @@ TEST_F(Reports, PrintEachReportToTheByte) {
           " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
           " │Tue  1 Oct│City            (H)│ 2-0 │", " │Fri  1 Nov│Athletic        (H)│ 0-1 │",
           RoversByDateFoot, ""}},
+        {"a season of a whole year: its last date is the day the walk starts from",
+         [] {
+             SetCell(4, 1, 31, 7, 2, 2);
+             league::Current().params.seasonLastDate = {31, 7};
+         },
+         [] { reports::PrintTeamFixturesByDate(1); },
+         {RoversByDateHead[0], RoversByDateHead[1], RoversByDateHead[2],
+          " │Thu 31 Jul│Athletic        (A)│ 2-2 │", " │Fri  2 Aug│United          (A)│ P-P │",
+          " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
+          " │Tue  1 Oct│City            (H)│ 2-0 │", " │Fri  1 Nov│Athletic        (H)│ 0-1 │",
+          RoversByDateFoot, ""}},
         {"the table with lines: one, above the relegation place; a deduction as *", none,
          [] { reports::PrintLeagueTable(true); },
          Table({CityRow, RoversRow, UnitedRow, DashedLine, AthleticRow})},
