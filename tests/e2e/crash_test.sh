@@ -19,12 +19,12 @@ sample="$source_dir/data/sample"
 
 # shellcheck source=e2e_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
-e2e_begin crash
+e2e_begin crash crash
 e2e_need
 status_file="$work/status"
 
-screen() { tm capture-pane -p -t crash; }
-# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text.
+# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text: quietly,
+# and in finer steps than the shared wait, so a kill can follow a screen closely.
 wait_for() {
     local negate=0
     if [[ "$1" == "!" ]]; then negate=1; shift; fi
@@ -39,7 +39,6 @@ wait_for() {
     fail "screen $([[ $negate == 1 ]] && echo still shows || echo never showed) '$1'"
     return 1
 }
-click() { tmux_click crash "$1" "$2"; }
 
 # The sample with the same numbers laid out otherwise, so that every file a save writes
 # differs in its bytes from the one it replaces: the scores on one line, a record past the

@@ -52,3 +52,24 @@ fail() {
     fi
     failures=$((failures + 1))
 }
+
+# The pane given to e2e_begin: its screen as text, one row of it, a click on it, and a wait
+# of up to 10 s until it shows (or, with "!", no longer shows) a text.
+screen() { tm capture-pane -p -t "$e2e_pane"; }
+row() { screen | sed -n "${1}p"; }
+click() { tmux_click "$e2e_pane" "$1" "$2"; }
+wait_for() {
+    local negate=0
+    if [[ "$1" == "!" ]]; then negate=1; shift; fi
+    local text="$1" what="$2"
+    for _ in $(seq 100); do
+        if screen | grep -qF -- "$text"; then
+            ((negate == 0)) && { pass "$what"; return 0; }
+        else
+            ((negate == 1)) && { pass "$what"; return 0; }
+        fi
+        sleep 0.1
+    done
+    if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
+    return 1
+}

@@ -27,27 +27,8 @@ league="$work/league"
 status_file="$work/status"
 lpt1="$league/LPT1"
 
-screen() { tm capture-pane -p -t e2e; }
-row() { screen | sed -n "${1}p"; }
 # The screen with its colours, for comparing a screen before and after a detour.
 snapshot() { tm capture-pane -e -p -t e2e; }
-
-# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text.
-wait_for() {
-    local negate=0
-    if [[ "$1" == "!" ]]; then negate=1; shift; fi
-    local text="$1" what="$2"
-    for _ in $(seq 100); do
-        if screen | grep -qF -- "$text"; then
-            ((negate == 0)) && { pass "$what"; return 0; }
-        else
-            ((negate == 1)) && { pass "$what"; return 0; }
-        fi
-        sleep 0.1
-    done
-    if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
-    return 1
-}
 
 # Waits up to 5 s until the screen, colours included, is the one saved in a file.
 wait_same_screen() {
@@ -61,7 +42,6 @@ wait_same_screen() {
     return 1
 }
 
-click() { tmux_click e2e "$1" "$2"; }
 
 # Starts the program on a fresh copy of the sample (the help file copied, not linked, so a
 # test may take it away or shorten it) and goes past the About box.

@@ -22,28 +22,6 @@ e2e_begin e2e e2e
 e2e_need
 status_file="$work/status"
 
-screen() { tm capture-pane -p -t e2e; }
-row() { screen | sed -n "${1}p"; }
-
-# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text.
-wait_for() {
-    local negate=0
-    if [[ "$1" == "!" ]]; then negate=1; shift; fi
-    local text="$1" what="$2"
-    for _ in $(seq 100); do
-        if screen | grep -qF -- "$text"; then
-            ((negate == 0)) && { pass "$what"; return 0; }
-        else
-            ((negate == 1)) && { pass "$what"; return 0; }
-        fi
-        sleep 0.1
-    done
-    if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
-    return 1
-}
-
-# A left click at a screen cell: SGR press, then release.
-click() { tmux_click e2e "$1" "$2"; }
 # Alternate screen, any-motion mouse mode and SGR reports, as tmux sees the pane: tmux
 # forwards mouse moves to the pane only while these are on.
 modes() { tm display -p -t e2e '#{alternate_on}#{mouse_any_flag}#{mouse_sgr_flag}'; }
