@@ -13,6 +13,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "print/printer.h"
+#include "support/program.h"
 #include "support/temp_dir.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
@@ -23,12 +24,6 @@ namespace {
 
 constexpr int ExitColumn = 60, ButtonRow = 38;  // "Exit Help~and Return~to Pitchkeeper"
 constexpr int PageUpColumn = 12, PageDownColumn = 25, PrintColumn = 44;
-
-std::string Cells(int row, int from, int to) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
-    return s;
-}
 
 // The text of a help window row, from column 6 (after the leading blank), without trailing
 // blanks.

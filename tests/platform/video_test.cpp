@@ -10,8 +10,11 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/speaker.h"
+#include "support/program.h"
 
 namespace {
+
+using testsupport::Cells;
 
 class Video : public ::testing::Test {
   protected:
@@ -22,12 +25,6 @@ class Video : public ::testing::Test {
 };
 
 // Columns from..to of a screen row as text.
-std::string Cells(int row, int from, int to) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
-    return s;
-}
-
 void Fill(int left, int top, int right, int bottom, char c) {
     for (int row = top; row <= bottom; ++row)
         video::PutText(left, row, std::string(right - left + 1, c));

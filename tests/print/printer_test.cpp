@@ -65,11 +65,6 @@ std::string WellPrintedTable() {
     return bytes;
 }
 
-std::string Cells(int row, int from, int to) {
-    return RowText(row).substr(static_cast<std::size_t>(from - 1),
-                               static_cast<std::size_t>(to - from + 1));
-}
-
 TEST_F(Printer, TheInformationBoxSaysThePrinterIsNotResponding) {
     std::filesystem::create_symlink("/dev/full", "LPT1");
     // No click queued: the box is left waiting on the screen.

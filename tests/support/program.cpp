@@ -26,6 +26,12 @@ void CopySample() {
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
+std::string Cells(int row, int from, int to) {
+    std::string s;
+    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
+    return s;
+}
+
 std::string RowText(int row) {
     std::string s;
     for (int c = 1; c <= video::Columns; ++c) s += static_cast<char>(video::CharAt(c, row));

@@ -14,5 +14,7 @@ void CopySample();
 
 // The text of screen row `row` (columns 1..80) as code page 437 bytes.
 std::string RowText(int row);
+// The characters of row `row` from column `from` to column `to`.
+std::string Cells(int row, int from, int to);
 
 }  // namespace testsupport

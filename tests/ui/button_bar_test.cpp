@@ -10,9 +10,12 @@
 #include "platform/keyboard.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "support/program.h"
 #include "ui/mouse.h"
 
 namespace {
+
+using testsupport::Cells;
 
 class ButtonBar : public ::testing::Test {
   protected:
@@ -31,12 +34,6 @@ class ButtonBar : public ::testing::Test {
     }
     buttons::ButtonBar bar;
 };
-
-std::string Cells(int row, int from, int to) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
-    return s;
-}
 
 bool SameAttribute(int left, int top, int right, int bottom, std::uint8_t attribute) {
     for (int row = top; row <= bottom; ++row)

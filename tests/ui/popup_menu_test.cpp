@@ -10,10 +10,13 @@
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "support/program.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
 namespace {
+
+using testsupport::Cells;
 
 class PopupMenu : public ::testing::Test {
   protected:
@@ -48,12 +51,6 @@ class PopupMenu : public ::testing::Test {
     }
     popup::PopupMenu menu;
 };
-
-std::string Cells(int row, int from, int to) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
-    return s;
-}
 
 bool SameAttribute(int row, int from, int to, std::uint8_t attribute) {
     for (int c = from; c <= to; ++c)

@@ -12,9 +12,12 @@
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
+#include "support/program.h"
 #include "ui/mouse.h"
 
 namespace {
+
+using testsupport::Cells;
 
 class Screen : public ::testing::Test {
   protected:
@@ -28,12 +31,6 @@ class Screen : public ::testing::Test {
     }
     void TearDown() override { sysclock::SetTodayForTests(std::nullopt); }
 };
-
-std::string Cells(int row, int from, int to) {
-    std::string s;
-    for (int c = from; c <= to; ++c) s += static_cast<char>(video::CharAt(c, row));
-    return s;
-}
 
 // Every cell of the rectangle holds a blank in `attribute`.
 bool Blank(int left, int top, int right, int bottom, std::uint8_t attribute) {
