@@ -73,3 +73,12 @@ wait_for() {
     if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
     return 1
 }
+
+# The exit status the pane's shell left in $status_file, waiting up to 10 s; "none" without.
+wait_status() {
+    for _ in $(seq 100); do
+        [[ -s "$status_file" ]] && { cat "$status_file"; return 0; }
+        sleep 0.1
+    done
+    echo "none"
+}

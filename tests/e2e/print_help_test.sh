@@ -59,14 +59,6 @@ start() {
     wait_for ! "Version 1.2" "About box gone"
 }
 
-wait_status() {
-    for _ in $(seq 100); do
-        [[ -s "$status_file" ]] && { cat "$status_file"; return 0; }
-        sleep 0.1
-    done
-    echo "none"
-}
-
 exit_program() {
     local how="$1" got
     click 72 12

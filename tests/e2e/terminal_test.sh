@@ -47,14 +47,6 @@ start() {
 
 program_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" -x pitchkeeper || true; }
 
-wait_status() {
-    for _ in $(seq 100); do
-        [[ -s "$status_file" ]] && { cat "$status_file"; return 0; }
-        sleep 0.1
-    done
-    echo "none"
-}
-
 # The program has ended with `expected` and left the terminal as it found it.
 check_ended() {
     local expected="$1" how="$2" got
