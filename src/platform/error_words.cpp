@@ -185,7 +185,8 @@ std::vector<std::string> WrapAtWords(std::string_view text, std::size_t width) {
         std::string_view word = text.substr(i, end - i);
         i = end;
         while (!word.empty()) {
-            const std::size_t room = line.empty() ? width : width - std::min(width, line.size() + 1);
+            const std::size_t room =
+                line.empty() ? width : width - std::min(width, line.size() + 1);
             if (word.size() <= room) {
                 if (!line.empty()) line += ' ';
                 line += word;

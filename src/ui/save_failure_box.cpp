@@ -18,10 +18,11 @@ using colour::Cyan;
 using colour::DarkGrey;
 using colour::Red;
 
-// The printer's Information box, widened to hold a report line: columns 10 to 70 (one column
-// more on the right than on the left, as there), rows 15 to 31. The words take window rows 5
-// to 12, the buttons rows 27 to 29 of the screen, centred as a pair under them.
-constexpr int Left = 10, Top = 15, Right = 70, Bottom = 31;
+// The printer's Information box, widened so that the report line and the usual reasons fit
+// on one row each: columns 7 to 73 (one column more on the right than on the left, as
+// there), rows 15 to 31. The words take window rows 5 to 12, the buttons rows 27 to 29 of
+// the screen, centred as a pair under them.
+constexpr int Left = 7, Top = 15, Right = 73, Bottom = 31;
 constexpr int Width = Right - Left + 1;
 constexpr std::size_t TextWidth = Width - 2;  // a blank column each side
 constexpr int ButtonRow = 27;
