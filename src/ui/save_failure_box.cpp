@@ -35,6 +35,13 @@ void WriteCentred(const std::string& words) {
     }
 }
 
+void WriteIndented(const std::string& words) {
+    for (const std::string& line : errorwords::WrapAtWords(words, TextWidth)) {
+        video::Write(" " + line);
+        video::WriteLn();
+    }
+}
+
 void DrawBox(const rt::FatalError& error) {
     const errorwords::SaveFailure words = errorwords::SaveFailureWords(error.code, error.place);
     screen::ClearArea(0, 0, 0, 0);
@@ -52,13 +59,8 @@ void DrawBox(const rt::FatalError& error) {
     WriteCentred(words.cause);
     WriteCentred(error.Message());
     video::WriteLn();
-    const std::string advice = words.advice +
-                               ", then click Try Again. Return to Main Menu keeps every change "
-                               "in memory.";
-    for (const std::string& line : errorwords::WrapAtWords(advice, TextWidth)) {
-        video::Write(" " + line);
-        video::WriteLn();
-    }
+    WriteIndented(words.advice + ", then click Try Again.");
+    WriteIndented("Return to Main Menu keeps every change in memory.");
 }
 
 }  // namespace
