@@ -46,9 +46,11 @@ constexpr std::array<Reason, 20> Reasons{{
     {0, Way::Writing, "the disk reported an error", "check the disk"},
 }};
 
-constexpr std::string_view NoLeagueCause = "there is no league here yet";
-constexpr std::string_view NoLeagueAdvice =
-    "make one with \"pitchkeeper-league new\" (see pitchkeeper-league new --help)";
+constexpr std::string_view NoLeague =
+    "There is no league here yet: make one with \"pitchkeeper-league new\" (see "
+    "pitchkeeper-league new --help).";
+constexpr std::string_view TerminalFault =
+    "The terminal could not be set up: check that TERM names the terminal in use.";
 constexpr std::string_view ProgramFault =
     "A value went out of its range: please report this fault, with the line above.";
 
@@ -108,10 +110,15 @@ const Kind* KindOf(std::string_view file) {
     return nullptr;
 }
 
+// The reason for `code` the way it happened; else the other way's (the put-back of a broken
+// save reads its journal as well as writing); else the disk's error.
 const Reason& Find(int code, Way way) {
     const auto fits = [way](const Reason& r) { return r.way == way || r.way == Way::Either; };
     for (const Reason& r : Reasons) {
         if (r.code == code && fits(r)) return r;
+    }
+    for (const Reason& r : Reasons) {
+        if (r.code == code) return r;
     }
     for (const Reason& r : Reasons) {
         if (r.code == 0 && fits(r)) return r;
@@ -140,8 +147,11 @@ std::string Fill(std::string_view words, const Place& place) {
     return text;
 }
 
-std::string Capitalised(std::string text) {
-    if (!text.empty()) text[0] = Upper(text[0]);
+// The first letter of a sentence in capitals, unless the sentence starts with a file name,
+// which is shown as the directory spells it.
+std::string Capitalised(std::string_view words, const Place& place) {
+    std::string text = Fill(words, place);
+    if (!words.starts_with("{file}") && !text.empty()) text[0] = Upper(text[0]);
     return text;
 }
 
@@ -153,8 +163,9 @@ std::string PlainLine(int code, std::string_view place, std::string_view detail)
     const Kind* kind = KindOf(p.file);
     if (code == rt::FileNotFound && way == Way::Reading && kind != nullptr &&
         kind->prefix == "Settings.REC") {
-        return Capitalised(std::string(NoLeagueCause)) + ": " + std::string(NoLeagueAdvice) + ".";
+        return std::string(NoLeague);
     }
+    if (place == "Enter terminal") return std::string(TerminalFault);
     const bool valueCheck = code == rt::RangeCheck || code == rt::InvalidNumber;
     if (valueCheck && way == Way::Reading && !p.file.empty() && !detail.empty()) {
         return std::string(p.file) + " holds " + std::string(detail) + ".";
@@ -163,14 +174,13 @@ std::string PlainLine(int code, std::string_view place, std::string_view detail)
         return std::string(ProgramFault);
     }
     const Reason& r = Find(code, way);
-    return Capitalised(Fill(r.cause, p)) + ": " + Fill(r.advice, p) + ".";
+    return Capitalised(r.cause, p) + ": " + Fill(r.advice, p) + ".";
 }
 
 SaveFailure SaveFailureWords(int code, std::string_view place) {
     const Place p = Parse(place);
     const Reason& r = Find(code, Way::Writing);
-    return {"The league could not be saved: " + Fill(r.cause, p) + ".",
-            Capitalised(Fill(r.advice, p))};
+    return {"The league could not be saved: " + Fill(r.cause, p) + ".", Capitalised(r.advice, p)};
 }
 
 std::vector<std::string> WrapAtWords(std::string_view text, std::size_t width) {

@@ -23,7 +23,7 @@ TEST(ErrorWords, EveryStopSaysWhatFailedNamingTheFile) {
          "LeagTabl.PRM ends too early: it is damaged or not a league table (pitchkeeper-league "
          "check can tell)."},
         {100, "ReadSettings settings.rec", "",
-         "Settings.rec ends too early: it is damaged or not a settings file."},
+         "settings.rec ends too early: it is damaged or not a settings file."},
         {201, "ReadFixturesAndScores Fixtures.PRM", "31 2, which is not a date",
          "Fixtures.PRM holds 31 2, which is not a date."},
         {106, "ReadFixturesAndScores Scores.PRM", "\"x\", which is not a whole number",
@@ -47,14 +47,18 @@ TEST(ErrorWords, EveryStopSaysWhatFailedNamingTheFile) {
         {150, "CheckSaveFiles LeagTabl.PRM", "",
          "The file system is read-only: make it writable again."},
         {100, "RecoverSave .Pitchkeeper.save", "",
-         "The disk reported an error: check the disk."},  // a write, whatever its number
+         ".Pitchkeeper.save ends too early: it is damaged or not a save journal."},
+        {5, "RecoverSave .Pitchkeeper.save", "",
+         ".Pitchkeeper.save may not be replaced: make it and its directory writable."},
         {203, "memory", "", "Pitchkeeper ran out of memory: close some programs."},
         // A range check away from any file, or on a value being written, is the program's own.
         {201, "SortTable teamCount", "25, which is outside 1..23",
          "A value went out of its range: please report this fault, with the line above."},
         {201, "WriteLeagueInfo LeagInfo.PRM", "30, which is outside 0..24",
          "A value went out of its range: please report this fault, with the line above."},
-        {5, "Enter terminal", "", "A file may not be read: check its permissions."},
+        {5, "Enter terminal", "",
+         "The terminal could not be set up: check that TERM names the terminal in use."},
+        {4, "SomeOperation", "", "Too many files are open: close some programs."},
         {99, "ReadLeagueTable LeagTabl.PRM", "",
          "The disk reported an error while reading LeagTabl.PRM: check the disk."},
     };
