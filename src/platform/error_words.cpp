@@ -22,8 +22,7 @@ struct Reason {
 constexpr std::array<Reason, 20> Reasons{{
     {2, Way::Reading, "{file} was not found",
      "put it back, or make the league again with pitchkeeper-league new"},
-    {2, Way::Writing, "{file} or the league's directory is missing",
-     "check that the league's directory is still there"},
+    {2, Way::Writing, "the league's directory is missing", "check whether it was moved or removed"},
     {3, Way::Either, "the path to {file} cannot be used", "check the league's directory"},
     {4, Way::Either, "too many files are open", "close some programs"},
     {5, Way::Reading, "{file} may not be read", "check its permissions"},

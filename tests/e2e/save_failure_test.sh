@@ -2,9 +2,10 @@
 # End to end: the real program in a private tmux server at 80 x 50 when its save at the exit
 # fails: a full disk (a small tmpfs, mounted when run as root), then space freed and Try
 # Again; a league file made read-only during the session, Return to Main Menu, then the file
-# writable again and Try Again. Each time the box says what failed, no file changes until the
-# save succeeds, and the saved league is whole (pk_league_check). Also the plain line under a
-# fatal stop, as the terminal shows it.
+# writable again and Try Again; the league's directory removed, Return, then SIGTERM, whose
+# single try fails with the report. Each time the box says what failed, no file changes until
+# the save succeeds, and the saved league is whole (pk_league_check). Also the plain line
+# under a fatal stop, as the terminal shows it.
 #
 # Usage: save_failure_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR PATH-TO-PK_LEAGUE_CHECK
 set -euo pipefail
@@ -130,6 +131,33 @@ wait_for "The league could not be saved" "read-only file: the next exit tries ag
 chmod 0644 "$league/LeagTabl.PRM"
 click 26 28
 saved_whole "$league" "read-only file, then writable and Try Again"
+
+# --- The league's directory removed during the session: the box says so, Return keeps the
+# program going, and a signal then tries the save once and ends with the report. ---
+league="$work/removed"
+copy_sample "$league"
+start_in "$league"
+reset_season
+rm -rf "$league"
+click 70 12
+wait_for "The league could not be saved: the league's directory is missing." \
+    "directory removed: the box says why"
+click 45 28
+wait_for ! "could not be saved" "directory removed: Return to Main Menu closes the box"
+pid="$(pgrep -P "$(tm display -p -t savefail '#{pane_pid}')" -x pitchkeeper || true)"
+if [[ -z "$pid" ]]; then
+    fail "directory removed: no program process"
+else
+    kill -TERM "$pid"
+    got="$(wait_status)"
+    [[ "$got" == 2 ]] && pass "directory removed: SIGTERM tries the save once, status 2" ||
+        fail "directory removed: status $got after SIGTERM"
+    wait_for "back in the shell" "directory removed: the normal screen is back"
+    screen | grep -qxF "Runtime error 2 at WriteLeagueTable LeagTabl.PRM." &&
+        pass "directory removed: the report line" || fail "directory removed: no report line"
+    screen | grep -qxF "The league's directory is missing: check whether it was moved or removed." &&
+        pass "directory removed: the plain line" || fail "directory removed: no plain line"
+fi
 
 # --- A fatal stop says in words what failed, under the report line. ---
 league="$work/damaged"

@@ -38,8 +38,7 @@ TEST(ErrorWords, EveryStopSaysWhatFailedNamingTheFile) {
          "LeagTabl.PRM was not found: put it back, or make the league again with "
          "pitchkeeper-league new."},
         {2, "WriteScores Scores.PRM", "",
-         "Scores.PRM or the league's directory is missing: check that the league's directory "
-         "is still there."},
+         "The league's directory is missing: check whether it was moved or removed."},
         {5, "CheckSaveFiles Settings.REC", "",
          "Settings.REC may not be replaced: make it and its directory writable."},
         {101, "WriteLeagueTable LeagTabl.PRM", "",
@@ -84,8 +83,8 @@ TEST(ErrorWords, ASaveFailureUsesTheSameReasons) {
         {150, "Save .Pitchkeeper.save",
          "The league could not be saved: the file system is read-only.", "Make it writable again"},
         {2, "WriteLeagueInfo LeagInfo.PRM",
-         "The league could not be saved: LeagInfo.PRM or the league's directory is missing.",
-         "Check that the league's directory is still there"},
+         "The league could not be saved: the league's directory is missing.",
+         "Check whether it was moved or removed"},
         {7, "WriteSettings Settings.REC",
          "The league could not be saved: the disk reported an error.", "Check the disk"},
     };
