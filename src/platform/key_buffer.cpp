@@ -25,8 +25,8 @@ std::size_t Add(KeyBuffer& buffer, const std::vector<Event>& events) {
     for (std::size_t i = 0; i < events.size(); ++i) {
         if (events[i].kind != Event::Kind::Key) continue;
         // The decoder gives a scan code right after its zero byte, in the same batch.
-        const bool pair = events[i].key == 0 && i + 1 < events.size() &&
-                          events[i + 1].kind == Event::Kind::Key;
+        const bool pair =
+            events[i].key == 0 && i + 1 < events.size() && events[i + 1].kind == Event::Kind::Key;
         const std::size_t bytes = pair ? 2 : 1;
         if (!buffer.refusing && buffer.keys.size() + bytes <= Capacity) {
             Keep(buffer, events[i].key);
