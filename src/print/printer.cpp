@@ -30,18 +30,6 @@ void Send(std::string_view bytes) {
     Latch(printerport::Write(channel.port, bytes));
 }
 
-// A report's text as it goes to paper. A control byte (0x00-0x1F, 0x7F), which a team name
-// may hold, would reach the printer as a command (ESC, a form feed, a line end inside a row):
-// it prints as "?". The screen shows such a byte as its glyph; paper has none.
-std::string OnPaper(std::string_view text) {
-    std::string paper(text);
-    for (char& c : paper) {
-        const auto b = static_cast<unsigned char>(c);
-        if (b < 0x20 || b == 0x7F) c = '?';
-    }
-    return paper;
-}
-
 // The file behind the device name: the name as it stands in the directory when only its
 // letter case differs, as for every other file of the league's directory.
 std::string DeviceFile() {
@@ -89,6 +77,15 @@ void OpenPrinterChannel() {
     channel.latchedError = 0;
     channel.faultShown = false;
     Latch(printerport::Open(channel.port, DeviceFile()));
+}
+
+std::string OnPaper(std::string_view text) {
+    std::string paper(text);
+    for (char& c : paper) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) c = '?';
+    }
+    return paper;
 }
 
 void Write(std::string_view text) {

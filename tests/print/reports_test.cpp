@@ -300,6 +300,11 @@ TEST_F(Reports, ControlBytesInATeamNamePrintAsQuestionMarks) {
                                          " │U?[1m?????£é   │ 2-1 │City           │",
                                          " │Athletic       │ P-P │City           │",
                                          " └───────────────┴─────┴───────────────┘", ""}));
+    // The league table's text, which the league tool exports, is the printed one.
+    std::remove("LPT1");
+    reports::PrintLeagueTable(false);
+    EXPECT_EQ(ReadText("LPT1"), reports::LeagueTableText(false));
+    EXPECT_NE(ReadText("LPT1").find("U?[1m?????"), std::string::npos);
 }
 
 TEST_F(Reports, ATeamOutsideTheLeagueSendsNothing) {
