@@ -28,9 +28,11 @@ namespace {
 constexpr std::string_view AlreadyRunning =
     "Pitchkeeper is already running on the leagues in this directory.";
 
-constexpr std::string_view MakeLeagueHint =
-    "There is no league here yet: make one with \"pitchkeeper-league new\" "
-    "(see pitchkeeper-league new --help).";
+// Broken at a word, so that an 80-column terminal does not break it inside one.
+constexpr std::string_view MakeLeagueHint[] = {
+    "There is no league here yet: make one with \"pitchkeeper-league new\"",
+    "(see pitchkeeper-league new --help).",
+};
 
 // A directory without Settings.REC holds no league the program can open; the report stays as
 // it is, and one line more says how a league is made.
@@ -43,7 +45,8 @@ bool SettingsMissing(const rt::FatalError& error) {
 int ReportFatal(const rt::FatalError& error) {
     machine::RestoreNormalScreen();
     machine::WriteMessage(error.Message());
-    if (SettingsMissing(error)) machine::WriteMessage(MakeLeagueHint);
+    if (SettingsMissing(error))
+        for (const std::string_view line : MakeLeagueHint) machine::WriteMessage(line);
     return error.code;
 }
 

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,9 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     std::string expected = "Runtime error " + std::to_string(f.code) + " at " + f.place + ".\n";
     if (f.hint != nullptr) expected += std::string(f.hint) + "\n";
     EXPECT_EQ(headless::NormalScreenText(), expected);
+    // Each line fits an 80-column terminal.
+    std::istringstream lines(headless::NormalScreenText());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(video::TextMode() == 259, f.screenSwitched);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -154,8 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpStops,
     ::testing::Values(
         LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false,
-                    "There is no league here yet: make one with \"pitchkeeper-league new\" (see "
-                    "pitchkeeper-league new --help)."},
+                    "There is no league here yet: make one with \"pitchkeeper-league new\"\n"
+                    "(see pitchkeeper-league new --help)."},
         LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2, "ReadLeagueInfo LeagInfo.PRM",
                     false},
         LoadFailure{"OneTeam", "LeagInfo.PRM",
