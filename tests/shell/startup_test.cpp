@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -146,6 +147,9 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     EXPECT_EQ(shell::Run(), f.code);
     EXPECT_EQ(headless::NormalScreenText(), "Runtime error " + std::to_string(f.code) + " at " +
                                                 f.place + ".\n" + f.plain + "\n");
+    // Each line fits an 80-column terminal.
+    std::istringstream lines(headless::NormalScreenText());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(video::TextMode() == 259, f.screenSwitched);
     EXPECT_EQ(Snapshot(), before);
 }
