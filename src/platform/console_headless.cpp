@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -33,6 +34,7 @@ struct State {
     int bells = 0;
     int presents = 0;
     int pausedMs = 0;
+    video::Memory screenAtPause{};
     std::string normalScreen;
 };
 
@@ -113,6 +115,7 @@ void Bell() {
 }
 void Pause(int milliseconds) {
     S().pausedMs += milliseconds > 0 ? milliseconds : 0;
+    S().screenAtPause = video::Screen();
 }
 
 void WriteLine(std::string_view text) {
@@ -188,6 +191,9 @@ int PresentCount() {
 }
 int PausedMilliseconds() {
     return S().pausedMs;
+}
+const video::Memory& ScreenAtLastPause() {
+    return S().screenAtPause;
 }
 std::string NormalScreenText() {
     return S().normalScreen;
