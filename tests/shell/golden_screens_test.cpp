@@ -43,7 +43,7 @@ struct ScreenState {
     const char* what;
     League league;
     // Space-separated steps: "cC,R" a click at column C, row R; "mC,R" the pointer moved
-    // there; "kKEYS" the keys typed one by one.
+    // there; "kKEYS" the keys typed one by one, "<CR>" among them for Enter.
     std::string script;
     Capture capture = Capture::Waiting;
     bool printerFault = false;  // LPT1 is a directory: every report meets a printer fault
@@ -67,7 +67,7 @@ const std::string Table = LeagueMenu + " c10,4";
 const std::string Deductions = LeagueMenu + " c10,6";
 const std::string Help = Main + " c75,4";  // the main screen's HELP button
 // Team 3 of the Marks league gets a deduction of 1, then the table opens.
-const std::string DeductThenTable = Deductions + " c45,12 c30,15 k1 k\r c45,30" + " c15,1 c10,4";
+const std::string DeductThenTable = Deductions + " c45,12 c30,15 k1<CR> c45,30" + " c15,1 c10,4";
 
 std::vector<ScreenState> States() {
     using L = League;
@@ -171,11 +171,11 @@ std::vector<ScreenState> States() {
 // section for the league table.
 std::string HelpFile() {
     std::string text = "..MAINSCREEN\r\n";
-    for (int line = 1; line <= 40; ++line) {
+    for (int line = 1; line <= 60; ++line) {
         std::string s = "Help line " + std::to_string(line);
         if (line == 1) s += ": a ~bright~ word and a ~~ tilde";
         if (line == 20) s += " opens a ~highlight";
-        if (line == 33) s += " closes it~ here";
+        if (line == 40) s += " closes it~ here";
         text += s + "\r\n";
     }
     for (const char* name : {"WHATSNEW", "POINTDEDUC", "SURERESET", "FIXSFRDATE", "PPNDFIXS",
@@ -250,7 +250,10 @@ void QueueScript(const std::string& script) {
     std::string step;
     while (steps >> step) {
         if (step[0] == 'k') {
-            headless::QueueKeys(step.substr(1));
+            std::string keys = step.substr(1);
+            for (std::size_t at; (at = keys.find("<CR>")) != std::string::npos;)
+                keys.replace(at, 4, "\r");
+            headless::QueueKeys(keys);
             continue;
         }
         int column = 0, row = 0;
