@@ -265,6 +265,31 @@ void QueueScript(const std::string& script) {
     }
 }
 
+// The file format itself: every character and every attribute read back as written, and
+// a difference named by its row, its columns and both attributes in words.
+TEST(GoldenFile, ReadsBackEveryCharacterAndAttributeAndNamesADifference) {
+    video::Memory m{};
+    for (std::size_t i = 0; i < m.size(); i += 2) {
+        m[i] = static_cast<std::uint8_t>((i / 2) % 256);
+        m[i + 1] = static_cast<std::uint8_t>((i / 2 + i / 160) % 256);
+    }
+    const golden::Parsed back = golden::Parse(golden::Render(m, "all", "Every byte."));
+    ASSERT_EQ(back.error, "");
+    EXPECT_EQ(golden::Differences(m, back.memory), "");
+
+    video::Memory changed = m;
+    changed[(11 * 80 + 70) * 2 + 1] = 0x4F;  // row 12, column 71
+    const std::string diff = golden::Differences(m, changed);
+    EXPECT_NE(diff.find("row 12 differs"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("columns 71-71"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("actual \""), std::string::npos) << diff;
+    EXPECT_NE(diff.find("in white on red"), std::string::npos) << diff;
+    EXPECT_EQ(diff.find("row 13"), std::string::npos) << diff;
+
+    EXPECT_NE(golden::Parse("no rows at all").error, "");
+    EXPECT_EQ(golden::DescribeAttribute(0x8D), "light magenta on black, blinking");
+}
+
 class GoldenScreens : public ::testing::TestWithParam<ScreenState> {
   protected:
     TempDir dir;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <vector>
 
@@ -13,8 +14,57 @@ namespace golden {
 
 namespace {
 
-constexpr std::string_view Letters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789!#$%&*+-./:;<=>?@^_";
+// The attributes the screens use, most common first: each has the same letter in every
+// golden, so a diff shows only the cells whose attribute changed.
+constexpr std::array<std::uint8_t, 31> Preferred = {
+    0x77, 0x70, 0x17, 0x4F, 0x07, 0x20, 0x30, 0x74, 0x78, 0x40, 0x60, 0x0F, 0x47, 0x38, 0x34, 0x3F,
+    0x37, 0x8D, 0x8F, 0x0A, 0x0C, 0x75, 0xB4, 0xFA, 0x57, 0x67, 0x02, 0x1E, 0x9F, 0x9D, 0x12};
+
+// One letter for each of the 256 attributes: the preferred ones first, then the rest by
+// value. ASCII letters, digits and signs (no blank, no bar), then accented Latin, Greek and
+// Cyrillic letters, each one code point wide.
+const std::array<char32_t, 256>& LetterOf() {
+    static const std::array<char32_t, 256> table = [] {
+        std::vector<char32_t> alphabet;
+        for (char32_t c = U'A'; c <= U'Z'; ++c) alphabet.push_back(c);
+        for (char32_t c = U'a'; c <= U'z'; ++c) alphabet.push_back(c);
+        for (char32_t c = U'0'; c <= U'9'; ++c) alphabet.push_back(c);
+        for (char32_t c : std::u32string_view(U"!\"#$%&'()*+,-./:;<=>?@[\\]^_`{}~"))
+            alphabet.push_back(c);
+        for (char32_t c = 0xC0; c <= 0xFF; ++c)
+            if (c != 0xD7 && c != 0xF7) alphabet.push_back(c);
+        for (char32_t c = 0x391; c <= 0x3C9; ++c)
+            if (c != 0x3A2 && (c <= 0x3A9 || c >= 0x3B1)) alphabet.push_back(c);
+        for (char32_t c = 0x410; c <= 0x44F; ++c) alphabet.push_back(c);
+        std::array<char32_t, 256> letters{};
+        std::array<bool, 256> given{};
+        std::size_t next = 0;
+        for (std::uint8_t a : Preferred) {
+            letters[a] = alphabet[next++];
+            given[a] = true;
+        }
+        for (int a = 0; a < 256; ++a)
+            if (!given[static_cast<std::size_t>(a)])
+                letters[static_cast<std::size_t>(a)] = alphabet[next++];
+        return letters;
+    }();
+    return table;
+}
+
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
 
 constexpr std::array<const char*, 16> ColourNames = {
     "black",     "blue",          "green",     "cyan",       "red",         "magenta",
@@ -50,8 +100,8 @@ std::string Glyphs(const video::Memory& m, int row) {
     return s;
 }
 
-// Letters in the order the attributes first appear, reading the screen row by row, so
-// the letters of a screen stay put when a cell far below it changes.
+// The attributes in the order they first appear, reading the screen row by row: the order
+// of the legend.
 std::vector<std::uint8_t> AttributesInOrder(const video::Memory& m) {
     std::vector<std::uint8_t> order;
     std::array<bool, 256> seen{};
@@ -146,21 +196,19 @@ std::string DescribeAttribute(std::uint8_t attribute) {
 
 std::string Render(const video::Memory& memory, std::string_view name, std::string_view what) {
     const std::vector<std::uint8_t> order = AttributesInOrder(memory);
-    std::array<char, 256> letter{};
-    for (std::size_t i = 0; i < order.size(); ++i)
-        letter[order[i]] = i < Letters.size() ? Letters[i] : '?';
+    const std::array<char32_t, 256>& letter = LetterOf();
     std::string s = "Pitchkeeper golden screen: " + std::string(name) + "\n" + std::string(what) +
                     "\n\nCharacters (code page 437 shown as UTF-8), rows 1 to 50:\n";
     for (int r = 1; r <= video::Rows; ++r) s += RowNumber(r) + "|" + Glyphs(memory, r) + "|\n";
     s += "\nAttributes, one letter a cell:\n";
     for (int r = 1; r <= video::Rows; ++r) {
         s += RowNumber(r) + "|";
-        for (int c = 1; c <= video::Columns; ++c) s += letter[AttrOf(memory, c, r)];
+        for (int c = 1; c <= video::Columns; ++c) s += Utf8(letter[AttrOf(memory, c, r)]);
         s += "|\n";
     }
     s += "\nLegend (letter, attribute in hex, text colour on background):\n";
     for (std::uint8_t a : order)
-        s += std::string(1, letter[a]) + " " + Hex(a) + " " + DescribeAttribute(a) + "\n";
+        s += Utf8(letter[a]) + " " + Hex(a) + " " + DescribeAttribute(a) + "\n";
     return s;
 }
 
@@ -173,8 +221,7 @@ Parsed Parse(std::string_view text) {
         lines.push_back(text.substr(start, end - start));
         start = end + 1;
     }
-    std::array<int, 256> attributeOf{};
-    attributeOf.fill(-1);
+    std::map<char32_t, int> attributeOf;  // the legend: letter to attribute
     std::vector<std::string_view> charRows, attrRows;
     bool inLegend = false;
     for (std::string_view line : lines) {
@@ -188,9 +235,12 @@ Parsed Parse(std::string_view text) {
                 return p;
             }
             block.push_back(cells);
-        } else if (inLegend && line.size() >= 5 && line[1] == ' ') {
-            attributeOf[static_cast<unsigned char>(line[0])] =
-                static_cast<int>(std::strtol(std::string(line.substr(2, 2)).c_str(), nullptr, 16));
+        } else if (inLegend && !line.starts_with("Legend") && !line.empty()) {
+            std::size_t pos = 0;
+            const char32_t letter = NextCodePoint(line, pos);
+            if (pos + 3 > line.size() || line[pos] != ' ') continue;
+            attributeOf[letter] = static_cast<int>(
+                std::strtol(std::string(line.substr(pos + 1, 2)).c_str(), nullptr, 16));
         }
     }
     if (charRows.size() != video::Rows || attrRows.size() != video::Rows) {
@@ -200,14 +250,15 @@ Parsed Parse(std::string_view text) {
     for (int r = 1; r <= video::Rows; ++r) {
         std::string_view chars = charRows[static_cast<std::size_t>(r - 1)];
         std::string_view attrs = attrRows[static_cast<std::size_t>(r - 1)];
-        std::size_t pos = 0;
+        std::size_t pos = 0, apos = 0;
         for (int c = 1; c <= video::Columns; ++c) {
-            if (pos >= chars.size() || c > static_cast<int>(attrs.size())) {
+            if (pos >= chars.size() || apos >= attrs.size()) {
                 p.error = "row " + std::to_string(r) + " is shorter than 80 cells";
                 return p;
             }
             const auto byte = cp437::FromUnicode(NextCodePoint(chars, pos));
-            const int attr = attributeOf[static_cast<unsigned char>(attrs[c - 1])];
+            const auto found = attributeOf.find(NextCodePoint(attrs, apos));
+            const int attr = found == attributeOf.end() ? -1 : found->second;
             if (!byte || attr < 0) {
                 p.error = "row " + std::to_string(r) + ", column " + std::to_string(c) +
                           ": no such character or attribute letter";
@@ -216,7 +267,7 @@ Parsed Parse(std::string_view text) {
             p.memory[CellIndex(c, r)] = *byte;
             p.memory[CellIndex(c, r) + 1] = static_cast<std::uint8_t>(attr);
         }
-        if (pos != chars.size() || attrs.size() != video::Columns) {
+        if (pos != chars.size() || apos != attrs.size()) {
             p.error = "row " + std::to_string(r) + " is longer than 80 cells";
             return p;
         }

@@ -1,6 +1,7 @@
 // Golden screens: the whole 80 x 50 video memory of one screen state as a text file that reads
 // well in a diff. The characters come first (code page 437 shown as UTF-8), then the
-// attributes as one letter a cell, then a legend naming each letter's colours.
+// attributes as one letter a cell (each attribute has its own letter in every golden), then
+// a legend naming each letter's colours.
 #pragma once
 
 #include <string>
