@@ -609,6 +609,12 @@ void RecoverSave() {
     }
 }
 
+bool SaveLeftBehind() {
+    if (!Missing(Journal)) return true;
+    const std::vector<std::string> entries = DirectoryEntries();
+    return std::any_of(entries.begin(), entries.end(), IsLeftBySave);
+}
+
 void CheckReplaceable(std::string_view name, std::string_view operation) {
     CheckedTarget(name, Place(operation, name));
 }

@@ -135,7 +135,7 @@ TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
              "bad.csv: line 4: Team 3 v Team 4 on 2026-08-09 is not in the fixture list: it is "
              "listed on " +
                  d34,
-             "bad.csv: line 5: the score 100-0 is outside 0..99",
+             "bad.csv: line 5: 100 is not a score from 0 to 99",
              "bad.csv: line 6: Team 1 v Team 2 has a result on line 2 already",
              "bad.csv: line 7: the score \"x\" \"1\" is neither two numbers nor \"P\"",
              "bad.csv: line 8: has 3 fields; a result needs 5",
