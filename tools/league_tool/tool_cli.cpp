@@ -635,8 +635,8 @@ int RunCheck(const Parsed& parsed, std::ostream& out) {
     const league::LeagueCode& code = league::Current().params.leagueCode;
     const std::string tableFile = tablefile::TableFileName(code);
     const std::string scoresFile = fixturefiles::ScoresFileName(code);
-    const std::vector<std::string> impossible =
-        leaguecheck::Impossibilities(dosfile::ReadFile(tableFile, "ReadLeagueTable").size());
+    const std::size_t tableBytes = dosfile::ReadFile(tableFile, "ReadLeagueTable").size();
+    const std::vector<std::string> impossible = leaguecheck::Impossibilities(tableBytes);
     if (repair && leaguecheck::HasImpossibleScore()) {
         std::string message;
         for (const std::string& line : impossible) message += line + "\n";
@@ -658,23 +658,33 @@ int RunCheck(const Parsed& parsed, std::ostream& out) {
             << ").\n";
         return 0;
     }
-    if (differences.empty()) {
-        out << Counted(impossible.size(), "fault", "faults") << " that no league can have.\n";
-        return leaguetool::DifferencesFound;
-    }
     const std::string count = Counted(differences.size(), "difference", "differences") + " in " +
                               Counted(teams.size(), "team", "teams");
+    const std::string faults = Counted(impossible.size(), "fault", "faults");
     if (!repair) {
-        out << count << "; \"" << ProgramName
-            << " check --repair\" writes the table the scores give.\n";
+        if (!differences.empty())
+            out << count << "; \"" << ProgramName
+                << " check --repair\" writes the table the scores give.\n";
+        if (!impossible.empty()) out << faults << " that no league can have.\n";
         return leaguetool::DifferencesFound;
     }
-    leaguecheck::Repair();
-    dosfile::Save save;
-    tablefile::WriteLeagueTable(save);
-    save.Commit();
-    out << count << " mended: " << tableFile << " now agrees with " << scoresFile << ".\n";
-    return 0;
+    // Writing the table mends every difference and drops bytes after its records; a name
+    // is the user's to mend.
+    const std::size_t records =
+        static_cast<std::size_t>(league::Current().params.teamCount) * tablefile::RecordBytes;
+    const bool extraBytes = tableBytes > records;
+    if (!differences.empty() || extraBytes) {
+        leaguecheck::Repair();
+        dosfile::Save save;
+        tablefile::WriteLeagueTable(save);
+        save.Commit();
+        out << (differences.empty() ? std::string("The table") : count) << " mended: " << tableFile
+            << " now agrees with " << scoresFile << ".\n";
+    }
+    const std::size_t left = impossible.size() - (extraBytes ? 1 : 0);
+    if (left == 0) return 0;
+    out << Counted(left, "fault", "faults") << " in the team names left to mend by hand.\n";
+    return leaguetool::DifferencesFound;
 }
 
 // ---- Running a command line -----------------------------------------------------------------
