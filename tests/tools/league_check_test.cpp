@@ -165,11 +165,8 @@ TEST_F(LeagueCheck, ReportsWhatNoLeagueCanHold) {
         EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
         const ToolRun repair = RunTool({"check", "--repair"});
         EXPECT_EQ(repair.status, c.repairStatus) << repair.out << repair.err;
-        if (c.repairStatus == 0) EXPECT_EQ(ReadBytes("LeagTabl.TST"), sound);
-        if (c.repairStatus != 0) {
-            EXPECT_EQ(ReadBytes("LeagTabl.TST"), table);
-            EXPECT_EQ(ReadBytes("Scores.TST"), scores);
-        }
+        EXPECT_EQ(ReadBytes("LeagTabl.TST"), c.repairStatus == 0 ? sound : table);
+        EXPECT_EQ(ReadBytes("Scores.TST"), scores);
     }
 }
 
