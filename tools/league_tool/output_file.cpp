@@ -82,7 +82,7 @@ std::optional<std::filesystem::path> Canonical(const std::filesystem::path& path
 }
 
 // The same file as one the directory keeps, by a hard or symbolic link from anywhere.
-void CheckSameFile(const std::string& path) {
+void CheckSameFile(const std::string& path, const std::string& shown) {
     struct stat target {};
     if (stat(path.c_str(), &target) != 0) return;
     for (const std::string& entry : dosfile::MatchingFiles("")) {
@@ -90,7 +90,7 @@ void CheckSameFile(const std::string& path) {
         struct stat kept {};
         if (stat(entry.c_str(), &kept) == 0 && kept.st_dev == target.st_dev &&
             kept.st_ino == target.st_ino)
-            RefuseKept(path, "the file " + charset::Shown(entry));
+            RefuseKept(shown, charset::Shown(entry) + " of the league directory by another name");
     }
 }
 
@@ -103,7 +103,7 @@ bool IsKeptName(std::string_view name) {
                        [&](std::string_view k) { return SameIgnoringCase(name, k); });
 }
 
-void CheckTarget(const std::string& path) {
+void CheckTarget(const std::string& path, const std::string& shown) {
     const std::optional<std::filesystem::path> here = Canonical(".");
     // A link is judged by the file it names, a missing file by the directory it would be in.
     const std::filesystem::path given(path);
@@ -114,9 +114,9 @@ void CheckTarget(const std::string& path) {
     for (const std::filesystem::path& candidate : {given, resolved}) {
         const std::optional<std::filesystem::path> parent = Canonical(candidate.parent_path());
         if (here && parent && *parent == *here && IsKeptName(candidate.filename().string()))
-            RefuseKept(path, "a file of this league directory");
+            RefuseKept(shown, "a file the league directory keeps for itself");
     }
-    CheckSameFile(path);
+    CheckSameFile(path, shown);
 }
 
 void Write(const std::string& path, std::string_view bytes) {

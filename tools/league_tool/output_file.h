@@ -14,8 +14,8 @@ namespace outputfile {
 bool IsKeptName(std::string_view name);
 
 // Refuses (73) an output path that is, or links to, a file the current directory (the
-// league directory) keeps for itself. `path` is absolute.
-void CheckTarget(const std::string& path);
+// league directory) keeps for itself. `path` is absolute; `shown` is as the user gave it.
+void CheckTarget(const std::string& path, const std::string& shown);
 
 // `bytes` to the file at `path` all or nothing; a failure refuses with 74 and leaves an
 // earlier file whole.

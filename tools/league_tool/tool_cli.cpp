@@ -721,7 +721,7 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     calendar::InitCalendar();
     const std::string_view name = parsed.command->name;
     // Refused before anything is read or locked, so a wrong -o never costs a recovery.
-    if (output && *output != "-") outputfile::CheckTarget(*output);
+    if (output && *output != "-") outputfile::CheckTarget(*output, *parsed.Value("output"));
     if (name == "new") return RunNew(local, shownList, in, out, programPath);
     if (name == "import") return RunImport(parsed, in, out, input);
     if (name == "export") return RunExport(parsed, out, output);
