@@ -76,9 +76,9 @@ std::optional<std::filesystem::path> Canonical(const std::filesystem::path& path
 }
 
 [[noreturn]] void RefuseKept(const std::string& path, const std::string& kept) {
-    leaguetool::Refuse(leaguetool::CannotCreate,
-                       "will not write the output to \"" + charset::Shown(path) + "\": it is " +
-                           kept + ", which the league directory keeps; name another file with -o");
+    leaguetool::Refuse(leaguetool::CannotCreate, "will not write the output to \"" +
+                                                     charset::Shown(path) + "\": it is " + kept +
+                                                     "; name another file with -o");
 }
 
 // The same file as one the directory keeps, by a hard or symbolic link from anywhere.
@@ -114,7 +114,9 @@ void CheckTarget(const std::string& path, const std::string& shown) {
     for (const std::filesystem::path& candidate : {given, resolved}) {
         const std::optional<std::filesystem::path> parent = Canonical(candidate.parent_path());
         if (here && parent && *parent == *here && IsKeptName(candidate.filename().string()))
-            RefuseKept(shown, "a file the league directory keeps for itself");
+            RefuseKept(shown,
+                       "a file the league directory keeps (a league's file, Settings.REC, LPT1, "
+                       "a journal or a save's dot-file)");
     }
     CheckSameFile(path, shown);
 }
