@@ -1,5 +1,6 @@
 #include "tool_cli.h"
 
+#include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
@@ -190,81 +191,124 @@ std::string UsageOf(const Command* command) {
            UsageOf(command) + "\nTry \"" + hint + "\" for more.\n");
 }
 
-const OptionDef* FindOption(std::span<const OptionDef> defs, std::string_view name,
-                            char shortName) {
-    for (const OptionDef& def : defs) {
-        if ((!name.empty() && def.name == name) || (shortName != 0 && def.shortName == shortName))
-            return &def;
-    }
-    return nullptr;
+// CLI11's names for an option: "-l,--league", "--first-day".
+std::string OptionNames(const OptionDef& def) {
+    std::string names = "--" + std::string(def.name);
+    if (def.shortName != 0) names = std::string("-") + def.shortName + "," + names;
+    return names;
 }
 
-const Command* FindCommand(std::string_view name) {
-    for (const Command& c : Commands)
-        if (c.name == name) return &c;
-    return nullptr;
-}
+// The values each option collects: one a use (so --skip repeats and the last --league
+// counts), or an empty text for each use of a flag.
+struct Collected {
+    const OptionDef* def;
+    CLI::Option* option;
+    std::vector<std::string> values;
+};
 
-// One option at arguments[i]; i moves past its value.
-void TakeOption(Parsed& parsed, std::span<const std::string_view> arguments, std::size_t& i) {
-    std::string_view arg = arguments[i];
-    std::string_view name;
-    char shortName = 0;
-    std::optional<std::string> inlineValue;
-    if (arg.substr(0, 2) == "--") {
-        name = arg.substr(2);
-        if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-            inlineValue = std::string(name.substr(eq + 1));
-            name = name.substr(0, eq);
-        }
-    } else if (arg.size() == 2) {
-        shortName = arg[1];
-    }
-    const OptionDef* def = FindOption(GlobalOptions, name, shortName);
-    if (def == nullptr && parsed.command != nullptr)
-        def = FindOption(parsed.command->options, name, shortName);
-    if (def == nullptr) {
-        UsageError(parsed.command,
-                   "unknown option \"" + std::string(arg) + "\"" +
-                       (parsed.command == nullptr ? std::string()
-                                                  : " for " + std::string(parsed.command->name)));
-    }
-    std::string value;
-    if (def->takesValue) {
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < arguments.size()) {
-            value = std::string(arguments[++i]);
+void AddOptions(CLI::App& app, std::span<const OptionDef> defs, std::vector<Collected>& into) {
+    for (const OptionDef& def : defs) into.push_back({&def, nullptr, {}});
+    for (std::size_t k = into.size() - defs.size(); k < into.size(); ++k) {
+        Collected& c = into[k];
+        if (c.def->takesValue) {
+            c.option = app.add_option(OptionNames(*c.def), c.values)
+                           ->expected(1)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                           ->allow_extra_args(false);
         } else {
-            UsageError(parsed.command, "the option --" + std::string(def->name) + " needs a value");
+            c.option = app.add_flag(OptionNames(*c.def))->disable_flag_override();
         }
-    } else if (inlineValue) {
-        UsageError(parsed.command, "the option --" + std::string(def->name) + " takes no value");
     }
-    if (def->name == "help") parsed.help = true;
-    if (def->name == "version") parsed.version = true;
-    parsed.options[std::string(def->name)].push_back(value);
 }
 
+// CLI11's refusal in the words of the other messages: "--layout: 1 required TEXT missing"
+// and "repair was given a disallowed flag override".
+[[noreturn]] void RefuseParse(const CLI::ParseError& error, const Command* command) {
+    const std::string what = error.what();
+    if (what.find("disallowed flag override") != std::string::npos)
+        UsageError(command, "the option --" + what.substr(0, what.find(' ')) + " takes no value");
+    if (what.find("required") != std::string::npos && what.rfind("-", 0) == 0)
+        UsageError(command, "the option " + what.substr(0, what.find(':')) + " needs a value");
+    UsageError(command, what);
+}
+
+// The words CLI11 did not take: an unknown command or option.
+void RefuseLeftOver(const Parsed& parsed, const std::vector<std::string>& left) {
+    if (left.empty()) return;
+    const std::string& first = left.front();
+    if (parsed.command == nullptr && first.front() != '-') {
+        if (parsed.help || parsed.version) return;
+        UsageError(nullptr, "unknown command \"" + charset::Shown(first) + "\"");
+    }
+    UsageError(parsed.command,
+               "unknown option \"" + charset::Shown(first) + "\"" +
+                   (parsed.command == nullptr ? std::string()
+                                              : " for " + std::string(parsed.command->name)));
+}
+
+// The command line through CLI11: options before or after the command, short forms, values
+// as "--opt VALUE" or "--opt=VALUE" ("-oFILE" too), "--" before positional words. Its own
+// help is off: each command's help is ours.
 Parsed Parse(std::span<const std::string_view> arguments) {
-    Parsed parsed;
-    bool optionsEnded = false;
-    std::string unknownCommand;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-            TakeOption(parsed, arguments, i);
-        } else if (parsed.command == nullptr && unknownCommand.empty()) {
-            parsed.command = FindCommand(arg);
-            if (parsed.command == nullptr) unknownCommand = std::string(arg);
-        } else {
-            parsed.positional.emplace_back(arg);
-        }
+    CLI::App app{"", std::string(ProgramName)};
+    app.set_help_flag();
+    std::vector<Collected> global;
+    AddOptions(app, GlobalOptions, global);
+    struct Sub {
+        const Command* command;
+        CLI::App* app;
+        std::vector<Collected> options;
+        std::vector<std::string> positional;
+    };
+    std::vector<Sub> subs(std::size(Commands));
+    for (std::size_t k = 0; k < subs.size(); ++k) {
+        Sub& sub = subs[k];
+        sub.command = &Commands[k];
+        sub.app = app.add_subcommand(std::string(sub.command->name));
+        sub.app->set_help_flag();
+        sub.app->fallthrough();  // --dir, --help and --version after the command too
+        sub.app->allow_extras();
+        AddOptions(*sub.app, sub.command->options, sub.options);
+        sub.app->add_option("words", sub.positional);
     }
-    if (!unknownCommand.empty() && !parsed.help && !parsed.version)
-        UsageError(nullptr, "unknown command \"" + unknownCommand + "\"");
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    Parsed parsed;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        for (const Sub& sub : subs)
+            if (sub.app->parsed()) parsed.command = sub.command;
+        RefuseParse(error, parsed.command);
+    }
+    const Sub* chosen = nullptr;
+    for (const Sub& sub : subs)
+        if (sub.app->parsed()) chosen = &sub;
+    std::vector<const Collected*> given;
+    for (const Collected& c : global) given.push_back(&c);
+    if (chosen != nullptr) {
+        parsed.command = chosen->command;
+        parsed.positional = chosen->positional;
+        for (const Collected& c : chosen->options) given.push_back(&c);
+    }
+    for (const Collected* c : given) {
+        const std::size_t uses = c->option->count();
+        if (uses == 0) continue;
+        auto& values = parsed.options[std::string(c->def->name)];
+        values = c->def->takesValue ? c->values : std::vector<std::string>(uses);
+    }
+    parsed.help = parsed.Has("help");
+    parsed.version = parsed.Has("version");
+    std::vector<std::string> left = app.remaining();
+    if (chosen != nullptr) {
+        const std::vector<std::string> more = chosen->app->remaining();
+        left.insert(left.begin(), more.begin(), more.end());
+    }
+    // After "--" every word is a positional one.
+    left.erase(std::remove(left.begin(), left.end(), std::string("--")), left.end());
+    RefuseLeftOver(parsed, left);
     return parsed;
 }
 
@@ -627,6 +671,9 @@ void OpenCheckedLeague(const Parsed& parsed, Access access) {
 }
 
 int RunCheck(const Parsed& parsed, std::ostream& out) {
+    if (!parsed.positional.empty())
+        UsageError(parsed.command, "check takes no file, not \"" +
+                                       charset::Shown(parsed.positional.front()) + "\"");
     const bool repair = parsed.Has("repair");
     std::optional<toollock::ToolLock> lock;
     if (repair) lock.emplace();
