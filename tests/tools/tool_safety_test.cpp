@@ -189,6 +189,14 @@ TEST_F(ToolSafety, ADirectoryHeldByAnotherToolCommandSaysSo) {
               "pitchkeeper-league: another pitchkeeper-league command is working on the leagues "
               "in this directory; try again when it has ended.\n");
     EXPECT_EQ(RunTool({"check"}).status, 0);  // reading needs no lock
+    // Unless the other command is saving: then nothing is read half-way.
+    WriteText(".Scores.TST.a1b2c3", "");
+    const ToolRun reading = RunTool({"check"});
+    EXPECT_EQ(reading.status, leaguetool::InUseStatus);
+    EXPECT_EQ(reading.err,
+              "pitchkeeper-league: the leagues in this directory are being saved (by another "
+              "pitchkeeper-league command); try again in a moment.\n");
+    EXPECT_TRUE(Exists(".Scores.TST.a1b2c3"));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     close(ready[0]);

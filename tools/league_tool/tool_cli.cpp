@@ -229,7 +229,7 @@ void AddOptions(CLI::App& app, std::span<const OptionDef> defs, std::vector<Coll
         UsageError(command, "the option --" + what.substr(0, what.find(' ')) + " takes no value");
     if (what.find("required") != std::string::npos && what.rfind("-", 0) == 0)
         UsageError(command, "the option " + what.substr(0, what.find(':')) + " needs a value");
-    UsageError(command, what);
+    UsageError(command, charset::Shown(what));
 }
 
 // The words CLI11 did not take: an unknown command or option.
@@ -338,7 +338,8 @@ civildate::Date DateOption(const Parsed& parsed, const std::string& text, std::s
     const std::optional<civildate::Date> date = civildate::ParseIso(text);
     if (!date)
         UsageError(parsed.command, "--" + std::string(name) +
-                                       " needs a date such as 2026-08-08, not \"" + text + "\"");
+                                       " needs a date such as 2026-08-08, not \"" +
+                                       charset::Shown(text) + "\"");
     return *date;
 }
 
@@ -436,8 +437,17 @@ void RecoverDirectory(Access access) {
         return;
     }
     if (!dosfile::SaveLeftBehind()) return;
-    const toollock::ToolLock lock;
-    dosfile::RecoverSave();
+    try {
+        const toollock::ToolLock lock;
+        dosfile::RecoverSave();
+    } catch (const leaguetool::Refusal& refusal) {
+        // Whoever holds the directory is saving into it now.
+        Refuse(refusal.status, "the leagues in this directory are being saved (" +
+                                   std::string(refusal.message.rfind("another", 0) == 0
+                                                   ? "by another pitchkeeper-league command"
+                                                   : "by Pitchkeeper") +
+                                   "); try again in a moment.");
+    }
 }
 
 // The league the command names, or the one Settings.REC names; read with the program's own
@@ -496,8 +506,8 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
     plan.pointsForWin = IntegerOption(parsed, "win-points", 3, 1, newleague::MaxPointsForWin);
     const std::string rule = parsed.Value("tie-break").value_or("goal-difference");
     if (rule != "goal-difference" && rule != "goals-scored")
-        UsageError(parsed.command,
-                   "--tie-break is goal-difference or goals-scored, not \"" + rule + "\"");
+        UsageError(parsed.command, "--tie-break is goal-difference or goals-scored, not \"" +
+                                       charset::Shown(rule) + "\"");
     plan.goalDifferenceFirst = rule == "goal-difference";
     constexpr int MaxPlaces = league::MaxTeams;
     plan.promotionPlaces = IntegerOption(parsed, "promotion", 0, 0, MaxPlaces);
@@ -525,7 +535,7 @@ void SayWhichLeagueOpens(const league::LeagueCode& made, std::ostream& out) {
     }
     const league::LeagueCode inUse = league::Current().params.leagueCode;
     if (!charset::SameIgnoringCase(inUse, made))
-        out << "Settings.REC names the league " << inUse
+        out << "Settings.REC names the league " << charset::Printable(inUse)
             << ": change to the new one from pitchkeeper's League menu.\n";
 }
 
@@ -569,7 +579,8 @@ resultsimport::Layout LayoutOption(const Parsed& parsed) {
     if (layout == "auto") return resultsimport::Layout::Auto;
     if (layout == "plain") return resultsimport::Layout::Plain;
     if (layout == "football-data") return resultsimport::Layout::FootballData;
-    UsageError(parsed.command, "--layout is auto, plain or football-data, not \"" + layout + "\"");
+    UsageError(parsed.command,
+               "--layout is auto, plain or football-data, not \"" + charset::Shown(layout) + "\"");
 }
 
 // "N lines to mend": the lines with a fault, however many each has.
@@ -626,15 +637,17 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     const std::string what = OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
     if (what != "table" && what != "fixtures")
-        UsageError(parsed.command, "export table or fixtures, not \"" + what + "\"");
+        UsageError(parsed.command,
+                   "export table or fixtures, not \"" + charset::Shown(what) + "\"");
     const bool table = what == "table";
     if (format != "csv" && !(table && (format == "text" || format == "html")))
         UsageError(parsed.command, "the " + what + " is exported as " +
-                                       (table ? "csv, text or html" : "csv") + ", not \"" + format +
-                                       "\"");
+                                       (table ? "csv, text or html" : "csv") + ", not \"" +
+                                       charset::Shown(format) + "\"");
     const std::string encoding = parsed.Value("encoding").value_or("cp437");
     if (encoding != "cp437" && encoding != "utf8")
-        UsageError(parsed.command, "--encoding is cp437 or utf8, not \"" + encoding + "\"");
+        UsageError(parsed.command,
+                   "--encoding is cp437 or utf8, not \"" + charset::Shown(encoding) + "\"");
     RecoverDirectory(Access::Read);
     const bool divisionLines = table && format == "text" && DivisionLines(parsed);
     OpenLeague(parsed, Access::Read);
