@@ -145,18 +145,20 @@ constexpr Command Commands[] = {
      "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
      "      --format F        table: csv (default), text (the printed league table) or html\n"
      "                        (one page for a website); fixtures: csv\n"
-     "  -o, --output FILE     write FILE instead of standard output\n"
+     "  -o, --output FILE     write FILE instead of standard output, all or nothing; never\n"
+     "                        a league's file, Settings.REC, LPT1 or a save's dot-file\n"
      "      --division-lines, --no-division-lines\n"
      "                        text: print the dividing line above the relegation places or\n"
      "                        not (default: as the table screen last showed it)\n"
      "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"},
     {"check", CheckOptions, "check [--league CODE] [--repair]",
      "Recomputes every team's record from the league's scores, keeping its points deducted,\n"
-     "and compares it with the league table file field by field. Reports each difference and\n"
-     "ends with status 1 when there is one.\n"
+     "and compares it with the league table file field by field. Reports each difference, and\n"
+     "what no league can hold (a score outside 0..99, a team without a name, two teams of one\n"
+     "name, bytes after the last record), and ends with status 1 when there is one.\n"
      "\n"
      "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
-     "      --repair       write the recomputed table\n"},
+     "      --repair       write the recomputed table (refused while a score is impossible)\n"},
 };
 
 struct Parsed {
