@@ -45,6 +45,7 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
     const Case cases[] = {
         {{}, "pitchkeeper-league: no command given\nUsage: pitchkeeper-league [--dir DIR] COMMAND"},
         {{"play"}, "pitchkeeper-league: unknown command \"play\""},
+        {{""}, "pitchkeeper-league: unknown command \"\""},
         {{"check", "--fix"},
          "pitchkeeper-league: unknown option \"--fix\" for check\n"
          "Usage: pitchkeeper-league [--dir DIR] check [--league CODE] "

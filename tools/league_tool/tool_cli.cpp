@@ -238,7 +238,7 @@ void AddOptions(CLI::App& app, std::span<const OptionDef> defs, std::vector<Coll
 void RefuseLeftOver(const Parsed& parsed, const std::vector<std::string>& left) {
     if (left.empty()) return;
     const std::string& first = left.front();
-    if (parsed.command == nullptr && first.front() != '-') {
+    if (parsed.command == nullptr && (first.empty() || first.front() != '-')) {
         if (parsed.help || parsed.version) return;
         UsageError(nullptr, "unknown command \"" + charset::Shown(first) + "\"");
     }
@@ -308,7 +308,7 @@ Parsed Parse(std::span<const std::string_view> arguments) {
         const std::vector<std::string> more = chosen->app->remaining();
         left.insert(left.begin(), more.begin(), more.end());
     }
-    // After "--" every word is a positional one.
+    // CLI11 may hand back the "--" that ended the options; it is no word of its own.
     left.erase(std::remove(left.begin(), left.end(), std::string("--")), left.end());
     RefuseLeftOver(parsed, left);
     return parsed;
