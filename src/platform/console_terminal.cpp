@@ -597,6 +597,11 @@ void Enter() {
     SetUpColours(t);
     curs_set(0);
     t.cursorState = 0;
+    // Until its first endwin() ncurses flushes its output at every cursor move, so a frame
+    // would go out as tens of small writes. Leaving that state at once, before anything is
+    // drawn, makes a frame one write(2): the terminal gets the alternate screen switched on,
+    // off and on again in one go, and shows nothing of it.
+    endwin();
     wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
     WriteAll(STDOUT_FILENO, AskFor80By50);
     WriteAll(STDOUT_FILENO, MouseReportingOn);
