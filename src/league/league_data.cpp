@@ -17,40 +17,28 @@ void TeamName::Assign(const std::string& text) {
     std::copy_n(text.begin(), n, chars.begin());
 }
 
-League& Current() {
-    static League theLeague;
-    return theLeague;
-}
+constinit League theLeague;
 
 void ResetTeamRecords() {
     League& lg = Current();
+    // Every index below follows from teamCount, so it is checked once, here.
     const int count = lg.params.teamCount;
+    if (count > MaxTeams) detail::OutOfRange("TeamRecord");
     for (int t = 1; t <= count; ++t) {
-        TeamRecord& r = Team(t);
+        TeamRecord& r = lg.teams[static_cast<std::size_t>(t)];
         const TeamName keep = r.name;
         r = TeamRecord{};
         r.name = keep;
     }
     for (int p = 1; p <= count; ++p) {
-        rt::CheckRange(p, 1, MaxTeams, "ResetTeamRecords");
         lg.tableOrder[static_cast<std::size_t>(p)] = static_cast<TeamNumber>(p);
     }
 }
 
-TeamNumber TeamAt(int position) {
-    rt::CheckRange(position, 1, MaxTeams, "TableOrder");
-    return Current().tableOrder[static_cast<std::size_t>(position)];
+namespace detail {
+void OutOfRange(const char* place) {
+    rt::Fail(rt::RangeCheck, place);
 }
-
-TeamRecord& Team(int teamNumber) {
-    rt::CheckRange(teamNumber, 0, MaxTeams, "TeamRecord");
-    return Current().teams[static_cast<std::size_t>(teamNumber)];
-}
-
-FixtureCell& Cell(int home, int away) {
-    rt::CheckRange(home, 0, MaxTeams, "FixtureMatrix");
-    rt::CheckRange(away, 0, MaxTeams, "FixtureMatrix");
-    return Current().fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
-}
+}  // namespace detail
 
 }  // namespace league

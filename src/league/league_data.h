@@ -92,15 +92,39 @@ struct League {
 };
 
 // The one league in memory.
-League& Current();
+extern League theLeague;
+inline League& Current() {
+    return theLeague;
+}
 
 // Zeroes every counter of teams 1..teamCount (names kept) and sets the order to the identity.
 void ResetTeamRecords();
 
-// The team at a position, checked against 1..24 (201 otherwise).
-TeamNumber TeamAt(int position);
-// A team number checked against 0..24 (201 otherwise).
-TeamRecord& Team(int teamNumber);
-FixtureCell& Cell(int home, int away);
+namespace detail {
+[[noreturn]] void OutOfRange(const char* place);  // the range-check stop (201) at `place`
+}
+
+// The accessors check their index (201 otherwise) inline, at the cost of one comparison:
+// callers pass numbers that come from screens and files. Loops over the whole league check
+// teamCount once instead and index the tables directly (see standings and posting).
+
+// The team at a position, checked against 1..24.
+inline TeamNumber TeamAt(int position) {
+    if (position < 1 || position > MaxTeams) [[unlikely]]
+        detail::OutOfRange("TableOrder");
+    return theLeague.tableOrder[static_cast<std::size_t>(position)];
+}
+// A team number checked against 0..24.
+inline TeamRecord& Team(int teamNumber) {
+    if (teamNumber < 0 || teamNumber > MaxTeams) [[unlikely]]
+        detail::OutOfRange("TeamRecord");
+    return theLeague.teams[static_cast<std::size_t>(teamNumber)];
+}
+inline FixtureCell& Cell(int home, int away) {
+    if (home < 0 || home > MaxTeams || away < 0 || away > MaxTeams) [[unlikely]] {
+        detail::OutOfRange("FixtureMatrix");
+    }
+    return theLeague.fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
+}
 
 }  // namespace league
