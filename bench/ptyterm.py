@@ -352,6 +352,7 @@ class Program:
         self.screen = Screen()
         self.bytes = 0  # bytes read from the terminal so far
         self.last_output = None  # perf_counter() of the last chunk read
+        self.tail = b""  # the last bytes read, for a request split between reads
         self.ended = False
         self.rusage = None
         self.status = None
@@ -377,8 +378,16 @@ class Program:
             return False
         self.last_output = now
         self.bytes += len(data)
+        self._answer(data)
         self.screen.feed(data)
         return True
+
+    def _answer(self, data):
+        """Answers a status request (DSR 5) at once, as a terminal does."""
+        seen = self.tail + data
+        for _ in range(seen.count(b"\x1b[5n")):
+            os.write(self.fd, b"\x1b[0n")
+        self.tail = seen[-3:]
 
     def settle(self, until=lambda s: True, quiet=0.03, timeout=10.0, what="the screen"):
         """Reads until `until`(screen) holds and then nothing comes for `quiet` seconds.
