@@ -23,7 +23,7 @@ void ResetTeamRecords() {
     League& lg = Current();
     // Every index below follows from teamCount, so it is checked once, here.
     const int count = lg.params.teamCount;
-    if (count > MaxTeams) detail::OutOfRange("TeamRecord");
+    if (count > MaxTeams) detail::OutOfRange(count, 0, MaxTeams, "TeamRecord");
     for (int t = 1; t <= count; ++t) {
         TeamRecord& r = lg.teams[static_cast<std::size_t>(t)];
         const TeamName keep = r.name;
@@ -36,8 +36,9 @@ void ResetTeamRecords() {
 }
 
 namespace detail {
-void OutOfRange(const char* place) {
-    rt::Fail(rt::RangeCheck, place);
+void OutOfRange(long value, long lo, long hi, const char* place) {
+    rt::CheckRange(value, lo, hi, place);  // stops, with the report's words for the value
+    rt::Fail(rt::RangeCheck, place);       // not reached: the value is outside lo..hi
 }
 }  // namespace detail
 

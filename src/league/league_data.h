@@ -101,8 +101,9 @@ inline League& Current() {
 void ResetTeamRecords();
 
 namespace detail {
-[[noreturn]] void OutOfRange(const char* place);  // the range-check stop (201) at `place`
-}
+// The range-check stop (201) at `place` for a value outside lo..hi.
+[[noreturn]] void OutOfRange(long value, long lo, long hi, const char* place);
+}  // namespace detail
 
 // The accessors check their index (201 otherwise) inline, at the cost of one comparison:
 // callers pass numbers that come from screens and files. Loops over the whole league check
@@ -111,18 +112,21 @@ namespace detail {
 // The team at a position, checked against 1..24.
 inline TeamNumber TeamAt(int position) {
     if (position < 1 || position > MaxTeams) [[unlikely]]
-        detail::OutOfRange("TableOrder");
+        detail::OutOfRange(position, 1, MaxTeams, "TableOrder");
     return theLeague.tableOrder[static_cast<std::size_t>(position)];
 }
 // A team number checked against 0..24.
 inline TeamRecord& Team(int teamNumber) {
     if (teamNumber < 0 || teamNumber > MaxTeams) [[unlikely]]
-        detail::OutOfRange("TeamRecord");
+        detail::OutOfRange(teamNumber, 0, MaxTeams, "TeamRecord");
     return theLeague.teams[static_cast<std::size_t>(teamNumber)];
 }
 inline FixtureCell& Cell(int home, int away) {
-    if (home < 0 || home > MaxTeams || away < 0 || away > MaxTeams) [[unlikely]] {
-        detail::OutOfRange("FixtureMatrix");
+    if (home < 0 || home > MaxTeams) [[unlikely]] {
+        detail::OutOfRange(home, 0, MaxTeams, "FixtureMatrix");
+    }
+    if (away < 0 || away > MaxTeams) [[unlikely]] {
+        detail::OutOfRange(away, 0, MaxTeams, "FixtureMatrix");
     }
     return theLeague.fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
 }

@@ -16,8 +16,12 @@ const league::LeagueParameters& Params() {
     return league::Current().params;
 }
 
+// Inline, as the tests ask for positions hundreds of times a table.
 int CheckPosition(int position, std::string_view place) {
-    return static_cast<int>(rt::CheckRange(position, 1, MaxPosition, place));
+    if (position < 1 || position > MaxPosition) [[unlikely]] {
+        rt::CheckRange(position, 1, MaxPosition, place);  // stops
+    }
+    return position;
 }
 
 // The ranking rule as one number: a team ranks above another when its key is greater.
@@ -42,7 +46,7 @@ void SortTable() {
                                                       "SortTable teamCount")) +
                       1;
     // teamCount 25 passes that test, and its position 25 is outside the table.
-    if (count > MaxPosition) league::detail::OutOfRange("TableOrder");
+    if (count > MaxPosition) league::detail::OutOfRange(count, 1, MaxPosition, "TableOrder");
     league::League& lg = league::Current();
     const bool goalDifferenceFirst = lg.params.goalDifferenceFirst;
     std::array<std::uint64_t, league::MaxTeams + 1> key{};

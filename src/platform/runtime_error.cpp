@@ -10,4 +10,9 @@ void Fail(int code, std::string_view place) {
     throw FatalError{code, std::string(place)};
 }
 
+long CheckRange(long value, long lo, long hi, std::string_view place) {
+    if (value < lo || value > hi) Fail(RangeCheck, place);
+    return value;
+}
+
 }  // namespace rt

@@ -29,12 +29,7 @@ struct FatalError {
 
 [[noreturn]] void Fail(int code, std::string_view place);
 
-// The value when it lies in lo..hi, otherwise the range-check stop (201) at `place`. Inline:
-// it guards every value stored, and the test itself is one comparison.
-inline long CheckRange(long value, long lo, long hi, std::string_view place) {
-    if (value < lo || value > hi) [[unlikely]]
-        Fail(RangeCheck, place);
-    return value;
-}
+// The value when it lies in lo..hi, otherwise the range-check stop (201) at `place`.
+long CheckRange(long value, long lo, long hi, std::string_view place);
 
 }  // namespace rt
