@@ -398,7 +398,8 @@ class Bench:
             while not p.ended:
                 p.pump(0.5)
             chunks = p.chunks_since(sent)
-            asked = next((t for t, d in chunks if b"\x1b[5n" in d), None)
+            # Mouse reporting switched off, then the wait, then curses' own tear-down.
+            asked = next((t for t, d in chunks if b"\x1b[?1000l" in d), None)
             after = next((t for t, d in chunks if asked is not None and t > asked), None)
             p.stop()
             r = self.replay(self.clicks_frames)
