@@ -317,8 +317,10 @@ void ShowSizeMessage() {
     wrefresh(stdscr);
 }
 
-// Sends the cells that differ from what the terminal shows, then the cursor.
+// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
+// changed (a mouse motion over a waiting screen) curses is not called at all.
 void Draw(Terminal& t) {
+    bool changed = t.redrawAll;
     if (t.redrawAll) {
         wattrset(stdscr, A_NORMAL);
         werase(stdscr);  // the columns and rows beyond 80 x 50 stay blank
@@ -332,6 +334,7 @@ void Draw(Terminal& t) {
                 continue;
             }
             DrawCell(t, row, column, memory[i], memory[i + 1]);
+            changed = true;
         }
     }
     t.shown = memory;
@@ -342,10 +345,12 @@ void Draw(Terminal& t) {
         t.cursorState = cursor;
     }
     if (cursor != 0) {
-        wmove(stdscr, std::clamp(video::CursorRow(), 1, NeededRows) - 1,
-              std::clamp(video::CursorColumn(), 1, NeededColumns) - 1);
+        const int row = std::clamp(video::CursorRow(), 1, NeededRows) - 1;
+        const int column = std::clamp(video::CursorColumn(), 1, NeededColumns) - 1;
+        changed = changed || row != getcury(stdscr) || column != getcurx(stdscr);
+        wmove(stdscr, row, column);
     }
-    wrefresh(stdscr);
+    if (changed) wrefresh(stdscr);
 }
 
 void PresentNow() {

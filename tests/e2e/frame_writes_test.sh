@@ -105,6 +105,13 @@ step "Main Menu" ! "Stripe Colour" "back to the main screen"
 step "5 1" "View fixtures for a date" "Fixtures menu opened"
 step "View fixtures for a date" "Fixtures for" "fixtures for a date drawn"
 step "65 18" "Fixtures for" "next match date drawn"
+step "65 26" "Enter the Match Result" "score entry box opened, its cursor on"
+for _ in $(seq 12); do  # Escape leaves each match of the date as it was
+    screen | grep -qF "Enter the Match Result" || break
+    tm send-keys -t e2e Escape
+    sleep 0.3
+done
+wait_for ! "Enter the Match Result" "every score entry box closed"
 step "Main Menu" ! "Fixtures for" "back to the main screen"
 
 click 72 12
