@@ -107,7 +107,7 @@ namespace detail {
 
 // The accessors check their index (201 otherwise) inline, at the cost of one comparison:
 // callers pass numbers that come from screens and files. Loops over the whole league check
-// teamCount once instead and index the tables directly (see standings and posting).
+// teamCount once instead and index the tables directly (ResetTeamRecords, SortTable).
 
 // The team at a position, checked against 1..24.
 inline TeamNumber TeamAt(int position) {

@@ -11,8 +11,8 @@ int main(int argc, char** argv) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     // Streams over stdio made here rather than std::cout and std::cerr: <iostream> sets up
-    // the standard streams and their locale before main, a tenth of the time to the first
-    // screen, for output that only --help, --version and a bad command line give.
+    // the standard streams and their locale before main, about 0.2 ms of the time to the
+    // first screen, for output that only --help, --version and a bad command line give.
     __gnu_cxx::stdio_filebuf<char> outBuffer(stdout, std::ios::out);
     __gnu_cxx::stdio_filebuf<char> errBuffer(stderr, std::ios::out);
     std::ostream out(&outBuffer);
