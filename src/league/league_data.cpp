@@ -17,7 +17,9 @@ void TeamName::Assign(const std::string& text) {
     std::copy_n(text.begin(), n, chars.begin());
 }
 
-constinit League theLeague;
+// Nothing reads it from another file's static initialisers, so its own (none with GCC, whose
+// std::string starts empty at compile time) cannot come too late.
+League theLeague;
 
 void ResetTeamRecords() {
     League& lg = Current();
