@@ -617,8 +617,7 @@ void Enter() {
     // off and on again in one go, and shows nothing of it.
     endwin();
     wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
-    WriteAll(STDOUT_FILENO, AskFor80By50);
-    WriteAll(STDOUT_FILENO, MouseReportingOn);
+    WriteAll(STDOUT_FILENO, std::string(AskFor80By50) + std::string(MouseReportingOn));
     PrepareCrashRestore();
     t.entered = true;
     t.tooSmall = false;
