@@ -1,6 +1,12 @@
-"""Pitchkeeper's benchmarks: one run, one table. Every figure stands beside a reference
-measured in the same run, the two taken in turn (A B A B ...), and the table gives the median
-of each. Nothing here passes or fails: it measures and reports.
+"""Pitchkeeper's benchmarks: one run, one table. Every figure stands beside a reference that
+does the same work, measured in the same run, the two taken in turn (A B A B ...); the table
+gives the median of each and the median and interquartile range of the pair-by-pair ratio.
+Nothing here passes or fails: it measures and reports.
+
+The terminal reference is bench/replay_ncurses.c, a plain ncursesw C program that draws the
+exact cells and colours captured from Pitchkeeper's own screens (the whole screen at start,
+the changed cells after each input), fed the same input bytes. The captures come from a run
+of Pitchkeeper at the start of the benchmark.
 
 Run through bench/run.sh, which builds the programs first.
 """
@@ -19,15 +25,15 @@ import time
 
 import date_entry
 import ptyterm as pt
-from ptyterm import click, motion, press, release
+from ptyterm import click, motion
 
 # Where things are on Pitchkeeper's screens (columns and rows from 1).
 CONTINUE = (40, 33)
-FIXTURES_MENU = (5, 1)
-LEAGUE_MENU = (16, 1)
 HELP_MENU = (24, 1)
 HELP_MENU_CLOSE = (17, 1)
 HELP_MENU_ITEMS = [(20, 4), (20, 5), (20, 6)]
+OFF_MENU = (60, 30)
+EXIT = (72, 12)
 
 
 def main_screen(s):
@@ -42,6 +48,10 @@ def menu_closed(s):
     return main_screen(s) and not menu_open(s)
 
 
+def about_box(s):
+    return s.shows("Continue")
+
+
 class Bench:
     def __init__(self, args):
         self.args = args
@@ -50,6 +60,8 @@ class Bench:
         self.rows = []
         self.notes = []
         self.env = dict(os.environ, LC_ALL="C.UTF-8")
+        self.frames_dir = tempfile.mkdtemp(prefix="pk-bench-frames-")
+        self.dirs.append(self.frames_dir)
 
     # --- set-up ----------------------------------------------------------------------------
 
@@ -68,215 +80,200 @@ class Bench:
 
     def program(self):
         p = pt.Program([self.args.prog], cwd=self.league_dir(), env=self.env)
-        p.first_screen = p.settle(lambda s: s.shows("Continue"), quiet=0.05,
-                                  what="the About box")
+        p.first_screen = p.settle(about_box, quiet=0.05, what="the About box")
         return p
 
-    def minimal(self):
-        p = pt.Program([self.args.minimal], env=self.env)
-        p.first_screen = p.settle(lambda s: s.shows("Continue"), quiet=0.05,
-                                  what="the minimal program's screen")
+    def replay(self, frames):
+        p = pt.Program([self.args.replay, frames], env=self.env)
+        p.first_screen = p.settle(about_box, quiet=0.05, what="the replayed About box")
         return p
 
     def echo(self):
         return pt.Program(["/bin/cat"], raw=True, env=self.env)
 
-    def row(self, measure, ours, reference, unit, reference_is):
-        self.rows.append((measure, ours, reference, unit, reference_is))
-        print(f"  {measure}: {fmt(ours)} | {fmt(reference)} {unit}", file=sys.stderr)
+    def row(self, measure, ours, reference, unit, reference_is, ratios=None):
+        """One line of the table. `ratios` are the pair-by-pair ratios, when the figures
+        come in pairs; otherwise the ratio of the two medians is shown alone."""
+        if ratios is None and ours is not None and reference:
+            ratios = [ours / reference]
+        self.rows.append((measure, ours, reference, ratios, unit, reference_is))
+        print(f"  {measure}: {fmt(ours)} | {fmt(reference)} {unit}  {fmt_ratio(ratios)}",
+              file=sys.stderr)
 
-    # --- moving about the screens ----------------------------------------------------------
+    def paired_row(self, measure, pairs, unit, reference_is):
+        ours = [a for a, _ in pairs]
+        ref = [b for _, b in pairs]
+        ratios = [a / b for a, b in pairs if b]
+        self.row(measure, med(ours), med(ref), unit, reference_is, ratios)
+
+    # --- captures for the replay -------------------------------------------------------------
+
+    def capture(self):
+        """One untimed run of Pitchkeeper through the steps the benchmark takes, its screens
+        written as the frames files the replay draws."""
+        p = self.program()
+        try:
+            about = pt.snapshot(p.screen)
+            self.about_screen = about
+            p.send(click(*CONTINUE))
+            p.settle(main_screen, what="the main screen")
+            main = pt.snapshot(p.screen)
+            p.send(click(*HELP_MENU))
+            p.settle(menu_open, what="the Help menu")
+            menu = pt.snapshot(p.screen)
+            self.menu_screen = menu
+            items = []
+            for item in HELP_MENU_ITEMS:
+                p.send(motion(*item))
+                p.settle(what="the highlight")
+                items.append(pt.snapshot(p.screen))
+            p.send(motion(*OFF_MENU))
+            p.settle(what="the pointer off the menu")
+            p.send(click(*HELP_MENU_CLOSE))
+            p.settle(menu_closed, what="the Help menu closed")
+            closed = pt.snapshot(p.screen)
+            self.main_screen_after = closed
+        finally:
+            p.stop()
+        if closed != main:
+            self.notes.append("the main screen after the Help menu differs from before it")
+
+        # Start, Continue, then the Help menu opened and closed by clicks, round and round.
+        f = pt.Frames()
+        f.add("start", about)
+        f.add("click", main)
+        k = f.add("click", menu)
+        f.add("click", main)
+        f.loop(k)
+        self.clicks_frames = f.write(os.path.join(self.frames_dir, "clicks"))
+        # Motion over the main screen changes nothing.
+        f = pt.Frames()
+        f.add("start", about)
+        f.add("click", main)
+        k = f.add("report", main)
+        f.loop(k)
+        self.motion_frames = f.write(os.path.join(self.frames_dir, "motion"))
+        # Motion across the menu's three items moves the highlight at every report.
+        f = pt.Frames()
+        f.add("start", about)
+        f.add("click", main)
+        f.add("click", menu)
+        f.add("report", items[0])
+        k = f.add("report", items[1])
+        f.add("report", items[2])
+        f.add("report", items[0])
+        f.loop(k)
+        self.items_frames = f.write(os.path.join(self.frames_dir, "items"))
+        self.cells_open = pt.changed_cells(main, menu)
+        self.cells_close = pt.changed_cells(menu, closed)
+        self.check_captures(about, menu, closed)
+
+    def check_captures(self, about, menu, closed):
+        """The captures against video memory, as the headless program leaves it after the
+        same clicks: the replay must draw what Pitchkeeper meant."""
+        if not self.args.dump:
+            return
+        d = self.league_dir()
+        steps = [f"click:{CONTINUE[0]},{CONTINUE[1]}", f"click:{HELP_MENU[0]},{HELP_MENU[1]}"]
+        closing = [f"press:{HELP_MENU_CLOSE[0]},{HELP_MENU_CLOSE[1]}",
+                   f"release:{HELP_MENU_CLOSE[0]},{HELP_MENU_CLOSE[1]}"]
+        for name, script, shown in (("About box", [], about), ("Help menu", steps, menu),
+                                    ("main screen", steps + closing, closed)):
+            out = subprocess.run([self.args.dump] + script, cwd=d, check=True,
+                                 capture_output=True, text=True).stdout.strip()
+            wrong = disagreeing_cells(bytes.fromhex(out), shown)
+            if wrong:
+                self.notes.append(f"the terminal showed {wrong} cells of the {name} unlike "
+                                  "video memory")
+
+    # --- measures ----------------------------------------------------------------------------
+
+    def start_and_memory(self):
+        """Start to the complete About box, its bytes and writes, and peak memory after the
+        Help menu has been opened and closed, beside the replay of the same screens."""
+        start, size, writes, peak = [], [], [], []
+        for _ in range(self.pairs):
+            figures = []
+            for p in (self.program(), self.replay(self.clicks_frames)):
+                figure = ((p.first_screen - p.started) * 1000, p.bytes, p.writes())
+                self.go(p, click(*CONTINUE), main_screen, "the main screen")
+                self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
+                self.go(p, click(*HELP_MENU_CLOSE), menu_closed, "the Help menu closed")
+                figures.append(figure + (p.peak_kib(),))
+                p.stop()
+            (a, b) = figures
+            start.append((a[0], b[0]))
+            size.append((a[1], b[1]))
+            writes.append((a[2], b[2]))
+            peak.append((a[3], b[3]))
+        ref = "the replay: the same cells and colours, plain ncursesw in C"
+        self.paired_row("start to the complete About box", start, "ms", ref)
+        self.paired_row("bytes sent for the first screen", size, "bytes", ref)
+        self.paired_row("write(2) calls up to the first screen (set-up included)", writes,
+                        "calls", ref)
+        self.paired_row("peak memory (VmHWM) after start and the Help menu opened and closed",
+                        peak, "KiB", ref)
 
     @staticmethod
     def go(p, data, until, what):
         p.send(data)
         return p.settle(until, what=what)
 
-    def click_text(self, p, text, until, what):
-        where = p.screen.find(text)
-        if where is None:
-            raise RuntimeError(f"'{text}' is not on the screen\n{p.screen.dump()}")
-        return self.go(p, click(*where), until, what)
-
-    def to_main(self, p):
-        self.go(p, click(*CONTINUE), main_screen, "the main screen")
-
-    def league_item(self, p, caption, until, what):
-        self.go(p, click(*LEAGUE_MENU), lambda s: s.shows(caption), "the League menu")
-        self.click_text(p, caption, until, what)
-
-    def back_to_main(self, p):
-        self.click_text(p, "Main Menu", main_screen, "the main screen")
-
-    # Each screen kind: how to reach its wait from the main screen and how to leave it.
-    def enter_popup(self, p):
-        self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
-
-    def leave_popup(self, p):
-        self.go(p, click(*HELP_MENU_CLOSE), menu_closed, "the Help menu closed")
-
-    def enter_table(self, p):
-        self.league_item(p, "View league table", lambda s: s.shows("Stripe Colour"),
-                         "the league table")
-
-    def enter_deduction(self, p):
-        self.league_item(p, "Deduct league points", lambda s: s.shows("Points Deducted"),
-                         "the deductions screen")
-        self.click_text(p, "Change Number", lambda s: s.shows("Choose Team"),
-                        "the team chooser")
-        column, row = p.screen.find("Choose Team")
-        self.go(p, click(column, row + 2), lambda s: s.shows("Deduct how many points?"),
-                "the deduction box")
-
-    def leave_deduction(self, p):
-        # The first team's deduction entered again as it was (none), then back.
-        self.go(p, b"0\r", lambda s: not s.shows("Deduct how many points?"),
-                "the deduction box closed")
-        self.back_to_main(p)
-
-    def enter_score_box(self, p):
-        self.go(p, click(*FIXTURES_MENU), lambda s: s.shows("View fixtures for a date"),
-                "the Fixtures menu")
-        self.click_text(p, "View fixtures for a date", lambda s: s.shows("Fixtures for"),
-                        "the date screen")
-        self.go(p, click(*date_entry.ENTER_RESULTS),
-                lambda s: s.shows("Enter the Match Result"), "the score entry box")
-
-    def leave_score_box(self, p):
-        # Escape skips each match the date still offers, one box after another.
-        for _ in range(date_entry.PER_DATE):
-            if not p.screen.shows("Enter the Match Result"):
-                break
-            p.send(b"\x1b")
-            p.settle(lambda s: p.last_output is not None, quiet=0.3, what="the next box")
-        self.back_to_main(p)
-
-    def enter_help(self, p):
-        self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
-        self.click_text(p, "Pitchkeeper Help", lambda s: s.shows("Exit Help"),
-                        "the help viewer")
-
-    def leave_help(self, p):
-        self.click_text(p, "Exit Help", main_screen, "the main screen")
-
-    # --- measures ----------------------------------------------------------------------------
-
-    def start_and_memory(self):
-        """Start to the first complete screen, its bytes, and peak memory after a short tour
-        (help viewer, league table), beside the minimal ncurses program."""
-        start = ([], [])
-        size = ([], [])
-        peak = ([], [])
-        for _ in range(self.pairs):
-            p = self.program()
-            start[0].append((p.first_screen - p.started) * 1000)
-            size[0].append(p.bytes)
-            if not hasattr(self, "about_screen"):
-                self.about_screen = pt.snapshot(p.screen)
-            self.to_main(p)
-            self.enter_help(p)
-            self.leave_help(p)
-            self.enter_table(p)
-            self.back_to_main(p)
-            peak[0].append(p.peak_kib())
-            p.stop()
-
-            m = self.minimal()
-            start[1].append((m.first_screen - m.started) * 1000)
-            size[1].append(m.bytes)
-            peak[1].append(m.peak_kib())
-            m.stop()
-        ref = "minimal ncurses program, comparable coloured 80 x 50 screen"
-        self.row("start to the first complete screen (About box)", med(start[0]),
-                 med(start[1]), "ms", ref)
-        self.row("bytes sent for the first screen", med(size[0]), med(size[1]), "bytes", ref)
-        self.row("peak memory (VmHWM) after start, help viewer and league table",
-                 med(peak[0]), med(peak[1]), "KiB", ref)
-
-    def clicks_and_bytes(self, p, cat):
-        """Click to the changed screen beside a plain echo of the same bytes, and the bytes
-        sent for opening and closing the Help menu beside the cells that change."""
-        lat_open, lat_close, echo_open, echo_close = [], [], [], []
-        bytes_open, bytes_close = [], []
-        for i in range(self.pairs):
-            before = p.bytes
-            sent = p.send(click(*HELP_MENU))
-            lat_open.append((p.settle(menu_open, what="the Help menu") - sent) * 1000)
-            bytes_open.append(p.bytes - before)
-            if i == 0:
-                self.menu_screen = pt.snapshot(p.screen)
-            echo_open.append(self.echo_time(cat, click(*HELP_MENU)))
-
-            before = p.bytes
-            sent = p.send(press(*HELP_MENU_CLOSE) + release(*HELP_MENU_CLOSE))
-            lat_close.append((p.settle(menu_closed, what="the menu closed") - sent) * 1000)
-            bytes_close.append(p.bytes - before)
-            if i == 0:
-                self.main_screen_after = pt.snapshot(p.screen)
-            echo_close.append(self.echo_time(cat, click(*HELP_MENU_CLOSE)))
-        echo = "the same mouse bytes echoed by cat through the same harness"
-        self.row("click to the changed screen: Help menu open", med(lat_open), med(echo_open),
-                 "ms", echo)
-        self.row("click to the changed screen: Help menu closed", med(lat_close),
-                 med(echo_close), "ms", echo)
-        cells_open, cells_close = self.changed_cells()
-        cells = "cells that change (video memory before and after)"
-        self.row("bytes sent to open the Help menu", med(bytes_open), cells_open,
-                 "bytes / cells", cells)
-        self.row("bytes sent to close the Help menu", med(bytes_close), cells_close,
-                 "bytes / cells", cells)
-
     @staticmethod
-    def echo_time(cat, data):
-        before = cat.bytes
-        sent = cat.send(data)
-        done = cat.settle(lambda s: cat.bytes >= before + len(data), quiet=0.01,
-                          what="the echo")
-        return (done - sent) * 1000
+    def timed(p, data, until, what):
+        """Sends input; returns ms to the answer's last byte, its bytes and its writes."""
+        p.settle(quiet=0.02)
+        bytes_before, writes_before = p.bytes, p.writes()
+        sent = p.send(data)
+        last = p.settle(until, what=what)
+        return (last - sent) * 1000, p.bytes - bytes_before, p.writes() - writes_before
 
-    def changed_cells(self):
-        """Cells the Help menu changes when it opens and when it closes, counted in video
-        memory by the headless program; checked against what the terminal showed."""
-        d = self.league_dir()
-        steps = [f"click:{CONTINUE[0]},{CONTINUE[1]}"]
-        opened = steps + [f"click:{HELP_MENU[0]},{HELP_MENU[1]}"]
-        closed = opened + [f"press:{HELP_MENU_CLOSE[0]},{HELP_MENU_CLOSE[1]}",
-                           f"release:{HELP_MENU_CLOSE[0]},{HELP_MENU_CLOSE[1]}"]
-        main, menu, after = (self.dump(d, s) for s in (steps, opened, closed))
-        for name, memory, shown in (("About box", self.dump(d, []), self.about_screen),
-                                    ("Help menu", menu, self.menu_screen),
-                                    ("main screen", after, self.main_screen_after)):
-            wrong = disagreeing_cells(memory, shown)
-            if wrong:
-                self.notes.append(f"the terminal showed {wrong} cells of the {name} unlike "
-                                  "video memory")
-        return cells_between(main, menu), cells_between(menu, after)
+    def clicks(self, p, r):
+        """Click to the changed screen, its bytes and its write(2) calls, the Help menu
+        opened and closed, each beside the replay answering the same click."""
+        steps = (("opened", click(*HELP_MENU), menu_open),
+                 ("closed", click(*HELP_MENU_CLOSE), menu_closed))
+        results = {name: ([], [], []) for name, _, _ in steps}
+        for _ in range(self.pairs):
+            for name, data, until in steps:
+                a = self.timed(p, data, until, f"the Help menu {name}")
+                b = self.timed(r, data, until, f"the replayed Help menu {name}")
+                for i in range(3):
+                    results[name][i].append((a[i], b[i]))
+        ref = "the replay answering the same click"
+        for name, _, _ in steps:
+            latency, size, writes = results[name]
+            self.paired_row(f"click to the changed screen: Help menu {name}", latency, "ms",
+                            ref)
+            self.paired_row(f"bytes sent: Help menu {name}", size, "bytes", ref)
+            self.paired_row(f"write(2) calls for the frame: Help menu {name}", writes, "calls",
+                            ref)
+        self.row("cells that change: Help menu opened / closed", self.cells_open,
+                 self.cells_close, "cells", "(not a ratio: the two counts)", ratios=[])
 
-    def dump(self, d, steps):
-        out = subprocess.run([self.args.dump] + steps, cwd=d, check=True, capture_output=True,
-                             text=True).stdout.strip()
-        return bytes.fromhex(out)
-
-    def motion_cpu(self, p, cat):
+    def motion_cpu(self, p, r_main, r_items):
         """CPU per mouse motion report: over the main screen (nothing changes) and across
-        the Help menu's items (the highlight moves at each report), beside cat echoing the
-        same reports."""
+        the Help menu's items (the highlight moves at each report), beside the replay."""
         n = self.args.motions
         plain = [motion(2 + i % 60, 20 + i % 20) for i in range(n)]
         items = [motion(*HELP_MENU_ITEMS[i % 3]) for i in range(n)]
-        for label, reports, opened in (("main screen waiting", plain, False),
-                                       ("across the Help menu's items", items, True)):
+        self.go(r_items, click(*CONTINUE), main_screen, "the replayed main screen")
+        self.go(r_items, click(*HELP_MENU), menu_open, "the replayed Help menu")
+        self.go(r_main, click(*CONTINUE), main_screen, "the replayed main screen")
+        for label, reports, ref, opened in (("main screen waiting", plain, r_main, False),
+                                            ("across the Help menu's items", items, r_items,
+                                             True)):
             if opened:
-                self.enter_popup(p)
-            ours, ref = [], []
+                self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
+            pairs = []
             for _ in range(self.pairs):
-                ours.append(self.cpu_per_report(p, reports))
-                ref.append(self.cpu_per_report(cat, reports))
+                pairs.append((self.cpu_per_report(p, reports),
+                              self.cpu_per_report(ref, reports)))
             if opened:
-                self.go(p, motion(60, 30), lambda s: True, "the pointer off the menu")
-                self.leave_popup(p)
-            self.row(f"CPU per mouse motion report, {label}", med(ours), med(ref), "µs",
-                     "cat echoing the same reports")
+                self.go(p, motion(*OFF_MENU), lambda s: True, "the pointer off the menu")
+                self.go(p, click(*HELP_MENU_CLOSE), menu_closed, "the Help menu closed")
+            self.paired_row(f"CPU per mouse motion report, {label}", pairs, "µs",
+                            "the replay drawing the same changes")
 
     @staticmethod
     def cpu_per_report(proc, reports):
@@ -289,13 +286,11 @@ class Bench:
         return (proc.cpu_ns() - before) / len(reports) / 1000
 
     def idle_cpu(self, p, ref):
-        """CPU while each kind of screen waits, for the program's own process, beside the
-        minimal ncurses program waiting for a key."""
+        """CPU while each kind of screen waits, beside the replay waiting for input."""
         screens = [
             ("main menu", None, None),
             ("a pop-up menu (Help)", self.enter_popup, self.leave_popup),
             ("league table", self.enter_table, self.back_to_main),
-            ("deduction box (waiting for a key)", self.enter_deduction, self.leave_deduction),
             ("score entry box (waiting for a key)", self.enter_score_box,
              self.leave_score_box),
             ("help viewer", self.enter_help, self.leave_help),
@@ -305,14 +300,14 @@ class Bench:
             if enter:
                 enter(p)
             p.drain(0.1)
-            ours, theirs = [], []
+            pairs = []
             for _ in range(self.pairs):
-                ours.append(self.cpu_while_idle(p, span))
-                theirs.append(self.cpu_while_idle(ref, span))
+                pairs.append((self.cpu_while_idle(p, span), self.cpu_while_idle(ref, span)))
             if leave:
                 leave(p)
-            self.row(f"idle CPU, {label}", med(ours), med(theirs), "µs per s",
-                     "minimal ncurses program waiting for a key")
+            self.row(f"idle CPU, {label}", med([a for a, _ in pairs]),
+                     med([b for _, b in pairs]), "µs per s", "the replay waiting for input",
+                     ratios=[])
 
     @staticmethod
     def cpu_while_idle(proc, span):
@@ -322,67 +317,189 @@ class Bench:
             proc.pump(end - time.perf_counter())
         return (proc.cpu_ns() - before) / span / 1000
 
-    def season(self, cat):
-        """Every result of a 20-team season typed into the score entry box of the date
-        screen, each beside the same two keys echoed by cat."""
-        dates = 2 if self.args.quick else date_entry.DATES
-        r = date_entry.enter_season(self.args.prog, self.args.sample, env=self.env, echo=cat,
-                                    dates=dates)
-        n = len(r["times"])
-        self.row(f"a 20-team season through the date screen ({n} results): time per result "
-                 f"beyond the {date_entry.PAUSE_MS} ms pause", med(r["times"]), med(r["echo"]),
-                 "ms", "the same two keys echoed by cat through the same harness")
-        self.row("the same season: bytes sent per result", med(r["bytes"]), med(r["cells"]),
-                 "bytes / cells", "cells that change on the terminal")
+    # Moving about the screens for the idle figures.
+    def click_text(self, p, text, until, what):
+        where = p.screen.find(text)
+        if where is None:
+            raise RuntimeError(f"'{text}' is not on the screen\n{p.screen.dump()}")
+        return self.go(p, click(*where), until, what)
+
+    def back_to_main(self, p):
+        self.click_text(p, "Main Menu", main_screen, "the main screen")
+
+    def enter_popup(self, p):
+        self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
+
+    def leave_popup(self, p):
+        self.go(p, click(*HELP_MENU_CLOSE), menu_closed, "the Help menu closed")
+
+    def enter_table(self, p):
+        self.go(p, click(16, 1), lambda s: s.shows("View league table"), "the League menu")
+        self.click_text(p, "View league table", lambda s: s.shows("Stripe Colour"),
+                        "the league table")
+
+    def enter_score_box(self, p):
+        self.go(p, click(5, 1), lambda s: s.shows("View fixtures for a date"),
+                "the Fixtures menu")
+        self.click_text(p, "View fixtures for a date", lambda s: s.shows("Fixtures for"),
+                        "the date screen")
+        self.go(p, click(*date_entry.ENTER_RESULTS),
+                lambda s: s.shows("Enter the Match Result"), "the score entry box")
+
+    def leave_score_box(self, p):
+        # Escape skips each match the date still offers, one box after another.
+        for _ in range(date_entry.PER_DATE):
+            if not p.screen.shows("Enter the Match Result"):
+                break
+            p.send(b"\x1b")
+            p.settle(quiet=0.3, what="the next box")
+        self.back_to_main(p)
+
+    def enter_help(self, p):
+        self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
+        self.click_text(p, "Pitchkeeper Help", lambda s: s.shows("Exit Help"),
+                        "the help viewer")
+
+    def leave_help(self, p):
+        self.click_text(p, "Exit Help", main_screen, "the main screen")
+
+    def season(self):
+        """Results typed into the date screen's score box: the program's own time per result
+        (the time to each of its two answers' last byte, the pause between them measured and
+        left out), beside the replay of the same answers with its own pause."""
+        dates = self.args.season_dates
+        ours = date_entry.enter_season(self.args.prog, self.args.sample, env=self.env,
+                                       dates=dates, frames=pt.Frames())
+        frames = ours["frames"].write(os.path.join(self.frames_dir, "season"))
+        ref = date_entry.enter_season(self.args.replay, None, env=self.env, dates=dates,
+                                      replay=frames)
+        n = len(ours["times"])
+        pairs = list(zip(ours["times"], ref["times"]))
+        what = "the replay of the same answers"
+        self.paired_row(f"a result typed into the date screen ({n} results of {dates} dates): "
+                        "the program's own time", pairs, "ms", what)
+        self.paired_row("the pause after a result, as measured", list(zip(ours["pauses"],
+                                                                          ref["pauses"])),
+                        "ms", f"{what} ({date_entry.PAUSE_MS} ms asked)")
+        self.paired_row("bytes sent per result", list(zip(ours["bytes"], ref["bytes"])),
+                        "bytes", what)
+        self.paired_row("write(2) calls per result (two frames)",
+                        list(zip(ours["writes"], ref["writes"])), "calls", what)
+
+    def exit_time(self, cat):
+        """The Exit button to the end of the process, and the part of it spent waiting for
+        input in flight, beside the replay leaving and a round trip through cat."""
+        total, wait = [], []
+        for _ in range(self.pairs):
+            p = self.program()
+            self.go(p, click(*CONTINUE), main_screen, "the main screen")
+            p.settle(quiet=0.05)
+            sent = p.send(click(*EXIT))
+            while not p.ended:
+                p.pump(0.5)
+            chunks = p.chunks_since(sent)
+            # Mouse reporting switched off, then the wait, then curses' own tear-down.
+            asked = next((t for t, d in chunks if b"\x1b[?1000l" in d), None)
+            after = next((t for t, d in chunks if asked is not None and t > asked), None)
+            p.stop()
+            r = self.replay(self.clicks_frames)
+            r.settle(quiet=0.05)
+            r_sent = time.perf_counter()
+            r.stop()
+            r_end = r.ended_at if r.ended else time.perf_counter()
+            total.append(((p.ended_at - sent) * 1000, (r_end - r_sent) * 1000))
+            if asked is not None and after is not None:
+                wait.append(((after - asked) * 1000, self.echo_time(cat, b"\x1b[0n")))
+        self.exit_pairs = (total, wait)
+
+    def exit_rows(self):
+        """Exit's rows, once the core's plain save is known: the replay leaves with nothing
+        to save, so the same bytes saved plainly are added to its time."""
+        total, wait = self.exit_pairs
+        save = med(self.core_runs.get("SaveLeaguePlain", [])) or 0
+        total = [(a, b + save / 1000) for a, b in total]
+        self.paired_row("Exit to the end of the process (the save included)", total, "ms",
+                        "the replay leaving at SIGTERM, plus the same three files saved "
+                        "plainly (write, fsync, rename)")
+        self.paired_row("of which the wait for input in flight", wait, "ms",
+                        "one round trip of four bytes through cat")
+
+    @staticmethod
+    def echo_time(cat, data):
+        before = cat.bytes
+        sent = cat.send(data)
+        done = cat.settle(lambda s: cat.bytes >= before + len(data), quiet=0.01,
+                          what="the echo")
+        return (done - sent) * 1000
 
     def core(self):
-        """The league core under Google Benchmark, repetitions interleaved at random."""
+        """The league core under Google Benchmark: each measure beside plain arrays doing the
+        same sums, repetitions interleaved at random and paired in order."""
+        self.core_runs = {}
         if not self.args.core or not os.path.exists(self.args.core):
-            self.rows.append(("league core (Google Benchmark)", None, None, "",
+            self.rows.append(("league core (Google Benchmark)", None, None, None, "",
                               "not built: Google Benchmark is not installed"))
             return
-        reps = max(self.pairs, 1)
+        reps = max(self.pairs, 3)
         out = subprocess.run(
             [self.args.core, f"--benchmark_repetitions={reps}",
              "--benchmark_enable_random_interleaving=true",
              f"--benchmark_min_time={self.args.core_min_time}",
-             "--benchmark_format=json", "--benchmark_report_aggregates_only=true"],
+             "--benchmark_format=json"],
             check=True, capture_output=True, text=True).stdout
-        medians = {}
+        runs = {}
         for b in json.loads(out)["benchmarks"]:
-            if b.get("aggregate_name") == "median":
-                scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
-                medians[b["run_name"].split("/")[0]] = b["real_time"] * scale
-        for measure, ours, ref, unit, ref_is in (
-                ("posting all 552 results of a 24-team season and sorting the table",
-                 "PostAndSortSeason", "PostAndSortSeasonPlain", "µs",
-                 "the same sums in plain arrays and std::stable_sort"),
-                ("certainty tests for every position of a 24-team table",
-                 "CertaintyTests", "SortTableOnce", "µs", "one SortTable of the same table"),
+            if b.get("run_type") != "iteration":
+                continue
+            scale = {"ns": 1e-3, "us": 1.0, "ms": 1e3, "s": 1e6}[b["time_unit"]]
+            runs.setdefault(b["run_name"].split("/")[0], []).append(b["real_time"] * scale)
+        self.core_runs = runs
+        plain = "plain arrays: the same sums, std::stable_sort, the same tests"
+        for measure, ours, ref, ref_is in (
+                ("posting all 552 results of a 24-team season, sorting and every mark",
+                 "SeasonPostSortMarks", "SeasonPostSortMarksPlain", plain),
+                ("  posting all 552 results", "PostSeason", "PostSeasonPlain", plain),
+                ("  sorting the table once", "SortTable", "SortTablePlain", plain),
+                ("  the marks: champions, promotion, relegation for every position",
+                 "Marks", "MarksPlain", plain),
                 ("reading a 24-team league (four files)", "ReadLeague", "ReadLeaguePlain",
-                 "µs", "reading the same files with read()"),
+                 "reading the same files with read()"),
                 ("saving a 24-team league (three files, flushed to disk)", "SaveLeague",
-                 "SaveLeaguePlain", "µs", "the same bytes: write, fsync, rename")):
-            self.row(measure, medians.get(ours), medians.get(ref), unit, ref_is)
+                 "SaveLeaguePlain", "the same bytes: write, fsync, rename")):
+            a, b = runs.get(ours, []), runs.get(ref, [])
+            self.paired_row(measure, list(zip(a, b)), "µs", ref_is)
 
     # --- the table ---------------------------------------------------------------------------
 
     def print_table(self):
         load = os.getloadavg()
+        pinned = f"pinned to CPUs {self.args.cpus}" if self.args.cpus else "not pinned"
         print(f"Pitchkeeper benchmarks, {datetime.date.today()}, {platform.machine()}, "
-              f"{os.cpu_count()} CPUs, load {load[0]:.1f}; TERM={pt.TERM} on a pseudo-terminal "
-              f"of {pt.COLUMNS} x {pt.ROWS}; medians of {self.pairs} interleaved pairs.")
+              f"{os.cpu_count()} CPUs, load {load[0]:.1f}, {pinned}; TERM={pt.TERM} on a "
+              f"pseudo-terminal of {pt.COLUMNS} x {pt.ROWS}; medians of {self.pairs} "
+              "interleaved pairs; ratio: median of the pair-by-pair ratios [interquartile "
+              "range].")
         print()
-        print("| measure | Pitchkeeper | reference | unit | reference is |")
-        print("|---|---:|---:|---|---|")
-        for measure, ours, ref, unit, ref_is in self.rows:
-            print(f"| {measure} | {fmt(ours)} | {fmt(ref)} | {unit} | {ref_is} |")
+        print("| measure | Pitchkeeper | reference | ratio [IQR] | unit | reference is |")
+        print("|---|---:|---:|---:|---|---|")
+        for measure, ours, ref, ratios, unit, ref_is in self.rows:
+            print(f"| {measure} | {fmt(ours)} | {fmt(ref)} | {fmt_ratio(ratios)} | {unit} "
+                  f"| {ref_is} |")
+        print("| journal cost per result | – | – | – | µs | not on this branch: the change "
+              "journal's own benchmark fills it |")
         for note in self.notes:
             print(f"\nNote: {note}.")
 
 
 def med(values):
     return statistics.median(values) if values else None
+
+
+def quartiles(values):
+    if len(values) < 2:
+        return values[0], values[0]
+    q = statistics.quantiles(values, n=4, method="inclusive")
+    return q[0], q[2]
 
 
 def fmt(v):
@@ -397,8 +514,13 @@ def fmt(v):
     return f"{v:.2f}"
 
 
-def cells_between(a, b):
-    return sum(1 for i in range(0, len(a), 2) if a[i:i + 2] != b[i:i + 2])
+def fmt_ratio(ratios):
+    if not ratios:
+        return "–"
+    if len(ratios) == 1:
+        return f"{ratios[0]:.2f}x"
+    lo, hi = quartiles(ratios)
+    return f"{statistics.median(ratios):.2f}x [{lo:.2f}–{hi:.2f}]"
 
 
 def glyph(byte):
@@ -421,16 +543,18 @@ def disagreeing_cells(memory, shown):
 def parse():
     a = argparse.ArgumentParser(description=__doc__)
     a.add_argument("--prog", required=True)
-    a.add_argument("--minimal", required=True)
-    a.add_argument("--dump", required=True)
+    a.add_argument("--replay", required=True)
     a.add_argument("--core")
+    a.add_argument("--dump", help="pk_screen_dump, to check the captures")
     a.add_argument("--sample", required=True)
+    a.add_argument("--cpus", help="the CPUs bench/run.sh pinned the run to (for the heading)")
     a.add_argument("--quick", action="store_true", help="a few pairs only, to try it out")
     args = a.parse_args()
     args.pairs = 5 if args.quick else 20
     args.motions = 20 if args.quick else 50
-    args.idle_seconds = 0.1 if args.quick else 0.5
-    args.core_min_time = 0.01 if args.quick else 0.1
+    args.idle_seconds = 0.1 if args.quick else 0.3
+    args.core_min_time = 0.01 if args.quick else 0.05
+    args.season_dates = 1 if args.quick else 4
     return args
 
 
@@ -438,24 +562,33 @@ def run():
     args = parse()
     b = Bench(args)
     try:
+        print("capturing the screens for the replay ...", file=sys.stderr)
+        b.capture()
         print("start-up and memory ...", file=sys.stderr)
         b.start_and_memory()
-        p, ref, cat = b.program(), b.minimal(), b.echo()
+        p = b.program()
+        ref = b.replay(b.clicks_frames)
+        r_main, r_items = b.replay(b.motion_frames), b.replay(b.items_frames)
+        cat = b.echo()
         try:
-            b.to_main(p)
-            print("clicks and bytes ...", file=sys.stderr)
-            b.clicks_and_bytes(p, cat)
+            b.go(p, click(*CONTINUE), main_screen, "the main screen")
+            b.go(ref, click(*CONTINUE), main_screen, "the replayed main screen")
+            print("clicks, bytes and writes ...", file=sys.stderr)
+            b.clicks(p, ref)
             print("mouse motion ...", file=sys.stderr)
-            b.motion_cpu(p, cat)
+            b.motion_cpu(p, r_main, r_items)
             print("idle CPU ...", file=sys.stderr)
             b.idle_cpu(p, ref)
-            print("a season through the date screen ...", file=sys.stderr)
-            b.season(cat)
+            print("exit ...", file=sys.stderr)
+            b.exit_time(cat)
         finally:
-            for proc in (p, ref, cat):
+            for proc in (p, ref, r_main, r_items, cat):
                 proc.stop()
+        print("results through the date screen ...", file=sys.stderr)
+        b.season()
         print("league core ...", file=sys.stderr)
         b.core()
+        b.exit_rows()
         b.print_table()
     finally:
         b.cleanup()

@@ -1,8 +1,8 @@
-// The league core under Google Benchmark, each measure beside a plain yardstick:
-//   - posting every result of a 24-team season and sorting the table, beside the same sums
-//     into plain arrays and a std::stable_sort;
-//   - the certainty tests behind the table's marks (champions, promotion, relegation) for
-//     every position, beside one SortTable;
+// The league core under Google Benchmark, each measure beside plain arrays doing the same
+// work:
+//   - posting every result of a 24-team season, sorting the table and working out every
+//     mark (champions, promotion, relegation), whole and step by step, beside the same sums
+//     into plain arrays, a std::stable_sort by the same rule and the same certainty tests;
 //   - reading a league's four files, and saving its table, scores and information files,
 //     beside reading and writing the same bytes with POSIX calls (the save flushed to disk
 //     the same way: temporary file, fsync, rename, fsync of the directory).
@@ -111,7 +111,30 @@ void PostMostOfSeason() {
     standings::SortTable();
 }
 
-void PostAndSortSeason(benchmark::State& state) {
+// What the table screen asks for its marks: champions at the top, promotion in the top
+// places, relegation in the bottom ones, for every position.
+int Marks() {
+    const auto& p = league::Current().params;
+    int marks = 0;
+    for (int position = 1; position <= Teams; ++position) {
+        if (position == 1) marks += standings::ChampionsDecided() ? 1 : 0;
+        if (position > p.teamCount - p.relegationPlaces) {
+            marks += standings::RelegationDecided(position) ? 1 : 0;
+        } else if (position <= p.promotionPlaces) {
+            marks += standings::PromotionDecided(position) ? 1 : 0;
+        }
+    }
+    return marks;
+}
+
+void ResetOrder() {
+    for (int p = 1; p <= Teams; ++p) {
+        league::Current().tableOrder[static_cast<std::size_t>(p)] =
+            static_cast<league::TeamNumber>(p);
+    }
+}
+
+void SeasonPostSortMarks(benchmark::State& state) {
     SetUpLeague();
     const std::vector<Result> results = Season();
     for (auto _ : state) {
@@ -120,76 +143,162 @@ void PostAndSortSeason(benchmark::State& state) {
             posting::PostResult(r.home, r.away, r.homeGoals, r.awayGoals);
         }
         standings::SortTable();
-        benchmark::DoNotOptimize(league::Current().tableOrder);
+        benchmark::DoNotOptimize(Marks());
     }
 }
 
-// The yardstick: the same counts summed into plain arrays, then a library sort.
-void PostAndSortSeasonPlain(benchmark::State& state) {
+void PostSeason(benchmark::State& state) {
+    SetUpLeague();
     const std::vector<Result> results = Season();
-    struct Row {
-        int won, drawn, lost, goalsFor, goalsAgainst, points;
-    };
     for (auto _ : state) {
-        std::array<std::array<Row, 3>, Teams + 1> rows{};  // home, away, overall
+        league::ResetTeamRecords();
         for (const Result& r : results) {
-            auto add = [&](int team, int side, int scored, int conceded) {
-                for (Row* row :
-                     {&rows[static_cast<std::size_t>(team)][static_cast<std::size_t>(side)],
-                      &rows[static_cast<std::size_t>(team)][2]}) {
-                    row->goalsFor += scored;
-                    row->goalsAgainst += conceded;
-                    row->won += scored > conceded;
-                    row->drawn += scored == conceded;
-                    row->lost += scored < conceded;
-                    row->points += scored > conceded ? 3 : scored == conceded;
-                }
-            };
-            add(r.home, 0, r.homeGoals, r.awayGoals);
-            add(r.away, 1, r.awayGoals, r.homeGoals);
+            posting::PostResult(r.home, r.away, r.homeGoals, r.awayGoals);
         }
-        std::array<int, Teams> order{};
-        for (int t = 0; t < Teams; ++t) order[static_cast<std::size_t>(t)] = t + 1;
-        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
-            const Row& x = rows[static_cast<std::size_t>(a)][2];
-            const Row& y = rows[static_cast<std::size_t>(b)][2];
-            if (x.points != y.points) return x.points > y.points;
-            const int dx = x.goalsFor - x.goalsAgainst;
-            const int dy = y.goalsFor - y.goalsAgainst;
-            if (dx != dy) return dx > dy;
-            return x.goalsFor > y.goalsFor;
-        });
-        benchmark::DoNotOptimize(order);
+        benchmark::DoNotOptimize(league::Current().teams);
     }
 }
 
-// What the table screen asks for its marks: champions at the top, promotion in the top
-// places, relegation in the bottom ones, for every position.
-void CertaintyTests(benchmark::State& state) {
-    SetUpLeague();
-    PostMostOfSeason();
-    const auto& p = league::Current().params;
-    for (auto _ : state) {
-        int marks = 0;
-        for (int position = 1; position <= Teams; ++position) {
-            if (position == 1) marks += standings::ChampionsDecided() ? 1 : 0;
-            if (position > p.teamCount - p.relegationPlaces) {
-                marks += standings::RelegationDecided(position) ? 1 : 0;
-            } else if (position <= p.promotionPlaces) {
-                marks += standings::PromotionDecided(position) ? 1 : 0;
-            }
-        }
-        benchmark::DoNotOptimize(marks);
-    }
-}
-
-void SortTableOnce(benchmark::State& state) {
+void SortTable(benchmark::State& state) {
     SetUpLeague();
     PostMostOfSeason();
     for (auto _ : state) {
+        ResetOrder();
         standings::SortTable();
         benchmark::DoNotOptimize(league::Current().tableOrder);
     }
+}
+
+void MarksOfTable(benchmark::State& state) {
+    SetUpLeague();
+    PostMostOfSeason();
+    for (auto _ : state) benchmark::DoNotOptimize(Marks());
+}
+
+// --- The yardstick: plain arrays ---------------------------------------------------------
+
+struct PlainRow {
+    int won, drawn, lost, goalsFor, goalsAgainst, points, played;
+};
+
+struct PlainTable {
+    std::array<std::array<PlainRow, 3>, Teams + 1> rows{};  // home, away, overall
+    std::array<int, Teams> order{};                         // position - 1 -> team
+};
+
+void PlainPost(PlainTable& t, const std::vector<Result>& results, std::size_t count) {
+    t.rows = {};
+    for (std::size_t i = 0; i < count; ++i) {
+        const Result& r = results[i];
+        auto add = [&](int team, int side, int scored, int conceded) {
+            for (PlainRow* row :
+                 {&t.rows[static_cast<std::size_t>(team)][static_cast<std::size_t>(side)],
+                  &t.rows[static_cast<std::size_t>(team)][2]}) {
+                row->goalsFor += scored;
+                row->goalsAgainst += conceded;
+                row->won += scored > conceded;
+                row->drawn += scored == conceded;
+                row->lost += scored < conceded;
+                row->points += scored > conceded ? 3 : scored == conceded;
+                row->played += 1;
+            }
+        };
+        add(r.home, 0, r.homeGoals, r.awayGoals);
+        add(r.away, 1, r.awayGoals, r.homeGoals);
+    }
+}
+
+const PlainRow& Overall(const PlainTable& t, int team) {
+    return t.rows[static_cast<std::size_t>(team)][2];
+}
+
+void PlainSort(PlainTable& t) {
+    for (int i = 0; i < Teams; ++i) t.order[static_cast<std::size_t>(i)] = i + 1;
+    std::stable_sort(t.order.begin(), t.order.end(), [&](int a, int b) {
+        const PlainRow& x = Overall(t, a);
+        const PlainRow& y = Overall(t, b);
+        if (x.points != y.points) return x.points > y.points;
+        const int dx = x.goalsFor - x.goalsAgainst;
+        const int dy = y.goalsFor - y.goalsAgainst;
+        if (dx != dy) return dx > dy;
+        if (x.goalsFor != y.goalsFor) return x.goalsFor > y.goalsFor;
+        return x.played < y.played;
+    });
+}
+
+// The same certainty tests as the standings module, for the same league: 2 promoted, 3
+// relegated, 3 points a win.
+int PlainMarks(const PlainTable& t) {
+    constexpr int games = 2 * (Teams - 1);
+    const auto at = [&](int position) -> const PlainRow& {
+        return Overall(t, t.order[static_cast<std::size_t>(position - 1)]);
+    };
+    const auto reach = [&](int challenger, int target) {
+        const PlainRow& c = at(challenger);
+        const PlainRow& g = at(target);
+        if (c.played < games) return g.points <= c.points + (games - c.played) * 3;
+        if (g.points == c.points) return g.played < games;
+        return g.points < c.points;
+    };
+    const auto able = [&](int position) {
+        int n = 0;
+        for (int i = position + 1; i <= Teams; ++i) n += reach(i, position) ? 1 : 0;
+        return n;
+    };
+    int marks = 0;
+    for (int position = 1; position <= Teams; ++position) {
+        if (position == 1) {
+            bool decided = true;
+            for (int i = 2; i <= Teams && decided; ++i) decided = !reach(i, 1);
+            marks += decided ? 1 : 0;
+        }
+        if (position > Teams - 3) {
+            marks += reach(position, Teams - 3) ? 0 : 1;
+        } else if (position <= 2) {
+            marks += 2 - position >= able(position) ? 1 : 0;
+        }
+    }
+    return marks;
+}
+
+void SeasonPostSortMarksPlain(benchmark::State& state) {
+    const std::vector<Result> results = Season();
+    PlainTable t;
+    for (auto _ : state) {
+        PlainPost(t, results, results.size());
+        PlainSort(t);
+        benchmark::DoNotOptimize(PlainMarks(t));
+    }
+}
+
+void PostSeasonPlain(benchmark::State& state) {
+    const std::vector<Result> results = Season();
+    PlainTable t;
+    for (auto _ : state) {
+        PlainPost(t, results, results.size());
+        benchmark::DoNotOptimize(t.rows);
+    }
+}
+
+PlainTable MostOfSeasonPlain() {
+    const std::vector<Result> results = Season();
+    PlainTable t;
+    PlainPost(t, results, results.size() - 3 * Teams);
+    PlainSort(t);
+    return t;
+}
+
+void SortTablePlain(benchmark::State& state) {
+    PlainTable t = MostOfSeasonPlain();
+    for (auto _ : state) {
+        PlainSort(t);
+        benchmark::DoNotOptimize(t.order);
+    }
+}
+
+void MarksPlain(benchmark::State& state) {
+    const PlainTable t = MostOfSeasonPlain();
+    for (auto _ : state) benchmark::DoNotOptimize(PlainMarks(t));
 }
 
 // --- Files ---------------------------------------------------------------------------------
@@ -312,10 +421,14 @@ void SaveLeaguePlain(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(PostAndSortSeason);
-BENCHMARK(PostAndSortSeasonPlain);
-BENCHMARK(CertaintyTests);
-BENCHMARK(SortTableOnce);
+BENCHMARK(SeasonPostSortMarks);
+BENCHMARK(SeasonPostSortMarksPlain);
+BENCHMARK(PostSeason);
+BENCHMARK(PostSeasonPlain);
+BENCHMARK(SortTable);
+BENCHMARK(SortTablePlain);
+BENCHMARK(MarksOfTable)->Name("Marks");
+BENCHMARK(MarksPlain);
 BENCHMARK(ReadLeague);
 BENCHMARK(ReadLeaguePlain);
 BENCHMARK(SaveLeague)->UseRealTime();

@@ -1,17 +1,17 @@
 #!/usr/bin/env python3
 """Enters every result of a 20-team season (380 matches) through "View fixtures for a date"
-on a pseudo-terminal of 80 x 50 and reports, per result, the time beyond the box's 200 ms
-pause and the bytes the program sent to the terminal. A measurement, not a test: nothing here
-passes or fails. bench/run.sh puts its figures in the one table, each result beside a plain
-echo of the same two keys through the same harness, taken in turn with it.
+on a pseudo-terminal of 80 x 50 and reports, per result, the program's own time and the
+bytes it sent to the terminal. A measurement, not a test: nothing here passes or fails.
+bench/run.sh puts its figures in the one table, beside the replay of the same screens.
 
 The league is the bundled sample with its scores cleared and its table zeroed, opening on
 the season's first match date. For each date: "Enter~Results", then one box per match,
 answered with both digits at once as soon as the box is drawn; then "Next Date".
 
-A result's time runs from writing its two keys to the last byte of the program's answer
-(the next box, or after a date's last match the sorted, redrawn list), read from the
-pseudo-terminal; the figure given is that time less the 200 ms pause.
+A result gets two answers: the score shown in the box at once, then, after the box's 200 ms
+pause, the next box (or after a date's last match the sorted, redrawn list). The program's
+own time is from writing the keys to the first answer's last byte, plus the second answer
+from its first byte to its last; the pause between them is measured, not assumed.
 
 Usage: bench/date_entry.py [PATH-TO-PITCHKEEPER]   (default build/pitchkeeper)
 """
@@ -59,62 +59,79 @@ def go(p, data, until, what):
     return p.settle(until, what=what)
 
 
-def echo_time(cat, data):
-    before = cat.bytes
-    sent = cat.send(data)
-    done = cat.settle(lambda s: cat.bytes >= before + len(data), quiet=0.01, what="the echo")
-    return (done - sent) * 1000
-
-
-def enter_season(prog, sample, env=None, echo=None, dates=DATES):
-    """Enters the results of `dates` match dates. With `echo` (a Program running cat), each
-    result is followed by the same keys echoed through it. Returns lists per result: the
-    time beyond the pause (ms), the bytes sent, the cells changed on the terminal, and the
-    echo times."""
+def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None):
+    """Enters the results of `dates` match dates. With `frames` (a ptyterm.Frames), every
+    screen on the way is captured into it for the replay; with `replay` (a frames file),
+    `prog` is the replay program drawing them, given the same input. Returns lists per
+    result: the program's own time (ms from the keys to the last byte of the first answer,
+    plus the second answer's first to last byte), the pause between the two answers as
+    measured (ms), the bytes sent, the write(2) calls and the cells changed."""
     work = tempfile.mkdtemp(prefix="pk-bench-season-")
-    out = {"times": [], "bytes": [], "cells": [], "echo": []}
+    out = {"times": [], "pauses": [], "bytes": [], "writes": [], "cells": [],
+           "frames": frames}
+
+    def capture(trigger):
+        if frames is not None:
+            frames.add(trigger, p.screen.cells)
+
     try:
-        prepare(work, sample)
-        p = pt.Program([prog], cwd=work, env=env)
+        if replay is None:
+            prepare(work, sample)
+            p = pt.Program([prog], cwd=work, env=env)
+        else:
+            p = pt.Program([prog, replay], env=env)
         try:
             p.settle(lambda s: s.shows("Continue"), what="the About box")
-            go(p, pt.click(40, 33), lambda s: s.shows("Exit"), "the main screen")
-            go(p, pt.click(5, 1), lambda s: s.shows("View fixtures for a date"),
-               "the Fixtures menu")
-            go(p, pt.click(10, 5), lambda s: s.shows("Fixtures for"), "the date screen")
+            capture("start")
+            for where, until, what in (
+                    ((40, 33), lambda s: s.shows("Exit"), "the main screen"),
+                    ((5, 1), lambda s: s.shows("View fixtures for a date"), "the Fixtures menu"),
+                    ((10, 5), lambda s: s.shows("Fixtures for"), "the date screen")):
+                go(p, pt.click(*where), until, what)
+                capture("click")
             k = 0
             for d in range(dates):
                 go(p, pt.click(*ENTER_RESULTS), lambda s: s.shows("Enter the Match Result"),
                    "the score entry box")
+                capture("click")
                 for _ in range(PER_DATE):
                     keys = f"{(k * 7) % 5}{(k * 3) % 4}".encode()
                     before_bytes, before_cells = p.bytes, pt.snapshot(p.screen)
+                    before_writes = p.writes()
                     sent = p.send(keys)
-                    last = p.settle(lambda s: p.last_output - sent >= PAUSE_MS / 1000,
-                                    quiet=QUIET_S, what="the answer to a result")
-                    out["times"].append((last - sent) * 1000 - PAUSE_MS)
+                    first = p.settle(lambda s: (p.last_output or 0) > sent, quiet=QUIET_S,
+                                     what="the score in the box")
+                    capture(f"keys {len(keys)}")
+                    last = p.settle(lambda s: p.last_output - first >= PAUSE_MS / 2000,
+                                    quiet=QUIET_S, what="the answer after the pause")
+                    capture(f"pause {PAUSE_MS}")
+                    second = min(t for t, _ in p.chunks_since(first))
+                    out["times"].append(((first - sent) + (last - second)) * 1000)
+                    out["pauses"].append((second - first) * 1000)
                     out["bytes"].append(p.bytes - before_bytes)
+                    out["writes"].append(p.writes() - before_writes)
                     out["cells"].append(pt.changed_cells(before_cells, p.screen.cells))
-                    if echo is not None:
-                        out["echo"].append(echo_time(echo, keys))
                     k += 1
                 if p.screen.shows("Enter the Match Result"):
                     raise RuntimeError(f"date {d + 1}: a box is still open after "
                                        f"{PER_DATE} results")
                 go(p, pt.click(*NEXT_DATE), lambda s: True, "the next date")
-            go(p, pt.click(*RETURN), lambda s: s.shows("Exit"), "the main screen")
-            p.send(pt.click(*EXIT))
-            deadline = time.perf_counter() + 10
-            while not p.ended and time.perf_counter() < deadline:
-                p.pump(0.05)
+                capture("click")
+            if replay is None:
+                go(p, pt.click(*RETURN), lambda s: s.shows("Exit"), "the main screen")
+                p.send(pt.click(*EXIT))
+                deadline = time.perf_counter() + 10
+                while not p.ended and time.perf_counter() < deadline:
+                    p.pump(0.05)
         finally:
             p.stop()
-        if os.waitstatus_to_exitcode(p.status) != 0:
-            raise RuntimeError(f"the program ended with status {p.status}")
-        scores = open(os.path.join(work, "Scores.PRM")).read().split()
-        left = sum(1 for i in range(0, len(scores), 2) if scores[i] == "-1")
-        if left != (DATES - dates) * PER_DATE:  # the file lists every cell off the diagonal
-            raise RuntimeError(f"{left} matches without a score after {dates} dates")
+        if replay is None:
+            if os.waitstatus_to_exitcode(p.status) != 0:
+                raise RuntimeError(f"the program ended with status {p.status}")
+            scores = open(os.path.join(work, "Scores.PRM")).read().split()
+            left = sum(1 for i in range(0, len(scores), 2) if scores[i] == "-1")
+            if left != (DATES - dates) * PER_DATE:  # every cell off the diagonal
+                raise RuntimeError(f"{left} matches without a score after {dates} dates")
     finally:
         shutil.rmtree(work, ignore_errors=True)
     return out
@@ -131,9 +148,11 @@ def main():
     q = statistics.quantiles(times, n=10)
     print(f"{len(times)} results entered through 'View fixtures for a date' ({DATES} dates, "
           f"{TEAMS} teams)")
-    print(f"time per result beyond the {PAUSE_MS} ms pause: median "
-          f"{statistics.median(times):.2f} ms, mean {statistics.mean(times):.2f} ms, "
-          f"90th percentile {q[8]:.2f} ms, max {max(times):.2f} ms (from the pseudo-terminal)")
+    print(f"the program's own time per result (the {PAUSE_MS} ms pause measured and left "
+          f"out): median {statistics.median(times):.2f} ms, mean {statistics.mean(times):.2f} "
+          f"ms, 90th percentile {q[8]:.2f} ms, max {max(times):.2f} ms (from the "
+          "pseudo-terminal)")
+    print(f"the pause as measured: median {statistics.median(r['pauses']):.2f} ms")
     print(f"bytes sent to the terminal per result: median {statistics.median(sizes):.0f}, "
           f"mean {statistics.mean(sizes):.0f}, max {max(sizes)}; cells changed: median "
           f"{statistics.median(r['cells']):.0f}")

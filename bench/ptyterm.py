@@ -81,8 +81,9 @@ class Screen:
             self._char(ch)
 
     def _erase_cell(self):
-        fg, bg, _, _, _ = self.style
-        return (" ", (None, bg, False, False, False))
+        # The whole current style, as curses counts an erased cell; a terminal shows only
+        # its background, which is all _looks() compares.
+        return (" ", self.style)
 
     def _char(self, ch):
         if self.state == "esc":
@@ -328,6 +329,10 @@ def snapshot(screen):
 class Program:
     """A process on its own pseudo-terminal of 80 x 50, its output fed to a Screen.
 
+    Output is read as it comes and kept, with the time of each chunk; the emulator is fed
+    only when the screen is looked at, so its work never delays the reading and the time of
+    an answer's last byte is the time it came.
+
     `pid` is the process's own id (the child of the fork that executes the program), so CPU
     and memory figures are the program's and never another process of the same name."""
 
@@ -349,12 +354,23 @@ class Program:
                 os._exit(127)
         self.pid = pid
         self.fd = fd
-        self.screen = Screen()
+        self._screen = Screen()
+        self.pending = []  # chunks read but not yet fed to the emulator
+        self.chunks = []  # (perf_counter(), bytes) of every chunk read
         self.bytes = 0  # bytes read from the terminal so far
         self.last_output = None  # perf_counter() of the last chunk read
+        self.tail = b""  # the last bytes read, for a request split between reads
         self.ended = False
         self.rusage = None
         self.status = None
+
+    @property
+    def screen(self):
+        """What the terminal shows, once everything read so far is fed to the emulator."""
+        for data in self.pending:
+            self._screen.feed(data)
+        self.pending = []
+        return self._screen
 
     # --- output ----------------------------------------------------------------------------
 
@@ -374,28 +390,38 @@ class Program:
         now = time.perf_counter()
         if not data:
             self.ended = True
+            self.ended_at = now
             return False
+        self._answer(data)
         self.last_output = now
         self.bytes += len(data)
-        self.screen.feed(data)
+        self.chunks.append((now, data))
+        self.pending.append(data)
         return True
 
+    def _answer(self, data):
+        """Answers a status request (DSR 5) at once, as a terminal does."""
+        seen = self.tail + data
+        for _ in range(seen.count(b"\x1b[5n")):
+            os.write(self.fd, b"\x1b[0n")
+        self.tail = seen[-3:]
+
     def settle(self, until=lambda s: True, quiet=0.03, timeout=10.0, what="the screen"):
-        """Reads until `until`(screen) holds and then nothing comes for `quiet` seconds.
+        """Reads until nothing comes for `quiet` seconds and then `until`(screen) holds.
         Returns the time the last byte came (perf_counter), so the quiet wait is not timed.
         The quiet time counts from the call at the earliest: output still to come after
-        input just sent is waited for."""
+        input just sent is waited for. The screen is looked at only after a quiet spell."""
         begun = time.perf_counter()
         deadline = begun + timeout
         while True:
             now = time.perf_counter()
             if now > deadline:
                 raise TimeoutError(f"timed out waiting for {what}\n{self.screen.dump()}")
-            if until(self.screen):
-                since = now - max(begun, self.last_output or begun)
-                if since >= quiet:
-                    return self.last_output
+            since = now - max(begun, self.last_output or begun)
+            if since < quiet and not self.ended:
                 self.pump(quiet - since)
+            elif until(self.screen):
+                return self.last_output
             elif self.ended:
                 raise RuntimeError(f"the program ended while waiting for {what}")
             else:
@@ -404,6 +430,10 @@ class Program:
     def drain(self, quiet=0.03):
         while self.pump(quiet):
             pass
+
+    def chunks_since(self, t):
+        """The chunks read after perf_counter() time t."""
+        return [(when, data) for when, data in self.chunks if when > t]
 
     # --- input -----------------------------------------------------------------------------
 
@@ -421,6 +451,14 @@ class Program:
         """Time the process has been on a CPU, in nanoseconds."""
         with open(f"/proc/{self.pid}/schedstat") as f:
             return int(f.read().split()[0])
+
+    def writes(self):
+        """The write system calls the process has made so far (/proc/PID/io, syscw)."""
+        with open(f"/proc/{self.pid}/io") as f:
+            for line in f:
+                if line.startswith("syscw:"):
+                    return int(line.split()[1])
+        raise RuntimeError("no syscw in /proc/PID/io")
 
     def peak_kib(self):
         """The most memory the process has held since it began the program, in KiB: the
@@ -470,3 +508,50 @@ def click(column, row):
 
 def motion(column, row):
     return f"\x1b[<35;{column};{row}M".encode()
+
+
+# --- frames for the replay yardstick ---------------------------------------------------------
+
+class Frames:
+    """Screens captured from the emulator, written for bench/replay_ncurses.c: each frame the
+    cells that differ from the frame before it in the file (the first one, every cell), with
+    the input that brings it on ("start", "click", "report", "keys N", "pause MS"). The file
+    is binary, little-endian, so that reading it costs the replay next to nothing:
+    a frame is "F", the trigger (u8: 0 start, 1 click, 2 report, 3 keys, 4 pause), its
+    count (i32), the number of cells (u32), then each cell as row, column (u8), code point
+    (u32), foreground, background (i16, -1 the default) and attributes (u8: 1 bold, 2 blink,
+    4 reverse); "L" and a frame number (u32) says where to go on after the last frame."""
+
+    TRIGGERS = {"start": 0, "click": 1, "report": 2, "keys": 3, "pause": 4}
+
+    def __init__(self):
+        self.parts = []
+        self.count = 0
+        self.last = None
+
+    def add(self, trigger, cells):
+        kind, _, n = trigger.partition(" ")
+        changed = []
+        for r in range(ROWS):
+            for c in range(COLUMNS):
+                cell = cells[r][c]
+                if self.last is None or self.last[r][c] != cell:
+                    ch, (fg, bg, bold, blink, reverse) = cell
+                    attrs = (1 if bold else 0) | (2 if blink else 0) | (4 if reverse else 0)
+                    changed.append(struct.pack("<BBIhhB", r, c, ord(ch),
+                                               -1 if fg is None else fg,
+                                               -1 if bg is None else bg, attrs))
+        self.parts.append(struct.pack("<cBiI", b"F", self.TRIGGERS[kind], int(n or 0),
+                                      len(changed)))
+        self.parts.extend(changed)
+        self.last = [list(row) for row in cells]
+        self.count += 1
+        return self.count - 1
+
+    def loop(self, k):
+        self.parts.append(struct.pack("<cI", b"L", k))
+
+    def write(self, path):
+        with open(path, "wb") as f:
+            f.write(b"".join(self.parts))
+        return path

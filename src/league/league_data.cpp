@@ -17,40 +17,31 @@ void TeamName::Assign(const std::string& text) {
     std::copy_n(text.begin(), n, chars.begin());
 }
 
-League& Current() {
-    static League theLeague;
-    return theLeague;
-}
+// Nothing reads it from another file's static initialisers, so its own (none with GCC, whose
+// std::string starts empty at compile time) cannot come too late.
+League theLeague;
 
 void ResetTeamRecords() {
     League& lg = Current();
+    // Every index below follows from teamCount, so it is checked once, here.
     const int count = lg.params.teamCount;
+    if (count > MaxTeams) detail::OutOfRange(count, 0, MaxTeams, "TeamRecord");
     for (int t = 1; t <= count; ++t) {
-        TeamRecord& r = Team(t);
+        TeamRecord& r = lg.teams[static_cast<std::size_t>(t)];
         const TeamName keep = r.name;
         r = TeamRecord{};
         r.name = keep;
     }
     for (int p = 1; p <= count; ++p) {
-        rt::CheckRange(p, 1, MaxTeams, "ResetTeamRecords");
         lg.tableOrder[static_cast<std::size_t>(p)] = static_cast<TeamNumber>(p);
     }
 }
 
-TeamNumber TeamAt(int position) {
-    rt::CheckRange(position, 1, MaxTeams, "TableOrder");
-    return Current().tableOrder[static_cast<std::size_t>(position)];
+namespace detail {
+void OutOfRange(long value, long lo, long hi, const char* place) {
+    rt::CheckRange(value, lo, hi, place);  // stops, with the report's words for the value
+    rt::Fail(rt::RangeCheck, place);       // not reached: the value is outside lo..hi
 }
-
-TeamRecord& Team(int teamNumber) {
-    rt::CheckRange(teamNumber, 0, MaxTeams, "TeamRecord");
-    return Current().teams[static_cast<std::size_t>(teamNumber)];
-}
-
-FixtureCell& Cell(int home, int away) {
-    rt::CheckRange(home, 0, MaxTeams, "FixtureMatrix");
-    rt::CheckRange(away, 0, MaxTeams, "FixtureMatrix");
-    return Current().fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
-}
+}  // namespace detail
 
 }  // namespace league

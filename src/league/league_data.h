@@ -92,15 +92,43 @@ struct League {
 };
 
 // The one league in memory.
-League& Current();
+extern League theLeague;
+inline League& Current() {
+    return theLeague;
+}
 
 // Zeroes every counter of teams 1..teamCount (names kept) and sets the order to the identity.
 void ResetTeamRecords();
 
-// The team at a position, checked against 1..24 (201 otherwise).
-TeamNumber TeamAt(int position);
-// A team number checked against 0..24 (201 otherwise).
-TeamRecord& Team(int teamNumber);
-FixtureCell& Cell(int home, int away);
+namespace detail {
+// The range-check stop (201) at `place` for a value outside lo..hi.
+[[noreturn]] void OutOfRange(long value, long lo, long hi, const char* place);
+}  // namespace detail
+
+// The accessors check their index (201 otherwise) inline, at the cost of one comparison:
+// callers pass numbers that come from screens and files. Loops over the whole league check
+// teamCount once instead and index the tables directly (ResetTeamRecords, SortTable).
+
+// The team at a position, checked against 1..24.
+inline TeamNumber TeamAt(int position) {
+    if (position < 1 || position > MaxTeams) [[unlikely]]
+        detail::OutOfRange(position, 1, MaxTeams, "TableOrder");
+    return theLeague.tableOrder[static_cast<std::size_t>(position)];
+}
+// A team number checked against 0..24.
+inline TeamRecord& Team(int teamNumber) {
+    if (teamNumber < 0 || teamNumber > MaxTeams) [[unlikely]]
+        detail::OutOfRange(teamNumber, 0, MaxTeams, "TeamRecord");
+    return theLeague.teams[static_cast<std::size_t>(teamNumber)];
+}
+inline FixtureCell& Cell(int home, int away) {
+    if (home < 0 || home > MaxTeams) [[unlikely]] {
+        detail::OutOfRange(home, 0, MaxTeams, "FixtureMatrix");
+    }
+    if (away < 0 || away > MaxTeams) [[unlikely]] {
+        detail::OutOfRange(away, 0, MaxTeams, "FixtureMatrix");
+    }
+    return theLeague.fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
+}
 
 }  // namespace league

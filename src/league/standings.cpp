@@ -1,5 +1,8 @@
 #include "league/standings.h"
 
+#include <array>
+#include <cstdint>
+
 #include "league/league_data.h"
 #include "platform/runtime_error.h"
 
@@ -13,40 +16,54 @@ const league::LeagueParameters& Params() {
     return league::Current().params;
 }
 
+// Inline, as the tests ask for positions hundreds of times a table.
 int CheckPosition(int position, std::string_view place) {
-    return static_cast<int>(rt::CheckRange(position, 1, MaxPosition, place));
+    if (position < 1 || position > MaxPosition) [[unlikely]] {
+        rt::CheckRange(position, 1, MaxPosition, place);  // stops
+    }
+    return position;
 }
 
-// True when team a ranks above team b: points, then the league's two tie-breaks in its own
-// order, then games in hand. Equal on every key is not "above", which keeps the sort stable.
-bool RanksAbove(const league::TeamRecord& a, const league::TeamRecord& b) {
-    if (a.points != b.points) return a.points > b.points;
-    if (Params().goalDifferenceFirst) {
-        if (a.goalDifference != b.goalDifference) return a.goalDifference > b.goalDifference;
-        if (a.overall.goalsFor != b.overall.goalsFor) {
-            return a.overall.goalsFor > b.overall.goalsFor;
-        }
-    } else {
-        if (a.overall.goalsFor != b.overall.goalsFor) {
-            return a.overall.goalsFor > b.overall.goalsFor;
-        }
-        if (a.goalDifference != b.goalDifference) return a.goalDifference > b.goalDifference;
-    }
-    return a.played < b.played;
+// The ranking rule as one number: a team ranks above another when its key is greater.
+// Points, then the league's two tie-breaks in its own order, then games in hand; each field
+// is a 16-bit signed counter, moved to 0..65535 and packed from the most significant end.
+// Equal on every key is an equal key, never "above", which keeps the sort stable.
+std::uint64_t RankKey(const league::TeamRecord& r, bool goalDifferenceFirst) {
+    const int second = goalDifferenceFirst ? r.goalDifference : r.overall.goalsFor;
+    const int third = goalDifferenceFirst ? r.overall.goalsFor : r.goalDifference;
+    const auto field = [](int v) { return static_cast<std::uint64_t>(v + 32768); };
+    return field(r.points) << 48 | field(second) << 32 | field(third) << 16 |
+           field(-1 - r.played);  // fewer games played ranks higher
 }
 
 }  // namespace
 
+// A stable insertion sort on the packed keys. It gives the same order as the fixed passes
+// of adjacent swaps the table has always been sorted by (a stable sort on one ranking has
+// one result), with about teamCount comparisons when a result or two moved the table.
 void SortTable() {
-    const int passes = static_cast<int>(
-        rt::CheckRange(Params().teamCount - 1, 1, MaxPosition, "SortTable teamCount"));
-    // A fixed number of passes with no early exit: at most 23 x 23 comparisons.
-    for (int pass = 1; pass <= passes; ++pass) {
-        for (int j = 1; j <= passes; ++j) {
-            const league::TeamRecord& upper = league::Team(league::TeamAt(j));
-            const league::TeamRecord& lower = league::Team(league::TeamAt(j + 1));
-            if (RanksAbove(lower, upper)) SwapPositions(j, j + 1);
+    const int count = static_cast<int>(rt::CheckRange(Params().teamCount - 1, 1, MaxPosition,
+                                                      "SortTable teamCount")) +
+                      1;
+    // teamCount 25 passes that test, and its position 25 is outside the table.
+    if (count > MaxPosition) league::detail::OutOfRange(count, 1, MaxPosition, "TableOrder");
+    league::League& lg = league::Current();
+    const bool goalDifferenceFirst = lg.params.goalDifferenceFirst;
+    std::array<std::uint64_t, league::MaxTeams + 1> key{};
+    for (int p = 1; p <= count; ++p) {
+        key[static_cast<std::size_t>(p)] =
+            RankKey(league::Team(lg.tableOrder[static_cast<std::size_t>(p)]), goalDifferenceFirst);
+    }
+    for (std::size_t i = 2; i <= static_cast<std::size_t>(count); ++i) {
+        const std::uint64_t k = key[i];
+        const league::TeamNumber team = lg.tableOrder[i];
+        std::size_t j = i;
+        for (; j > 1 && key[j - 1] < k; --j) {
+            key[j] = key[j - 1];
+            lg.tableOrder[j] = lg.tableOrder[j - 1];
         }
+        key[j] = k;
+        lg.tableOrder[j] = team;
     }
 }
 

@@ -68,10 +68,14 @@ constexpr int NeededRows = video::Rows;
 constexpr std::size_t MaxQueuedReports = 64;
 
 // Leaving: reports the terminal sent before it saw reporting switched off may still be on
-// their way. Input is read and dropped until it has been quiet this long, for at most the
-// second figure, so that they are not typed into the shell.
-constexpr int InFlightQuietMs = 15;
-constexpr int InFlightMaxMs = 100;
+// their way. Behind the switch goes a status request (DSR 5); the terminal answers it in
+// order, after every report sent before, so input is read and dropped up to its answer: the
+// wait is one round trip, however slow the link. Left to us: a terminal that does not answer
+// is waited for at most InFlightMaxMs (every terminal with mouse reporting answers DSR 5, so
+// this is only a bound, long enough that a slow link's answer does not reach the shell).
+constexpr std::string_view StatusRequest = "\x1b[5n";  // DSR 5: "are you there?"
+constexpr std::string_view StatusAnswer = "\x1b[0n";   // "ready, no malfunction"
+constexpr int InFlightMaxMs = 500;
 
 using cellstyle::Palette;
 
@@ -314,8 +318,10 @@ void ShowSizeMessage() {
     wrefresh(stdscr);
 }
 
-// Sends the cells that differ from what the terminal shows, then the cursor.
+// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
+// changed (a mouse motion over a waiting screen) curses is not called at all.
 void Draw(Terminal& t) {
+    bool changed = t.redrawAll;
     if (t.redrawAll) {
         wattrset(stdscr, A_NORMAL);
         werase(stdscr);  // the columns and rows beyond 80 x 50 stay blank
@@ -329,6 +335,7 @@ void Draw(Terminal& t) {
                 continue;
             }
             DrawCell(t, row, column, memory[i], memory[i + 1]);
+            changed = true;
         }
     }
     t.shown = memory;
@@ -339,10 +346,12 @@ void Draw(Terminal& t) {
         t.cursorState = cursor;
     }
     if (cursor != 0) {
-        wmove(stdscr, std::clamp(video::CursorRow(), 1, NeededRows) - 1,
-              std::clamp(video::CursorColumn(), 1, NeededColumns) - 1);
+        const int row = std::clamp(video::CursorRow(), 1, NeededRows) - 1;
+        const int column = std::clamp(video::CursorColumn(), 1, NeededColumns) - 1;
+        changed = changed || row != getcury(stdscr) || column != getcurx(stdscr);
+        wmove(stdscr, row, column);
     }
-    wrefresh(stdscr);
+    if (changed) wrefresh(stdscr);
 }
 
 void PresentNow() {
@@ -516,19 +525,24 @@ void ServiceAllCome() {
     }
 }
 
-// Reads and drops what is still arriving (see InFlightQuietMs), then flushes the rest of the
-// input queue. Keys among it go too: once read they cannot be given back to the shell, and a
-// normal end empties the keyboard buffer anyway.
+// Reads and drops what is still arriving, up to the answer to the status request written
+// just before (see StatusRequest), then flushes the rest of the input queue. Keys among it
+// go too: once read they cannot be given back to the shell, and a normal end empties the
+// keyboard buffer anyway.
 void DiscardInFlightInput() {
     const std::int64_t end = NowMs() + InFlightMaxMs;
     std::array<char, 4096> buffer{};
+    std::string tail;  // the last bytes read, so an answer split between reads is found
     for (;;) {
         const std::int64_t left = end - NowMs();
         if (left <= 0) break;
         pollfd fd{STDIN_FILENO, POLLIN, 0};
-        const int wait = static_cast<int>(std::min<std::int64_t>(left, InFlightQuietMs));
-        if (::poll(&fd, 1, wait) <= 0) break;  // quiet: nothing more on its way
-        if (::read(STDIN_FILENO, buffer.data(), buffer.size()) <= 0) break;
+        if (::poll(&fd, 1, static_cast<int>(left)) <= 0) break;
+        const ssize_t n = ::read(STDIN_FILENO, buffer.data(), buffer.size());
+        if (n <= 0) break;
+        tail.append(buffer.data(), static_cast<std::size_t>(n));
+        if (tail.find(StatusAnswer) != std::string::npos) break;
+        tail.erase(0, tail.size() - std::min(tail.size(), StatusAnswer.size() - 1));
     }
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
@@ -598,9 +612,13 @@ void Enter() {
     SetUpColours(t);
     curs_set(0);
     t.cursorState = 0;
+    // Until its first endwin() ncurses flushes its output at every cursor move, so a frame
+    // would go out as tens of small writes. Leaving that state at once, before anything is
+    // drawn, makes a frame one write(2): the terminal gets the alternate screen switched on,
+    // off and on again in one go, and shows nothing of it.
+    endwin();
     wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
-    WriteAll(STDOUT_FILENO, AskFor80By50);
-    WriteAll(STDOUT_FILENO, MouseReportingOn);
+    WriteAll(STDOUT_FILENO, std::string(AskFor80By50) + std::string(MouseReportingOn));
     PrepareCrashRestore();
     t.entered = true;
     t.tooSmall = false;
@@ -622,9 +640,13 @@ void Leave() {
     termios probe{};
     const bool alive = hangupSeen == 0 || ::tcgetattr(STDOUT_FILENO, &probe) == 0;
     if (alive) {
-        WriteAll(STDOUT_FILENO, MouseReportingOff);
         // Still in raw mode here, so each byte is readable as it comes.
-        if (!t.inputClosed) DiscardInFlightInput();
+        if (t.inputClosed) {
+            WriteAll(STDOUT_FILENO, MouseReportingOff);
+        } else {
+            WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + std::string(StatusRequest));
+            DiscardInFlightInput();
+        }
         endwin();  // cursor on, attributes off, alternate screen left, modes restored
         WriteAll(STDOUT_FILENO, SizeRestore(t));
     }

@@ -80,6 +80,31 @@ TEST(SortTable, FurtherTieBreaksAreSignedAndGamesInHandCount) {
     }
 }
 
+TEST(SortTable, CountersAtTheEndsOfTheirRangeCompareSigned) {
+    struct Case {
+        const char* name;
+        std::int16_t league::TeamRecord::*field;
+        std::int16_t first, second;  // team 1's value, team 2's
+        std::vector<int> expected;
+    };
+    using R = league::TeamRecord;
+    const Case cases[] = {
+        {"points", &R::points, -32768, 32767, {2, 1}},
+        {"points", &R::points, 32767, -1, {1, 2}},
+        {"goal difference", &R::goalDifference, -32768, 32767, {2, 1}},
+        {"games played", &R::played, 32767, -32768, {2, 1}},
+        {"games played", &R::played, -1, 0, {1, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::BuildLeague(2);
+        league::Team(1).*c.field = c.first;
+        league::Team(2).*c.field = c.second;
+        standings::SortTable();
+        EXPECT_EQ(Order(), c.expected);
+    }
+}
+
 TEST(SortTable, TiesKeepThePreviousOrder) {
     testsupport::BuildLeague(5);
     for (int t = 1; t <= 5; ++t) testsupport::SetRecord(t, 1, 1, 1, 3, 3);
