@@ -14,6 +14,7 @@
 #include <new>
 
 #include "platform/runtime_error.h"
+#include "platform/save_record.h"
 
 namespace dosfile {
 
@@ -433,6 +434,7 @@ std::vector<Save::Staged> ParseJournal(const std::vector<std::uint8_t>& bytes,
         file.place = place;
         files.push_back(file);
     }
+    if (!saverecord::AreFilesOfASave(files)) rt::Fail(rt::ReadPastEnd, place);
     return files;
 }
 
