@@ -84,3 +84,19 @@ printf '\x1b[<32;2;1M\x1b[<35;40;30M\x1b[<2;80;50M\x1b[<2;80;50m' | seed input_d
 printf '\x1b[A\x1b[15~\x1bOP\x1b[1;5B\x1b[Z\x1b[[A\x1bOp' | seed input_decoder_fuzz keys
 printf '12\r\x7f\n\x03\xc2\xa3\xe2\x96\xb2\x1b\x1bx' | seed input_decoder_fuzz typed
 printf '\x1b[<0;5;5M\x1b[<0;5;5\x1b[<0;3' | seed input_decoder_fuzz cut-short
+
+# .Pitchkeeper.save: records of name, backup and temporary name, each part ended by a NUL,
+# for the broken-off save the target lays out ("@" the directory above the league's).
+journal() {  # journal NAME BACKUP TEMP ...: the records, three parts each
+    while (($# >= 3)); do printf '%s\0%s\0%s\0' "$1" "$2" "$3"; shift 3; done
+}
+journal A ./.A.a1B2c3.old ./.A.a1B2c3 B ./.B.b1B2c3.old ./.B.b1B2c3 C '' ./.C.c1B2c3 |
+    seed save_journal_fuzz whole
+journal A .A.a1B2c3.old .A.a1B2c3 @/synced/F @/synced/.F.f1B2c3.old @/synced/.F.f1B2c3 |
+    seed save_journal_fuzz through-link
+printf 'A\0./.A.a1B2c3.old\0' | seed save_journal_fuzz cut-short
+journal ../Outside.PRM ../.Outside.PRM.o1B2c3.old ../.Outside.PRM.o1B2c3 A '' ./.A.a1B2c3 |
+    seed save_journal_fuzz outside
+journal $'A\x01' $'./.A\x01.a1B2c3.old' $'./.A\x01.a1B2c3' | seed save_journal_fuzz control-byte
+journal B A ./.B.b1B2c3 D ./.D.d1B2c3.old ./.D.d1B2c3 | seed save_journal_fuzz wrong-backup
+: | seed save_journal_fuzz empty
