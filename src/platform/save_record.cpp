@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -11,7 +12,8 @@
 namespace dosfile::saverecord {
 namespace {
 
-// Links of the current directory, whose files a save replaces through them.
+// `path` is the file behind one of the current directory's links, which a save replaces
+// through the link.
 bool IsBehindALinkHere(const std::string& path) {
     DIR* dir = opendir(".");
     if (dir == nullptr) return false;
