@@ -14,6 +14,7 @@
 
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
+#include "support/fatal.h"
 #include "support/temp_dir.h"
 
 using namespace std::string_literals;
@@ -78,25 +79,9 @@ const std::string Table =
     Record("LeagTabl.PRM", "./.LeagTabl.PRM.a1B2c3.old", "./.LeagTabl.PRM.a1B2c3");
 const std::string Scores = Record("Scores.PRM", "./.Scores.PRM.Zz9Yy8.old", "./.Scores.PRM.Zz9Yy8");
 
-// RecoverSave in a child, so that a journal read past its end cannot take the tests with it:
-// the error number of its stop (251 when the place is not the journal's), 0 when it did not
-// stop, 300 and more for a crash.
+// RecoverSave in a child, so that a journal read past its end cannot take the tests with it.
 int RecoverInChild() {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 0;
-        try {
-            dosfile::RecoverSave();
-        } catch (const rt::FatalError& e) {
-            code = e.place == "RecoverSave " + Journal ? e.code : 251;
-        } catch (...) {
-            code = 250;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 300 + WTERMSIG(status);
+    return testsupport::CodeInChild([] { dosfile::RecoverSave(); });
 }
 
 TEST(RecoverSave, AJournalThatNoSaveWritesStopsAndChangesNothing) {
