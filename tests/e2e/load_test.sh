@@ -234,10 +234,11 @@ echo "== a storm of clicks counts every click once"
 # waits for the mouse again, with what came before taken in, so the next click is seen.
 # Every click of the storm changes the screen (the colour sample or a tick).
 storm_click() {
-    local before
+    local before start
     before="$(tm capture-pane -e -p -t table)"  # with the colours: the sample is one
     click table "$1" "$2"
-    for _ in $(seq 2000); do
+    start="$(now_ms)"
+    while (($(now_ms) - start < 10000)); do
         [[ "$(tm capture-pane -e -p -t table)" != "$before" ]] && return 0
         sleep 0.005
     done
