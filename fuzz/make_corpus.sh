@@ -92,3 +92,18 @@ printf '\x04Date,Home,Away,HG,AG\r2027-01-02,"Cole",Dene,P,P\r' | seed results_i
 printf '\x02Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\nE0,08/08/26,Ashby,Brook,0,99\r\n' |
     seed results_import_fuzz football-data
 printf '\x01"2026-08-08","Ash\nby",Brook,"1"x,100\n' | seed results_import_fuzz faults
+# .Pitchkeeper.save: records of name, backup and temporary name, each part ended by a NUL,
+# for the broken-off save the target lays out ("@" the directory above the league's).
+journal() {  # journal NAME BACKUP TEMP ...: the records, three parts each
+    while (($# >= 3)); do printf '%s\0%s\0%s\0' "$1" "$2" "$3"; shift 3; done
+}
+journal A ./.A.a1B2c3.old ./.A.a1B2c3 B ./.B.b1B2c3.old ./.B.b1B2c3 C '' ./.C.c1B2c3 |
+    seed save_journal_fuzz whole
+journal A .A.a1B2c3.old .A.a1B2c3 @/synced/F @/synced/.F.f1B2c3.old @/synced/.F.f1B2c3 |
+    seed save_journal_fuzz through-link
+printf 'A\0./.A.a1B2c3.old\0' | seed save_journal_fuzz cut-short
+journal ../Outside.PRM ../.Outside.PRM.o1B2c3.old ../.Outside.PRM.o1B2c3 A '' ./.A.a1B2c3 |
+    seed save_journal_fuzz outside
+journal $'A\x01' $'./.A\x01.a1B2c3.old' $'./.A\x01.a1B2c3' | seed save_journal_fuzz control-byte
+journal B A ./.B.b1B2c3 D ./.D.d1B2c3.old ./.D.d1B2c3 | seed save_journal_fuzz wrong-backup
+: | seed save_journal_fuzz empty

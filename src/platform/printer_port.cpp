@@ -12,9 +12,27 @@
 #include "platform/runtime_error.h"
 
 namespace printerport {
+
+namespace testseam {
+Seam seam;
+}
+
 namespace {
 
 int stallLimitMs = 5000;
+
+// Numbers and logs one operation while the test seam is on; true, with errno set, when the
+// seam fails it.
+bool Injected(testseam::Operation operation) {
+    testseam::Seam& seam = testseam::seam;
+    if (!seam.active) return false;
+    seam.log.push_back(operation);
+    ++seam.count;
+    const bool fails = seam.failAt != 0 && (seam.count == seam.failAt ||
+                                            (seam.staysFailed && seam.count > seam.failAt));
+    if (fails) errno = seam.failErrno;
+    return fails;
+}
 
 using Clock = std::chrono::steady_clock;
 
@@ -60,6 +78,7 @@ bool WaitUntilWritable(int fd, Clock::time_point deadline) {
 }  // namespace
 
 int Open(Port& port, const std::string& name) {
+    if (Injected(testseam::Operation::Open)) return DosCode(errno);
     for (;;) {
         const int fd = open(
             name.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0666);
@@ -74,6 +93,7 @@ int Open(Port& port, const std::string& name) {
 int Write(Port& port, std::string_view bytes) {
     if (!port.IsOpen()) return DosCode(EBADF);
     if (bytes.empty()) return 0;
+    if (Injected(testseam::Operation::Write)) return DosCode(errno);
     const WriteSignalsHeld guard;
     const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(stallLimitMs);
     for (;;) {
@@ -92,6 +112,11 @@ int Close(Port& port) {
     if (!port.IsOpen()) return 0;
     const int fd = port.fd;
     port.fd = -1;
+    if (Injected(testseam::Operation::Close)) {
+        const int err = errno;
+        close(fd);
+        return DosCode(err);
+    }
     // On Linux the descriptor is gone even when close is interrupted.
     if (close(fd) != 0 && errno != EINTR) return DosCode(errno);
     return 0;

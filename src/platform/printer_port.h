@@ -4,8 +4,10 @@
 // written without blocking: a printer that takes nothing for a while counts as a fault.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace printerport {
 
@@ -27,5 +29,27 @@ int Close(Port& port);
 
 // How long a write may wait for a device or pipe that is not ready (5 s unless changed).
 void SetStallLimitMs(int ms);
+
+// For tests only: a seam in every open, write and close of the port. While `active`, each
+// is numbered from 1 and logged, and operation number `failAt` fails with errno `failErrno`
+// as though the system had refused it; with `staysFailed` every later one fails too, as a
+// printer switched off stays off. A close that fails still gives the descriptor back. Off,
+// it costs one test per operation.
+namespace testseam {
+
+enum class Operation : std::uint8_t { Open, Write, Close };
+
+struct Seam {
+    bool active = false;
+    long failAt = 0;  // 0: nothing fails
+    int failErrno = 0;
+    bool staysFailed = false;
+    long count = 0;
+    std::vector<Operation> log;
+};
+
+extern Seam seam;
+
+}  // namespace testseam
 
 }  // namespace printerport

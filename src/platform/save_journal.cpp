@@ -7,6 +7,7 @@
 
 #include "platform/file_calls.h"
 #include "platform/runtime_error.h"
+#include "platform/save_record.h"
 
 namespace dosfile::savejournal {
 
@@ -56,6 +57,8 @@ std::vector<Save::Staged> ParseJournal(const std::vector<std::uint8_t>& bytes,
         file.place = place;
         files.push_back(file);
     }
+    // Names that no save of ours writes are refused before anything is put back.
+    if (!saverecord::AreFilesOfASave(files)) rt::Fail(rt::ReadPastEnd, place);
     return files;
 }
 

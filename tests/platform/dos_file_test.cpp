@@ -25,6 +25,7 @@ using testsupport::ReadText;
 using testsupport::TempDir;
 using testsupport::WriteText;
 
+using testsupport::CodeInChild;
 using testsupport::Stops;
 
 std::vector<std::uint8_t> Bytes(const std::string& s) {
@@ -46,26 +47,6 @@ void ExpectNoTemporaryFiles(const std::string& dir = ".") {
     for (const auto& entry : std::filesystem::directory_iterator(dir)) {
         EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
     }
-}
-
-// Runs f in a forked child and gives back the fatal error code it stopped with (0 when it
-// did not stop, 250 for any other end) through the exit status.
-int CodeInChild(const std::function<void()>& f) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        int code = 0;
-        try {
-            f();
-        } catch (const rt::FatalError& e) {
-            code = e.code;
-        } catch (...) {
-            code = 250;
-        }
-        _exit(code);
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 300 + WTERMSIG(status);
 }
 
 TEST(DosError, ErrnoMapsToNearestDosCode) {

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help.h"
 #include "platform/headless.h"
 #include "platform/printer_port.h"
 #include "platform/video.h"
@@ -46,6 +47,7 @@ class Printer : public ::testing::Test {
         video::Write("A screen that asked for a report");
     }
     void TearDown() override {
+        printerport::testseam::seam = {};
         for (int fd : held) close(fd);
         printerport::SetStallLimitMs(5000);
         // The link to a device goes before the directory is cleared, so the device is not.
@@ -171,6 +173,69 @@ TEST_F(Printer, AWriteThatGoesInOnlyInPartIsAFault) {
     setrlimit(RLIMIT_FSIZE, &saved);
     EXPECT_EQ(headless::PendingEvents(), 0);
     EXPECT_EQ(ReadText("LPT1").size(), whole - 1);
+}
+
+// Faults put in through the port's seam, for a report and for the printed help text, which
+// ends on its own: whatever of its operations fails, and however many would, the report
+// shows the box once and sends nothing after the first failure; the channel then works as
+// before. A box too many would find no click left for it.
+TEST_F(Printer, ABoxOnceAReportWhicheverOfItsOperationsFail) {
+    using printerport::testseam::Operation;
+    printerport::testseam::Seam& seam = printerport::testseam::seam;
+    WriteText("LeagHelp.TXT", "..PRINTED\r\nline one\r\nline two\r\n..\r\n");
+    help::BindHelpFile();
+    const std::pair<const char*, std::function<void()>> printouts[] = {
+        {"the league table", [] { reports::PrintLeagueTable(true); }},
+        {"the help text",
+         [] {
+             help::LoadHelpSection("PRINTED");
+             help::PrintHelpSection();
+             help::ReleaseHelpSection();
+         }},
+    };
+    for (const auto& [printout, print] : printouts) {
+        SCOPED_TRACE(printout);
+        seam = {true, 0, 0, false, 0, {}};
+        print();
+        const std::vector<Operation> whole = seam.log;
+        ASSERT_GE(whole.size(), 4u);
+        ASSERT_EQ(whole.front(), Operation::Open);
+        ASSERT_EQ(whole.back(), Operation::Close);
+        const long close = static_cast<long>(whole.size());
+        struct Fault {
+            const char* label;
+            long failAt;
+            bool staysFailed;
+            long operations;  // those tried: none after a failed write but the close
+        };
+        const Fault faults[] = {
+            {"a write fails, then the close", 3, true, 4},
+            {"the printer off from the first write on", 2, true, 3},
+            {"a write fails, the close does not", 3, false, 4},
+            {"the last write fails, then the close", close - 1, true, close},
+            {"only the close fails", close, false, close},
+            {"the open fails", 1, true, 1},
+        };
+        for (const Fault& f : faults) {
+            SCOPED_TRACE(f.label);
+            const video::Memory screenBefore = video::Screen();
+            seam = {true, f.failAt, EIO, f.staysFailed, 0, {}};
+            ClickContinue();
+            try {
+                print();
+            } catch (const headless::ScriptExhausted&) {
+                ADD_FAILURE() << "a second box, with no click left for it";
+            }
+            seam.active = false;
+            EXPECT_EQ(headless::PendingEvents(), 0);
+            EXPECT_EQ(seam.log.size(), static_cast<std::size_t>(f.operations));
+            EXPECT_TRUE(video::Screen() == screenBefore);
+            // Ready again: the whole printout and no box.
+            seam = {true, 0, 0, false, 0, {}};
+            print();
+            EXPECT_EQ(seam.log, whole);
+        }
+    }
 }
 
 }  // namespace
