@@ -1,5 +1,7 @@
 // Rearranged matches: a new date within the season, the season's ends widened, a played
 // match's result kept, a file of new dates refused whole when a line is bad.
+#include "reschedule.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
-#include "reschedule.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
@@ -60,10 +61,10 @@ TEST_F(Reschedule, FileOfNewDatesIsCheckedWhole) {
         std::size_t moves;
     };
     const std::vector<Case> cases{
-        {"plain with a heading, any letter case", "Date,Home,Away\n2026-10-07,team 1,TEAM 2\n",
-         "", 1},
-        {"football-data", "Div,Date,Time,HomeTeam,AwayTeam\nX,07/10/2026,19:45,Team 3,Team 4\n",
-         "", 1},
+        {"plain with a heading, any letter case", "Date,Home,Away\n2026-10-07,team 1,TEAM 2\n", "",
+         1},
+        {"football-data", "Div,Date,Time,HomeTeam,AwayTeam\nX,07/10/2026,19:45,Team 3,Team 4\n", "",
+         1},
         {"outside the season and an unknown team",
          "2027-08-01,Team 1,Team 2\n2026-10-07,Team 5,Team 2\n",
          "line 1: Team 1 v Team 2 cannot move to 2027-08-01: the season 2026-2027 runs from 1 "

@@ -252,6 +252,8 @@ void PutDates(const League& list) {
         const league::SeasonDate d = civildate::ToSeasonDate(m.date);
         cell.day = d.day;
         cell.month = d.month;
+        cell.homeGoals = league::NotPlayed;
+        cell.awayGoals = league::NotPlayed;
         first = std::min(first, m.date);
         last = std::max(last, m.date);
     }

@@ -57,7 +57,7 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
                   const teamnames::Names& names, std::optional<int> seasonYear);
 
 // Puts the list's dates into the league in memory, whose teams are those of the list, and
-// makes its first and last match days the season's first and last dates.
+// makes its first and last match days the season's first and last dates; nothing played.
 void PutDates(const League& list);
 
 }  // namespace fixturelist

@@ -43,7 +43,6 @@ bool NamesFootballDataColumns(const std::vector<std::string>& heading) {
     return ColumnNamed(heading, {"HomeTeam"}) && ColumnNamed(heading, {"AwayTeam"});
 }
 
-
 std::optional<int> Goals(const std::string& field) {
     int value = 0;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
@@ -64,7 +63,7 @@ std::string MatchText(int home, int away) {
 struct LineReader {
     Columns columns;
     bool anyDate = false;
-    teamnames::Names names;  // the table's names and those of the names file
+    teamnames::Names names;                   // the table's names and those of the names file
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
 
