@@ -12,6 +12,7 @@
 #include "platform/input_decoder.h"
 #include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ struct State {
     int bells = 0;
     int presents = 0;
     int pausedMs = 0;
+    video::Memory screenAtPause{};
     std::string normalScreen;
 };
 
@@ -128,6 +130,7 @@ void Bell() {
 }
 void Pause(int milliseconds) {
     S().pausedMs += milliseconds > 0 ? milliseconds : 0;
+    S().screenAtPause = video::Screen();
 }
 
 void WriteLine(std::string_view text) {
@@ -203,6 +206,9 @@ int PresentCount() {
 }
 int PausedMilliseconds() {
     return S().pausedMs;
+}
+const video::Memory& ScreenAtLastPause() {
+    return S().screenAtPause;
 }
 std::string NormalScreenText() {
     return S().normalScreen;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/video.h"
 
 namespace headless {
 
@@ -38,6 +39,9 @@ int PendingEvents();
 int BellCount();
 int PresentCount();
 int PausedMilliseconds();        // the sum of every console::Pause
+// Video memory as it stood at the latest console::Pause: what the user sees during a pause
+// that no wait for input follows (a typed score stays shown for 200 ms).
+const video::Memory& ScreenAtLastPause();
 std::string NormalScreenText();  // what WriteLine wrote, each line ended by "\n"
 
 }  // namespace headless
