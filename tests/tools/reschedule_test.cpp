@@ -8,12 +8,20 @@
 
 #include "civil_date.h"
 #include "fixtures/calendar.h"
+#include "fixtures/date_fixtures_screen.h"
 #include "fixtures/posting.h"
+#include "league/fixture_files.h"
 #include "league/league_data.h"
+#include "league/league_table_file.h"
+#include "platform/dos_file.h"
 #include "league/league_info.h"
+#include "platform/headless.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
+#include "ui/mouse.h"
+#include "ui/screen.h"
+#include "ui/text.h"
 
 using namespace testsupport;
 
@@ -84,6 +92,37 @@ TEST_F(Reschedule, FileOfNewDatesIsCheckedWhole) {
         EXPECT_EQ(faults, c.faults);
         EXPECT_EQ(r.moves.size(), c.moves);
     }
+}
+
+// The program reads the fixtures file at start: a match moved by the tool shows on its new
+// date in the date screen, its result kept.
+TEST_F(Reschedule, PitchkeeperShowsAMovedMatchOnItsNewDate) {
+    posting::PostResult(1, 2, 3, 1);
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    save.Commit();
+    const ToolRun moved = RunTool({"reschedule", "team 1", "TEAM 2", "2026-10-07"});
+    ASSERT_EQ(moved.status, 0) << moved.err;
+    EXPECT_NE(moved.out.find("moved from Saturday, 8 Aug 2026 to Wednesday, 7 Oct 2026 (its "
+                             "result kept)"),
+              std::string::npos)
+        << moved.out;
+
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague("TST");
+    screen::ResetScreen();
+    mouse::SetMouseRows(50);
+    league::Current().dateInView = {7, 10};
+    try {
+        datefixtures::FixturesForDateScreen();
+    } catch (const headless::ScriptExhausted&) {
+    }
+    EXPECT_EQ(RowText(9).substr(9, 40),
+              " \xB3" + text::CentreText("Fixtures for Wednesday, 7 Oct 2026", 37) + "\xB3");
+    EXPECT_EQ(RowText(11).substr(9, 40), " \xB3" + text::PadRight("Team 1", 15) + "\xB3 3-1 \xB3" +
+                                             text::PadRight("Team 2", 15) + "\xB3");
 }
 
 }  // namespace
