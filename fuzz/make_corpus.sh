@@ -92,3 +92,11 @@ printf '\x04Date,Home,Away,HG,AG\r2027-01-02,"Cole",Dene,P,P\r' | seed results_i
 printf '\x02Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\nE0,08/08/26,Ashby,Brook,0,99\r\n' |
     seed results_import_fuzz football-data
 printf '\x01"2026-08-08","Ash\nby",Brook,"1"x,100\n' | seed results_import_fuzz faults
+
+# Fixture lists and names files for the fixture-list reader: a whole three-team season, a
+# football-data heading with a pair missing, a names file.
+printf 'Date,Home,Away\n2026-08-08,Ashby,Brent\n2026-08-15,Brent,Colne\n2026-08-22,Colne,Ashby\n2026-09-05,Brent,Ashby\n2026-09-12,Colne,Brent\n2027-05-01,Ashby,Colne\n' |
+    seed fixture_list_fuzz plain
+printf 'Div,Date,Time,HomeTeam,AwayTeam,Referee\nX1,08/08/26,15:00,Ashby,Brent,A\nX1,15/08/26,15:00,Brent,Ashby,\n' |
+    seed fixture_list_fuzz football-data
+printf 'Ashby,Ashby Town,Ashby T\nBrent,Brent Rovers\n' | seed fixture_list_fuzz names
