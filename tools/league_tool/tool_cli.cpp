@@ -231,12 +231,18 @@ struct Parsed {
     std::map<std::string, std::vector<std::string>, std::less<>> options;
     bool help = false;
     bool version = false;
+    // File options as the user gave them, where the value became an absolute path.
+    std::map<std::string, std::string, std::less<>> shown;
 
     bool Has(std::string_view name) const { return options.find(name) != options.end(); }
     std::optional<std::string> Value(std::string_view name) const {
         const auto it = options.find(name);
         if (it == options.end()) return std::nullopt;
         return it->second.back();
+    }
+    std::string Shown(std::string_view name) const {
+        const auto it = shown.find(name);
+        return it != shown.end() ? it->second : Value(name).value_or("");
     }
     std::vector<std::string> Values(std::string_view name) const {
         const auto it = options.find(name);
@@ -580,8 +586,9 @@ teamnames::Names NamesFromOptions(const Parsed& parsed, const teamnames::Names& 
     teamnames::Names names = fromList;
     if (const auto path = parsed.Value("names")) {
         std::vector<std::string> faults;
-        const teamnames::Names file = teamnames::Parse(ReadInput(*path, *path, in), faults);
-        if (!faults.empty()) RefuseFaults(ShownInput(*path, *path), faults, "Nothing made.");
+        const std::string shown = parsed.Shown("names");
+        const teamnames::Names file = teamnames::Parse(ReadInput(*path, shown, in), faults);
+        if (!faults.empty()) RefuseFaults(ShownInput(*path, shown), faults, "Nothing made.");
         for (const teamnames::Team& t : file.teams) {
             if (const auto at = teamnames::Find(names, t.table)) {
                 names.teams[*at] = t;
@@ -645,10 +652,10 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
     if (fixtures) {
         const std::optional<int> season =
             plan.seasonStartYear != 0 ? std::optional<int>(plan.seasonStartYear) : std::nullopt;
-        inputs.list = fixturelist::ReadLeague(ReadInput(*fixtures, *parsed.Value("fixtures"), in),
+        inputs.list = fixturelist::ReadLeague(ReadInput(*fixtures, parsed.Shown("fixtures"), in),
                                               teamList, inputs.names, season);
         if (!inputs.list->faults.empty())
-            RefuseFaults(ShownInput(*fixtures, *parsed.Value("fixtures")), inputs.list->faults,
+            RefuseFaults(ShownInput(*fixtures, parsed.Shown("fixtures")), inputs.list->faults,
                          "Nothing made: " + Counted(inputs.list->faults.size(), "fault", "faults") +
                              " to mend first.");
         std::string names;
@@ -736,7 +743,7 @@ int RunNew(const Parsed& parsed, const std::string& shownList, std::istream& in,
         out << "Made the league " << LeagueTitle() << " from its fixture list: " << p.teamCount
             << " teams, " << inputs.list->matches.size() << " matches" << span;
         for (const std::string& note : inputs.list->notes)
-            out << "Note: " << ShownInput(*parsed.Value("fixtures"), *parsed.Value("fixtures"))
+            out << "Note: " << ShownInput(*parsed.Value("fixtures"), parsed.Shown("fixtures"))
                 << ": " << note << "\n";
     } else {
         out << "Made the league " << LeagueTitle() << ": " << p.teamCount << " teams, "
@@ -1050,7 +1057,8 @@ int RunNewSeason(const Parsed& parsed, std::istream& in, std::ostream& out) {
         request.skips.push_back(SkipOption(parsed, skip));
     auto division = [&](std::string_view fixtures, std::string_view firstDay) {
         newseason::Division d;
-        if (const auto path = parsed.Value(fixtures)) d.fixtures = ReadInput(*path, *path, in);
+        if (const auto path = parsed.Value(fixtures))
+            d.fixtures = ReadInput(*path, parsed.Shown(fixtures), in);
         if (const auto day = parsed.Value(firstDay))
             d.firstMatchDay = DateOption(parsed, *day, firstDay);
         if (d.fixtures && d.firstMatchDay)
@@ -1099,7 +1107,10 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (parsed.command->name == "new" && parsed.positional.size() == 1)
         local.positional.front() = Absolute(parsed.positional.front());
     for (const char* file : {"fixtures", "names", "with-fixtures"}) {
-        if (const auto path = parsed.Value(file)) local.options[file].back() = Absolute(*path);
+        if (const auto path = parsed.Value(file)) {
+            local.shown[file] = *path;
+            local.options[file].back() = Absolute(*path);
+        }
     }
 
     if (const auto dir = parsed.Value("dir")) {
