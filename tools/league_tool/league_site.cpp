@@ -300,8 +300,18 @@ void Write(const std::string& directory, const std::vector<seasonarchive::File>&
     std::error_code error;
     if (fs::exists(where, error)) {
         // One step: the new site takes the old one's place, and the old goes to be removed.
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0)
-            Fail(where.string(), errno);
+        // A file system that cannot exchange gets two renames, the old site first set aside.
+        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0) {
+            if (errno != EINVAL && errno != ENOSYS) Fail(where.string(), errno);
+            std::string aside = temp + ".old";
+            if (::rename(where.c_str(), aside.c_str()) != 0) Fail(where.string(), errno);
+            if (::rename(temp.c_str(), where.c_str()) != 0) {
+                const int err = errno;
+                ::rename(aside.c_str(), where.c_str());
+                Fail(where.string(), err);
+            }
+            cleanup.path = aside;
+        }
     } else if (::rename(temp.c_str(), where.c_str()) != 0) {
         Fail(where.string(), errno);
     } else {
