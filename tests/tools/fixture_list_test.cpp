@@ -120,6 +120,15 @@ TEST(FixtureList, TeamTwiceOnOneDateIsANoteNotAFault) {
     EXPECT_EQ(Joined(lg.notes), "line 3: Brent plays twice on 2026-08-08 (also on line 2)\n");
 }
 
+TEST(FixtureList, AMatchOn29FebruaryIsANote) {
+    const std::string text = "2027-08-07,Ashby,Brent\n2028-02-29,Brent,Ashby\n";
+    const fixturelist::League leap = fixturelist::ReadLeague(text, std::nullopt, {}, {});
+    EXPECT_TRUE(leap.faults.empty()) << Joined(leap.faults);
+    EXPECT_EQ(Joined(leap.notes),
+              "line 2: Brent v Ashby is on 29 February, which Pitchkeeper's "
+              "calendar has only in a run started in a leap year\n");
+}
+
 TEST(TeamNames, ParseWriteFindAndSuggest) {
     std::vector<std::string> faults;
     const teamnames::Names names = teamnames::Parse(

@@ -103,6 +103,16 @@ void CheckPairs(League& lg) {
     }
 }
 
+// A real date, but one the program's calendar has only in a run started in a leap year.
+void NoteLeapDays(League& lg) {
+    for (const Match& m : lg.matches) {
+        if (m.date.month == 2 && m.date.day == 29)
+            lg.notes.push_back(At(m.line) + Name(lg, m.home) + " v " + Name(lg, m.away) +
+                               " is on 29 February, which Pitchkeeper's calendar has only in a "
+                               "run started in a leap year");
+    }
+}
+
 void NoteDoubleDates(League& lg) {
     std::map<std::pair<long, int>, int> seen;  // (day, team) -> line
     for (const Match& m : lg.matches) {
@@ -234,6 +244,7 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
     }
     CheckPairs(lg);
     NoteDoubleDates(lg);
+    NoteLeapDays(lg);
     std::stable_sort(lg.faults.begin(), lg.faults.end(),
                      [](const std::string& a, const std::string& b) {
                          const bool la = a.rfind("line ", 0) == 0, lb = b.rfind("line ", 0) == 0;

@@ -1029,6 +1029,9 @@ int RunReschedule(const Parsed& parsed, std::ostream& out) {
         << calendar::LongDateText(date->month, date->day) << (applied.moved > 0 ? "" : " already")
         << (before.homeGoals >= 0 ? " (its result kept)" : "") << ".\n";
     if (applied.widened) out << MovedText(applied);
+    if (date->month == 2 && date->day == 29)
+        out << "Note: 29 February is in Pitchkeeper's calendar only in a run started in a leap "
+               "year.\n";
     return 0;
 }
 
