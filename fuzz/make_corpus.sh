@@ -107,3 +107,11 @@ journal ../Outside.PRM ../.Outside.PRM.o1B2c3.old ../.Outside.PRM.o1B2c3 A '' ./
 journal $'A\x01' $'./.A\x01.a1B2c3.old' $'./.A\x01.a1B2c3' | seed save_journal_fuzz control-byte
 journal B A ./.B.b1B2c3 D ./.D.d1B2c3.old ./.D.d1B2c3 | seed save_journal_fuzz wrong-backup
 : | seed save_journal_fuzz empty
+
+# Fixture lists and names files for the fixture-list reader: a whole three-team season, a
+# football-data heading with a pair missing, a names file.
+printf 'Date,Home,Away\n2026-08-08,Ashby,Brent\n2026-08-15,Brent,Colne\n2026-08-22,Colne,Ashby\n2026-09-05,Brent,Ashby\n2026-09-12,Colne,Brent\n2027-05-01,Ashby,Colne\n' |
+    seed fixture_list_fuzz plain
+printf 'Div,Date,Time,HomeTeam,AwayTeam,Referee\nX1,08/08/26,15:00,Ashby,Brent,A\nX1,15/08/26,15:00,Brent,Ashby,\n' |
+    seed fixture_list_fuzz football-data
+printf 'Ashby,Ashby Town,Ashby T\nBrent,Brent Rovers\n' | seed fixture_list_fuzz names

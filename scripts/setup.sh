@@ -10,7 +10,7 @@ packages=(g++ make cmake pkg-config libncurses-dev libcli11-dev)
 for arg in "$@"; do
     case "$arg" in
         # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
-        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev) ;;
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev python3) ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
         *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
     esac

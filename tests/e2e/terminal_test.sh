@@ -675,6 +675,60 @@ if [[ -n "$league_tool" ]]; then
     made_league_opens
 fi
 
+# The played match of made_league_opens moved by the tool to a day in October, where no
+# other match is: the date screen reaches it through Choose Date and shows its result.
+rearranged_match_shows() {
+    local dir="$work/made"
+    "$league_tool" --dir "$dir" reschedule ashby DALE 2026-10-07 >/dev/null &&
+        pass "reschedule moved the match" || { fail "reschedule failed"; return 1; }
+    start_in "$dir" || return 1
+    click 5 1
+    wait_for "View fixtures for a date" "Fixtures menu opens"
+    click 5 5
+    wait_for "Fixtures for " "the date screen shown"
+    click 65 14
+    wait_for "Nov" "the month menu"
+    click 61 15
+    wait_for " 7 Oct" "October's one match date offered"
+    click 61 13
+    wait_for "Fixtures for Wednesday, 7 Oct 2026" "the new date shown"
+    wait_for "│Ashby          │ 2-1 │Dale           │" "the moved match there with its result"
+    click 65 42
+    wait_for ! "Fixtures for" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit after the rearranged match"
+}
+if [[ -n "$league_tool" ]]; then
+    echo "== a match moved by pitchkeeper-league reschedule shows on its new date"
+    rearranged_match_shows
+fi
+
+# The same league rolled over to its next season: the program opens the archived season
+# with its result, and the league itself as the new, empty season.
+archived_season_opens() {
+    local dir="$work/made"
+    "$league_tool" --dir "$dir" new-season --force >/dev/null &&
+        pass "new-season rolled the league over" || { fail "new-season failed"; return 1; }
+    start_in "$dir/archive/NEW-2026" || return 1
+    wait_for "Brand New League, Season 2026-27" "the archive opens on the finished season"
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the archived table holds the result"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "Exit from the archive"
+    start_in "$dir" || return 1
+    wait_for "Brand New League, Season 2027-28" "the league itself is next season's"
+    click 72 12
+    check_ended 0 "Exit from the new season"
+}
+if [[ -n "$league_tool" ]]; then
+    echo "== a season rolled over by pitchkeeper-league new-season, its archive opened"
+    archived_season_opens
+fi
+
 # The look tmux holds for the cell where `text` first stands on a screen row: the SGR
 # sequences before it folded into "fg<n> bg<n>" (256-colour numbers, or 0..15 for the
 # sixteen, "-" for the terminal's default) and then "bold", "blink", "reverse" where set.

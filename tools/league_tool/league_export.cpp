@@ -11,12 +11,20 @@
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
 #include "print/reports.h"
+#include "team_names.h"
 #include "ui/text.h"
 
 namespace leagueexport {
 namespace {
 
-std::string Name(int team) {
+// The names the export shows: the table's, or the full names of a names file.
+struct Naming {
+    const teamnames::Names* full = nullptr;
+    std::string (*link)(int team) = nullptr;  // a page per team, for the site's table
+};
+
+std::string Name(int team, const Naming& naming = {}) {
+    if (naming.full != nullptr) return teamnames::FullName(*naming.full, team);
     return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
 }
 
@@ -118,7 +126,7 @@ const MarkInfo* InfoOf(leaguetable::Mark mark) {
     return nullptr;
 }
 
-std::string HtmlRow(int position) {
+std::string HtmlRow(int position, const Naming& naming) {
     const int team = league::TeamAt(position);
     const leaguetable::Mark mark = leaguetable::MarkAt(position);
     const MarkInfo* info = InfoOf(mark);
@@ -132,7 +140,10 @@ std::string HtmlRow(int position) {
     } else {
         row += "<td>" + std::to_string(position) + "</td>";
     }
-    row += "<td class=\"team\">" + Html(Name(team)) + "</td>";
+    const std::string name = Html(Name(team, naming));
+    row += "<td class=\"team\">" +
+           (naming.link ? "<a href=\"" + naming.link(team) + "\">" + name + "</a>" : name) +
+           "</td>";
     const std::vector<int> values = Record(league::Team(team));
     for (std::size_t k = 0; k < values.size(); ++k) {
         // A rule before each block of five and before the goal difference.
@@ -145,7 +156,7 @@ std::string HtmlRow(int position) {
     return row + "</tr>\n";
 }
 
-std::string HtmlKey() {
+std::string HtmlKey(const Naming& naming) {
     const league::League& lg = league::Current();
     std::string key;
     for (const MarkInfo& info : Marks) {
@@ -158,7 +169,7 @@ std::string HtmlKey() {
     for (int t = 1; t <= lg.params.teamCount; ++t) {
         const league::TeamRecord& r = league::Team(t);
         if (r.pointsDeducted != 0)
-            key += "<li>" + Html(Name(t)) + ": " + std::to_string(r.pointsDeducted) +
+            key += "<li>" + Html(Name(t, naming)) + ": " + std::to_string(r.pointsDeducted) +
                    (r.pointsDeducted == 1 ? " point" : " points") + " deducted</li>\n";
     }
     return key.empty() ? "" : "<ul class=\"key\">\n" + key + "</ul>\n";
@@ -183,7 +194,8 @@ std::string ResultsTo() {
 
 }  // namespace
 
-std::string TableCsv() {
+std::string TableCsv(const teamnames::Names* fullNames) {
+    const Naming naming{fullNames};
     std::string out = csv::JoinLine(
         {"Position", "Mark",           "Team",        "Played",        "HomeWon",   "HomeDrawn",
          "HomeLost", "HomeFor",        "HomeAgainst", "AwayWon",       "AwayDrawn", "AwayLost",
@@ -192,7 +204,7 @@ std::string TableCsv() {
     for (int p = 1; p <= league::Current().params.teamCount; ++p) {
         const int team = league::TeamAt(p);
         std::vector<std::string> fields{std::to_string(p), MarkText(leaguetable::MarkAt(p)),
-                                        Name(team)};
+                                        Name(team, naming)};
         for (const int v : Record(league::Team(team))) fields.push_back(std::to_string(v));
         fields.push_back(std::to_string(league::Team(team).pointsDeducted));
         out += csv::JoinLine(fields);
@@ -210,7 +222,35 @@ std::string TableText(bool divisionLines) {
     return text;
 }
 
-std::string TableHtml() {
+std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
+    const Naming naming{fullNames, teamLink};
+    std::string table =
+        "<table>\n<thead>\n"
+        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\" class=\"team\">Team</th>"
+        "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
+        "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
+        "<tr>";
+    for (int block = 0; block < 3; ++block)
+        for (const char* h : {"W", "D", "L", "F", "A"}) table += "<th>" + std::string(h) + "</th>";
+    table += "</tr>\n</thead>\n<tbody>\n";
+    for (int pos = 1; pos <= league::Current().params.teamCount; ++pos)
+        table += HtmlRow(pos, naming);
+    return table + "</tbody>\n</table>\n" + HtmlKey(naming);
+}
+
+std::string Style() {
+    return PageStyle;
+}
+
+std::string HtmlText(std::string_view utf8) {
+    return Html(utf8);
+}
+
+std::string SeasonLine() {
+    return "Season " + text::SeasonText() + ", " + ResultsTo();
+}
+
+std::string TableHtml(const teamnames::Names* fullNames) {
     const league::LeagueParameters& p = league::Current().params;
     const std::string name = Html(charset::Cp437ToUtf8(charset::Printable(p.leagueName)));
     const std::string season = text::SeasonText();
@@ -219,23 +259,13 @@ std::string TableHtml() {
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>" +
         name + " " + season + "</title>\n<style>\n" + PageStyle + "</style>\n</head>\n<body>\n";
-    page += "<h1>" + name + "</h1>\n<p class=\"season\">Season " + season + ", " + ResultsTo() +
-            "</p>\n";
-    page +=
-        "<table>\n<thead>\n"
-        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\" class=\"team\">Team</th>"
-        "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
-        "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
-        "<tr>";
-    for (int block = 0; block < 3; ++block)
-        for (const char* h : {"W", "D", "L", "F", "A"}) page += "<th>" + std::string(h) + "</th>";
-    page += "</tr>\n</thead>\n<tbody>\n";
-    for (int pos = 1; pos <= p.teamCount; ++pos) page += HtmlRow(pos);
-    page += "</tbody>\n</table>\n" + HtmlKey() + "</body>\n</html>\n";
+    page += "<h1>" + name + "</h1>\n<p class=\"season\">" + SeasonLine() + "</p>\n";
+    page += TableHtmlSection(fullNames, nullptr) + "</body>\n</html>\n";
     return page;
 }
 
-std::string FixturesCsv() {
+std::string FixturesCsv(const teamnames::Names* fullNames) {
+    const Naming naming{fullNames};
     struct Entry {
         int rank, home, away;
     };
@@ -252,7 +282,7 @@ std::string FixturesCsv() {
     for (const Entry& e : entries) {
         const league::FixtureCell& c = league::Cell(e.home, e.away);
         const civildate::Date date = civildate::InSeason(c.Date(), p.seasonStartYear);
-        out += csv::JoinLine({civildate::IsoText(date), Name(e.home), Name(e.away),
+        out += csv::JoinLine({civildate::IsoText(date), Name(e.home, naming), Name(e.away, naming),
                               ScoreField(c.homeGoals), ScoreField(c.awayGoals)});
     }
     return out;

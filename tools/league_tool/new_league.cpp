@@ -177,7 +177,7 @@ std::vector<civildate::Date> RoundDates(const Plan& plan, int rounds) {
     return dates;
 }
 
-void BuildLeague(const Plan& plan) {
+void SetUpLeague(const Plan& plan) {
     league::League& lg = league::Current();
     lg = league::League{};
     league::LeagueParameters& p = lg.params;
@@ -194,7 +194,13 @@ void BuildLeague(const Plan& plan) {
     leagueinfo::CheckLeagueShape();
     for (std::size_t t = 0; t < plan.teams.size(); ++t) lg.teams[t + 1].name.Assign(plan.teams[t]);
     league::ResetTeamRecords();
+    lg.currentTeam = 1;
+}
 
+void BuildLeague(const Plan& plan) {
+    SetUpLeague(plan);
+    league::League& lg = league::Current();
+    league::LeagueParameters& p = lg.params;
     const std::vector<roundrobin::Round> rounds = roundrobin::DoubleRoundRobin(p.teamCount);
     const std::vector<civildate::Date> dates = RoundDates(plan, static_cast<int>(rounds.size()));
     for (std::size_t r = 0; r < rounds.size(); ++r) {

@@ -62,6 +62,8 @@ std::vector<civildate::Date> RoundDates(const Plan& plan, int rounds);
 // Puts the planned league in memory: its parameters, the team records with their names and
 // nothing played, the fixture list dated round by round.
 void BuildLeague(const Plan& plan);
+// Its first part: the parameters and the team records, nothing played and no fixture dated.
+void SetUpLeague(const Plan& plan);
 
 // The league files of `code` that exist already, in any letter case.
 std::vector<std::string> ExistingFiles(const league::LeagueCode& code);

@@ -20,7 +20,8 @@
 namespace outputfile {
 namespace {
 
-constexpr std::string_view LeaguePrefixes[] = {"LeagInfo.", "LeagTabl.", "Fixtures.", "Scores."};
+constexpr std::string_view LeaguePrefixes[] = {"LeagInfo.", "LeagTabl.", "Fixtures.", "Scores.",
+                                               "Names."};
 constexpr std::string_view KeptNames[] = {"Settings.REC", "LPT1"};
 
 char Folded(char c) {

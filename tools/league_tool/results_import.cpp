@@ -13,6 +13,7 @@
 #include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/standings.h"
+#include "team_names.h"
 
 namespace resultsimport {
 namespace {
@@ -40,16 +41,6 @@ std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
 
 bool NamesFootballDataColumns(const std::vector<std::string>& heading) {
     return ColumnNamed(heading, {"HomeTeam"}) && ColumnNamed(heading, {"AwayTeam"});
-}
-
-// The team whose name is `field`, or 0.
-int TeamNamed(const std::string& field) {
-    const std::optional<std::string> name = charset::Utf8ToCp437(field);
-    if (!name) return 0;
-    const int n = league::Current().params.teamCount;
-    for (int t = 1; t <= n; ++t)
-        if (charset::SameIgnoringCase(league::Team(t).name.Text(), *name)) return t;
-    return 0;
 }
 
 // A field of digits with an optional minus: a number, whether or not it is a score.
@@ -84,6 +75,7 @@ std::string MatchText(int home, int away) {
 struct LineReader {
     Columns columns;
     bool anyDate = false;
+    teamnames::Names names;                   // the table's names and those of the names file
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
 
@@ -119,9 +111,10 @@ struct LineReader {
     }
 
     int Team(const csv::Line& line, std::size_t column, bool& bad) {
-        const int team = TeamNamed(line.fields[column]);
+        const int team = teamnames::TeamNamed(names, line.fields[column]);
         if (team == 0) {
-            Fault(line.number, "no team " + Quoted(line.fields[column]) + " in the league");
+            Fault(line.number, "no team " + Quoted(line.fields[column]) + " in the league" +
+                                   teamnames::Suggestion(names, line.fields[column]));
             bad = true;
         }
         return team;
@@ -199,7 +192,7 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     const bool footballHeading = !lines.empty() && NamesFootballDataColumns(lines[0].fields);
     if (layout == Layout::Auto) layout = footballHeading ? Layout::FootballData : Layout::Plain;
     reading.layout = layout;
-    LineReader reader{Columns{}, anyDate, {}, reading};
+    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading};
 
     std::size_t first = 0;
     if (layout == Layout::FootballData) {

@@ -16,6 +16,7 @@
 
 #include "charset.h"
 #include "civil_date.h"
+#include "fixture_list.h"
 #include "fixtures/calendar.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
@@ -24,14 +25,18 @@
 #include "league/settings.h"
 #include "league_check.h"
 #include "league_export.h"
+#include "league_site.h"
 #include "new_league.h"
+#include "new_season.h"
 #include "output_file.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "refusal.h"
+#include "reschedule.h"
 #include "results_import.h"
 #include "round_robin.h"
 #include "shell/command_line.h"
+#include "team_names.h"
 #include "tool_lock.h"
 #include "ui/text.h"
 
@@ -62,14 +67,20 @@ constexpr OptionDef NewOptions[] = {
     {"season", 0, true},           {"win-points", 0, true},      {"tie-break", 0, true},
     {"promotion", 0, true},        {"promotion-extra", 0, true}, {"relegation", 0, true},
     {"relegation-extra", 0, true}, {"days-between", 0, true},    {"skip", 0, true},
-    {"force", 'f', false}};
+    {"force", 'f', false},         {"fixtures", 0, true},        {"names", 0, true}};
 constexpr OptionDef ImportOptions[] = {
-    {"league", 'l', true}, {"layout", 0, true}, {"any-date", 0, false}};
+    {"league", 'l', true}, {"layout", 0, true}, {"any-date", 0, false}, {"dates", 0, false}};
 constexpr OptionDef ExportOptions[] = {
     {"league", 'l', true},           {"format", 0, true},
     {"output", 'o', true},           {"division-lines", 0, false},
-    {"no-division-lines", 0, false}, {"encoding", 0, true}};
+    {"no-division-lines", 0, false}, {"encoding", 0, true},
+    {"full-names", 0, false}};
 constexpr OptionDef CheckOptions[] = {{"league", 'l', true}, {"repair", 0, false}};
+constexpr OptionDef RescheduleOptions[] = {{"league", 'l', true}};
+constexpr OptionDef NewSeasonOptions[] = {
+    {"league", 'l', true},      {"with", 0, true},      {"fixtures", 0, true},
+    {"with-fixtures", 0, true}, {"first-day", 0, true}, {"with-first-day", 0, true},
+    {"days-between", 0, true},  {"skip", 0, true},      {"force", 'f', false}};
 
 struct Command {
     std::string_view name;
@@ -88,6 +99,8 @@ constexpr std::string_view GeneralHelp =
     "  import   post results from a CSV file (plain or football-data.co.uk layout)\n"
     "  export   write the table (CSV, the printed text, an HTML page) or the fixtures (CSV)\n"
     "  check    compare the league table file with the scores; --repair mends it\n"
+    "  reschedule  move a match to a new date\n"
+    "  new-season  archive a finished season and make the next one\n"
     "\n"
     "  -d, --dir DIR  the league directory\n"
     "  -h, --help     show this text, or a command's with COMMAND --help\n"
@@ -119,8 +132,23 @@ constexpr Command Commands[] = {
      "      --skip DATE[..DATE]  no round on these days (a winter break); repeatable\n"
      "  -f, --force              replace a league of the same code\n"
      "\n"
+     "      --fixtures FILE      the published fixture list instead of a round robin\n"
+     "      --names FILE         the names file: table name, full name, other names\n"
+     "\n"
      "A round that would fall on a skipped day, or on 29 February, moves to the next round\n"
-     "day. The season must end by 31 July; a calendar that does not fit is refused.\n"},
+     "day. The season must end by 31 July; a calendar that does not fit is refused.\n"
+     "\n"
+     "A line \"Full Name=Table Name\" of TEAM-LIST gives a team a full name beside the\n"
+     "table's 15 characters; those names and the --names file go into Names.CODE, through\n"
+     "which import and --fixtures match a team's names in any letter case.\n"
+     "\n"
+     "With --fixtures, FILE is a CSV of DATE,HOME,AWAY (an optional heading) or of\n"
+     "football-data.co.uk's fixtures (Div,Date,Time,HomeTeam,AwayTeam, other columns\n"
+     "ignored). The teams are the file's (or TEAM-LIST's, which must name the same teams);\n"
+     "every home team meets every away team exactly once; every date lies in one season from\n"
+     "August to July, whose first and last dates are the list's. Nothing is made unless every\n"
+     "line is sound; a team that plays twice on one date is noted. --first-day,\n"
+     "--days-between and --skip are for a round robin only.\n"},
     {"import", ImportOptions, "import [--league CODE] [OPTIONS] FILE",
      "Posts the results in FILE (\"-\" for standard input) to the league, as pitchkeeper's\n"
      "score entry does, and writes its table and scores files together. Nothing is written\n"
@@ -136,11 +164,19 @@ constexpr Command Commands[] = {
      "\n"
      "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
      "      --layout L     auto (default), plain or football-data\n"
-     "      --any-date     match results to fixtures by the teams alone\n"},
-    {"export", ExportOptions, "export [--league CODE] [OPTIONS] table|fixtures",
+     "      --any-date     match results to fixtures by the teams alone\n"
+     "      --dates        FILE holds new dates, not results: DATE,HOME,AWAY (or\n"
+     "                     football-data's Date, HomeTeam, AwayTeam columns); each match\n"
+     "                     moves to its date, results kept, as reschedule does\n"
+     "\n"
+     "Names match the league's table names and those of its names file (Names.CODE); an\n"
+     "unknown name is shown with the nearest known ones.\n"},
+    {"export", ExportOptions, "export [--league CODE] [OPTIONS] table|fixtures|site",
      "Writes the league's table in table order with its marks (Ch champions, P promoted,\n"
      "R relegated, * points deducted), or its fixtures and results in date order, to standard\n"
-     "output or to a file.\n"
+     "output or to a file. \"site\" writes a small web site into the directory -o names: the\n"
+     "table, the results and fixtures by date, a page per team and the results grid (HTML5,\n"
+     "one style sheet, no scripts), all or nothing, replacing an earlier site there.\n"
      "\n"
      "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
      "      --format F        table: csv (default), text (the printed league table) or html\n"
@@ -150,7 +186,8 @@ constexpr Command Commands[] = {
      "      --division-lines, --no-division-lines\n"
      "                        text: print the dividing line above the relegation places or\n"
      "                        not (default: as the table screen last showed it)\n"
-     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"},
+     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
+     "      --full-names      csv and html: the full names of Names.CODE\n"},
     {"check", CheckOptions, "check [--league CODE] [--repair]",
      "Recomputes every team's record from the league's scores, keeping its points deducted,\n"
      "and compares it with the league table file field by field. Reports each difference, and\n"
@@ -159,6 +196,33 @@ constexpr Command Commands[] = {
      "\n"
      "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
      "      --repair       write the recomputed table (refused while a score is impossible)\n"},
+    {"reschedule", RescheduleOptions, "reschedule [--league CODE] HOME AWAY DATE",
+     "Moves the match of HOME against AWAY to DATE (2026-08-15 or 15/08/2026), which must lie\n"
+     "in the league's season (August to July), and writes the fixtures file; the season's\n"
+     "first or last date in the league information widens when DATE lies outside them. A\n"
+     "played match keeps its result. The teams are named as import names them.\n"
+     "\n"
+     "  -l, --league CODE  the league (default: the one Settings.REC names)\n"},
+    {"new-season", NewSeasonOptions, "new-season [--league CODE] [--with CODE] [OPTIONS]",
+     "Makes next season's league from a finished one: the year one more, the same name,\n"
+     "points, tie-break and zones, every record and deduction cleared, and fixtures made as\n"
+     "new makes them. With --with, the lower division of the same directory: the teams\n"
+     "relegated from the league and those promoted from the lower one change places, as the\n"
+     "final tables decide (the last relegation places and the first promotion places, in\n"
+     "table order). First the finished seasons go whole into archive/CODE-YEAR/: their four\n"
+     "files, names file, help file, the table as CSV, text and HTML, the fixtures as CSV and\n"
+     "a Settings.REC, so that \"pitchkeeper archive/CODE-YEAR\" opens a season as it ended.\n"
+     "\n"
+     "  -l, --league CODE        the league (default: the one Settings.REC names)\n"
+     "      --with CODE          the lower division, rolled over with it\n"
+     "      --fixtures FILE      the league's published fixture list, as new takes it\n"
+     "      --with-fixtures FILE the lower division's\n"
+     "      --first-day DATE     the first round's day (default: 52 weeks after the last\n"
+     "                           season's, on the same weekday)\n"
+     "      --with-first-day DATE  the lower division's\n"
+     "      --days-between N     days from one round to the next, 1 to 28 (default 7)\n"
+     "      --skip DATE[..DATE]  no round on these days; repeatable\n"
+     "  -f, --force              roll over a season that still has matches to play\n"},
 };
 
 struct Parsed {
@@ -167,12 +231,18 @@ struct Parsed {
     std::map<std::string, std::vector<std::string>, std::less<>> options;
     bool help = false;
     bool version = false;
+    // File options as the user gave them, where the value became an absolute path.
+    std::map<std::string, std::string, std::less<>> shown;
 
     bool Has(std::string_view name) const { return options.find(name) != options.end(); }
     std::optional<std::string> Value(std::string_view name) const {
         const auto it = options.find(name);
         if (it == options.end()) return std::nullopt;
         return it->second.back();
+    }
+    std::string Shown(std::string_view name) const {
+        const auto it = shown.find(name);
+        return it != shown.end() ? it->second : Value(name).value_or("");
     }
     std::vector<std::string> Values(std::string_view name) const {
         const auto it = options.find(name);
@@ -492,8 +562,46 @@ void SaveTableAndScores() {
 
 // ---- new ----------------------------------------------------------------------------------
 
+// The faults of a file, each after the file's name, and the line that ends the refusal.
+[[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
+                               const std::string& last) {
+    std::string message;
+    for (const std::string& fault : faults) message += shown + ": " + fault + "\n";
+    Refuse(leaguetool::DataStatus, message + last);
+}
+
+std::string ShownInput(const std::string& path, const std::string& given) {
+    return path == "-" ? "standard input" : charset::Shown(given);
+}
+
+// What new makes besides the plan: the names of its teams, and a fixture list's dates.
+struct NewInputs {
+    teamnames::Names names;
+    std::optional<fixturelist::League> list;
+};
+
+// The names file given with --names, and the "Full Name=Table Name" lines of the team list.
+teamnames::Names NamesFromOptions(const Parsed& parsed, const teamnames::Names& fromList,
+                                  std::istream& in) {
+    teamnames::Names names = fromList;
+    if (const auto path = parsed.Value("names")) {
+        std::vector<std::string> faults;
+        const std::string shown = parsed.Shown("names");
+        const teamnames::Names file = teamnames::Parse(ReadInput(*path, shown, in), faults);
+        if (!faults.empty()) RefuseFaults(ShownInput(*path, shown), faults, "Nothing made.");
+        for (const teamnames::Team& t : file.teams) {
+            if (const auto at = teamnames::Find(names, t.table)) {
+                names.teams[*at] = t;
+            } else {
+                names.teams.push_back(t);
+            }
+        }
+    }
+    return names;
+}
+
 newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownList,
-                                std::istream& in) {
+                                std::istream& in, NewInputs& inputs) {
     newleague::Plan plan;
     plan.code = newleague::CheckedCode(RequiredOption(parsed, "league"));
     const std::string name = RequiredOption(parsed, "name");
@@ -502,7 +610,17 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
         Refuse(leaguetool::DataStatus, "the league name \"" + charset::Shown(name) +
                                            "\" has a character that Pitchkeeper cannot show");
     plan.leagueName = *name437;
-    plan.firstMatchDay = DateOption(parsed, RequiredOption(parsed, "first-day"), "first-day");
+    const std::optional<std::string> fixtures = parsed.Value("fixtures");
+    if (fixtures) {
+        for (const char* roundRobinOnly : {"first-day", "days-between", "skip"})
+            if (parsed.Has(roundRobinOnly))
+                UsageError(parsed.command, "--" + std::string(roundRobinOnly) +
+                                               " makes a round robin; --fixtures gives the dates");
+        if (parsed.positional.size() > 1)
+            UsageError(parsed.command, "more than one team list given");
+    } else {
+        plan.firstMatchDay = DateOption(parsed, RequiredOption(parsed, "first-day"), "first-day");
+    }
     plan.seasonStartYear =
         IntegerOption(parsed, "season", 0, newleague::MinSeasonYear, newleague::MaxSeasonYear);
     plan.pointsForWin = IntegerOption(parsed, "win-points", 3, 1, newleague::MaxPointsForWin);
@@ -520,10 +638,58 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
         IntegerOption(parsed, "days-between", 7, 1, newleague::MaxDaysBetweenRounds);
     for (const std::string& skip : parsed.Values("skip"))
         plan.skips.push_back(SkipOption(parsed, skip));
-    plan.teams =
-        newleague::ReadTeamList(ReadInput(OnePositional(parsed, "team list"), shownList, in));
+
+    std::optional<std::vector<std::string>> teamList;  // UTF-8 table names
+    teamnames::SplitList split;
+    if (!fixtures || !parsed.positional.empty()) {
+        const std::string listPath = OnePositional(parsed, "team list");
+        split = teamnames::SplitTeamList(ReadInput(listPath, shownList, in));
+        plan.teams = newleague::ReadTeamList(split.tableNames);
+        teamList.emplace();
+        for (const std::string& t : plan.teams) teamList->push_back(charset::Cp437ToUtf8(t));
+    }
+    inputs.names = NamesFromOptions(parsed, split.names, in);
+    if (fixtures) {
+        const std::optional<int> season =
+            plan.seasonStartYear != 0 ? std::optional<int>(plan.seasonStartYear) : std::nullopt;
+        inputs.list = fixturelist::ReadLeague(ReadInput(*fixtures, parsed.Shown("fixtures"), in),
+                                              teamList, inputs.names, season);
+        if (!inputs.list->faults.empty())
+            RefuseFaults(ShownInput(*fixtures, parsed.Shown("fixtures")), inputs.list->faults,
+                         "Nothing made: " + Counted(inputs.list->faults.size(), "fault", "faults") +
+                             " to mend first.");
+        std::string names;
+        for (const std::string& t : inputs.list->teams) names += t + "\n";
+        plan.teams = newleague::ReadTeamList(names);
+        plan.firstMatchDay =
+            std::min_element(inputs.list->matches.begin(), inputs.list->matches.end(),
+                             [](const auto& a, const auto& b) { return a.date < b.date; })
+                ->date;
+        plan.seasonStartYear = inputs.list->seasonYear;
+    }
     newleague::CheckPlan(plan);
     return plan;
+}
+
+// The names file of a new league: written when a team has a name beside its table name.
+std::optional<newleague::ExtraFile> NamesFile(const newleague::Plan& plan,
+                                              const teamnames::Names& given) {
+    teamnames::Names names;
+    bool any = false;
+    for (const std::string& t : plan.teams) {
+        const std::string utf8 = charset::Cp437ToUtf8(t);
+        teamnames::Team team{utf8, utf8, {}};
+        if (const auto at = teamnames::Find(given, utf8)) {
+            team.full = given.teams[*at].full;
+            team.others = given.teams[*at].others;
+            any = any || team.full != utf8 || !team.others.empty();
+        }
+        names.teams.push_back(team);
+    }
+    if (!any) return std::nullopt;
+    const std::string text = teamnames::Text(names);
+    return newleague::ExtraFile{teamnames::FileName(plan.code),
+                                std::vector<std::uint8_t>(text.begin(), text.end())};
 }
 
 // The settings file of the directory is left alone; when it names another league, the user
@@ -543,7 +709,8 @@ void SayWhichLeagueOpens(const league::LeagueCode& made, std::ostream& out) {
 
 int RunNew(const Parsed& parsed, const std::string& shownList, std::istream& in, std::ostream& out,
            const std::string& programPath) {
-    newleague::Plan plan = PlanFromOptions(parsed, shownList, in);
+    NewInputs inputs;
+    newleague::Plan plan = PlanFromOptions(parsed, shownList, in, inputs);
     const toollock::ToolLock lock;
     RecoverDirectory(Access::Change);
     const std::vector<std::string> existing = newleague::ExistingFiles(plan.code);
@@ -553,24 +720,43 @@ int RunNew(const Parsed& parsed, const std::string& shownList, std::istream& in,
         Refuse(leaguetool::CannotCreate, "the league " + plan.code + " exists already (" + names +
                                              "); give --force to replace it");
     }
-    newleague::BuildLeague(plan);
+    if (inputs.list) {
+        newleague::SetUpLeague(plan);
+        fixturelist::PutDates(*inputs.list);
+    } else {
+        newleague::BuildLeague(plan);
+    }
     std::vector<newleague::ExtraFile> extra;
-    if (!dosfile::FindFile(HelpFileName)) {
+    const auto namesFile = NamesFile(plan, inputs.names);
+    if (namesFile) extra.push_back(*namesFile);
+    const bool copyHelp = !dosfile::FindFile(HelpFileName);
+    if (copyHelp) {
         if (auto help = HelpFileToCopy(programPath)) extra.push_back({HelpFileName, *help});
     }
     const bool wroteSettings = newleague::WriteLeague(extra);
 
     const league::LeagueParameters& p = league::Current().params;
-    const int rounds = roundrobin::RoundCount(p.teamCount);
-    out << "Made the league " << LeagueTitle() << ": " << p.teamCount << " teams, " << rounds
-        << " rounds from " << calendar::LongDateText(p.seasonFirstDate.month, p.seasonFirstDate.day)
-        << " to " << calendar::LongDateText(p.seasonLastDate.month, p.seasonLastDate.day) << ".\n";
+    const std::string span =
+        " from " + calendar::LongDateText(p.seasonFirstDate.month, p.seasonFirstDate.day) + " to " +
+        calendar::LongDateText(p.seasonLastDate.month, p.seasonLastDate.day) + ".\n";
+    if (inputs.list) {
+        out << "Made the league " << LeagueTitle() << " from its fixture list: " << p.teamCount
+            << " teams, " << inputs.list->matches.size() << " matches" << span;
+        for (const std::string& note : inputs.list->notes)
+            out << "Note: " << ShownInput(*parsed.Value("fixtures"), parsed.Shown("fixtures"))
+                << ": " << note << "\n";
+    } else {
+        out << "Made the league " << LeagueTitle() << ": " << p.teamCount << " teams, "
+            << roundrobin::RoundCount(p.teamCount) << " rounds" << span;
+    }
+    if (namesFile) out << "Wrote " << namesFile->name << ": the teams' other names.\n";
     if (wroteSettings) {
         out << "Wrote Settings.REC: pitchkeeper opens this league.\n";
     } else {
         SayWhichLeagueOpens(plan.code, out);
     }
-    if (!extra.empty()) out << "Copied " << HelpFileName << " beside it.\n";
+    if (copyHelp && extra.size() > (namesFile ? 1u : 0u))
+        out << "Copied " << HelpFileName << " beside it.\n";
     return 0;
 }
 
@@ -595,9 +781,41 @@ std::string FaultSummary(const std::vector<std::string>& faults) {
     return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
+// The fixtures file, and the league information with the season's first and last dates.
+void SaveFixturesAndInfo() {
+    dosfile::Save save;
+    fixturefiles::WriteFixtures(save);
+    leagueinfo::WriteLeagueInfo(save);
+    save.Commit();
+}
+
+std::string MovedText(const reschedule::Applied& applied) {
+    const league::LeagueParameters& p = league::Current().params;
+    std::string text = Counted(static_cast<std::size_t>(applied.moved), "match", "matches") +
+                       " moved, " + std::to_string(applied.unchanged) + " on that date already";
+    if (applied.widened)
+        text += "; the season now runs from " +
+                calendar::LongDateText(p.seasonFirstDate.month, p.seasonFirstDate.day) + " to " +
+                calendar::LongDateText(p.seasonLastDate.month, p.seasonLastDate.day);
+    return text + ".\n";
+}
+
+int ImportDates(const std::string& text, const std::string& shownName, std::ostream& out) {
+    const reschedule::Reading reading = reschedule::ReadMoves(text);
+    if (!reading.faults.empty())
+        RefuseFaults(shownName, reading.faults, FaultSummary(reading.faults));
+    if (reading.moves.empty()) Refuse(leaguetool::DataStatus, shownName + " holds no dates");
+    const reschedule::Applied applied = reschedule::Apply(reading.moves);
+    SaveFixturesAndInfo();
+    out << "New dates for " << LeagueTitle() << ": " << MovedText(applied);
+    return 0;
+}
+
 int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
               const std::string& inputPath) {
     const resultsimport::Layout layout = LayoutOption(parsed);
+    if (parsed.Has("dates") && parsed.Has("any-date"))
+        UsageError(parsed.command, "--any-date is for results; --dates gives each match its date");
     const std::string shownName =
         inputPath == "-" ? "standard input" : charset::Shown(parsed.positional.front());
     const toollock::ToolLock lock;
@@ -606,6 +824,7 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
     const std::string text = ReadInput(inputPath, parsed.positional.front(), in);
     if (resultsimport::IsUtf16(text))
         Refuse(leaguetool::DataStatus, shownName + " is UTF-16: save it as UTF-8");
+    if (parsed.Has("dates")) return ImportDates(text, shownName, out);
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
     if (!reading.faults.empty()) {
@@ -635,12 +854,29 @@ bool DivisionLines(const Parsed& parsed) {
     return settings::Current().showDivisionLines != 0;
 }
 
+int ExportSite(const Parsed& parsed, const std::optional<std::string>& output, std::ostream& out) {
+    if (!output || *output == "-")
+        UsageError(parsed.command, "export site needs -o DIR, the directory for its pages");
+    for (const char* other :
+         {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
+        if (parsed.Has(other))
+            UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    RecoverDirectory(Access::Read);
+    OpenLeague(parsed, Access::Read);
+    const std::vector<seasonarchive::File> pages = leaguesite::Pages(teamnames::ForLeague());
+    leaguesite::Write(*output, pages);
+    out << "Wrote the site of " << LeagueTitle() << ": " << pages.size() << " files in "
+        << charset::Shown(*parsed.Value("output")) << ".\n";
+    return 0;
+}
+
 int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::string>& output) {
     const std::string what = OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
-    if (what != "table" && what != "fixtures")
+    if (what != "table" && what != "fixtures" && what != "site")
         UsageError(parsed.command,
-                   "export table or fixtures, not \"" + charset::Shown(what) + "\"");
+                   "export table, fixtures or site, not \"" + charset::Shown(what) + "\"");
+    if (what == "site") return ExportSite(parsed, output, out);
     const bool table = what == "table";
     if (format != "csv" && !(table && (format == "text" || format == "html")))
         UsageError(parsed.command, "the " + what + " is exported as " +
@@ -654,12 +890,15 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     const bool divisionLines = table && format == "text" && DivisionLines(parsed);
     OpenLeague(parsed, Access::Read);
     std::string bytes;
+    std::optional<teamnames::Names> fullNames;
+    if (parsed.Has("full-names")) fullNames = teamnames::ForLeague();
+    const teamnames::Names* names = fullNames ? &*fullNames : nullptr;
     if (!table) {
-        bytes = leagueexport::FixturesCsv();
+        bytes = leagueexport::FixturesCsv(names);
     } else if (format == "csv") {
-        bytes = leagueexport::TableCsv();
+        bytes = leagueexport::TableCsv(names);
     } else if (format == "html") {
-        bytes = leagueexport::TableHtml();
+        bytes = leagueexport::TableHtml(names);
     } else {
         bytes = leagueexport::TableText(divisionLines);
         if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
@@ -749,6 +988,107 @@ int RunCheck(const Parsed& parsed, std::ostream& out) {
     return leaguetool::DifferencesFound;
 }
 
+// ---- reschedule ---------------------------------------------------------------------------
+
+int TeamArgument(const teamnames::Names& names, const std::string& given) {
+    const int team = teamnames::TeamNamed(names, given);
+    if (team == 0)
+        Refuse(leaguetool::DataStatus, "no team \"" + charset::Shown(given) + "\" in the league" +
+                                           teamnames::Suggestion(names, given));
+    return team;
+}
+
+int RunReschedule(const Parsed& parsed, std::ostream& out) {
+    if (parsed.positional.size() != 3)
+        UsageError(parsed.command, "reschedule takes the home team, the away team and the date");
+    const std::string& dateText = parsed.positional[2];
+    const std::optional<civildate::Date> date = civildate::Parse(dateText);
+    if (!date)
+        UsageError(parsed.command,
+                   "\"" + charset::Shown(dateText) + "\" is not a date (2026-08-15 or 15/08/2026)");
+    const toollock::ToolLock lock;
+    RecoverDirectory(Access::Change);
+    OpenLeague(parsed, Access::Change);
+    const teamnames::Names names = teamnames::ForLeague();
+    const reschedule::Move move{0, TeamArgument(names, parsed.positional[0]),
+                                TeamArgument(names, parsed.positional[1]), *date};
+    const std::vector<std::string> faults = reschedule::Faults(move);
+    if (!faults.empty()) {
+        std::string message;
+        for (const std::string& f : faults) message += f + "\n";
+        Refuse(leaguetool::DataStatus, message + "Nothing changed.");
+    }
+    const league::FixtureCell before = league::Cell(move.home, move.away);
+    const reschedule::Applied applied = reschedule::Apply({move});
+    if (applied.moved > 0) SaveFixturesAndInfo();
+    out << charset::Cp437ToUtf8(league::Team(move.home).name.Text()) << " v "
+        << charset::Cp437ToUtf8(league::Team(move.away).name.Text())
+        << (applied.moved > 0
+                ? " moved from " + calendar::LongDateText(before.month, before.day) + " to "
+                : std::string(" is on "))
+        << calendar::LongDateText(date->month, date->day) << (applied.moved > 0 ? "" : " already")
+        << (before.homeGoals >= 0 ? " (its result kept)" : "") << ".\n";
+    if (applied.widened) out << MovedText(applied);
+    if (date->month == 2 && date->day == 29)
+        out << "Note: 29 February is in Pitchkeeper's calendar only in a run started in a leap "
+               "year.\n";
+    return 0;
+}
+
+// ---- new-season ---------------------------------------------------------------------------
+
+league::LeagueCode CodeOption(const Parsed& parsed, std::string_view name) {
+    const std::string code = *parsed.Value(name);
+    if (code.empty() || code.size() > 3 || !dosfile::IsSafeName(code))
+        UsageError(parsed.command, "\"" + charset::Shown(code) + "\" is not a league code");
+    return code;
+}
+
+int RunNewSeason(const Parsed& parsed, std::istream& in, std::ostream& out) {
+    if (!parsed.positional.empty())
+        UsageError(parsed.command, "new-season takes no file, not \"" +
+                                       charset::Shown(parsed.positional.front()) + "\"");
+    if (!parsed.Has("with"))
+        for (const char* lowerOnly : {"with-fixtures", "with-first-day"})
+            if (parsed.Has(lowerOnly))
+                UsageError(parsed.command, "--" + std::string(lowerOnly) + " needs --with");
+    newseason::Request request;
+    request.force = parsed.Has("force");
+    request.daysBetweenRounds =
+        IntegerOption(parsed, "days-between", 7, 1, newleague::MaxDaysBetweenRounds);
+    for (const std::string& skip : parsed.Values("skip"))
+        request.skips.push_back(SkipOption(parsed, skip));
+    auto division = [&](std::string_view fixtures, std::string_view firstDay) {
+        newseason::Division d;
+        if (const auto path = parsed.Value(fixtures))
+            d.fixtures = ReadInput(*path, parsed.Shown(fixtures), in);
+        if (const auto day = parsed.Value(firstDay))
+            d.firstMatchDay = DateOption(parsed, *day, firstDay);
+        if (d.fixtures && d.firstMatchDay)
+            UsageError(parsed.command, "--" + std::string(firstDay) + " makes a round robin; --" +
+                                           std::string(fixtures) + " gives the dates");
+        return d;
+    };
+    request.upper = division("fixtures", "first-day");
+    if (parsed.Has("with")) {
+        request.lower = division("with-fixtures", "with-first-day");
+        request.lower->code = CodeOption(parsed, "with");
+    }
+    const toollock::ToolLock lock;
+    RecoverDirectory(Access::Change);
+    request.divisionLines = DivisionLines(parsed);
+    if (parsed.Has("league")) {
+        request.upper.code = CodeOption(parsed, "league");
+    } else if (dosfile::FindFile(settings::FileName)) {
+        settings::ReadSettings();
+        request.upper.code = league::Current().params.leagueCode;
+    } else {
+        UsageError(parsed.command, "no league given, and no Settings.REC here to name one");
+    }
+    for (const std::string& line : newseason::Run(request).lines) out << line << "\n";
+    return 0;
+}
+
 // ---- Running a command line -----------------------------------------------------------------
 
 void ShowHelp(const Parsed& parsed, std::ostream& out) {
@@ -769,6 +1109,12 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     Parsed local = parsed;
     if (parsed.command->name == "new" && parsed.positional.size() == 1)
         local.positional.front() = Absolute(parsed.positional.front());
+    for (const char* file : {"fixtures", "names", "with-fixtures"}) {
+        if (const auto path = parsed.Value(file)) {
+            local.shown[file] = *path;
+            local.options[file].back() = Absolute(*path);
+        }
+    }
 
     if (const auto dir = parsed.Value("dir")) {
         std::ostringstream problem;
@@ -787,6 +1133,8 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (name == "new") return RunNew(local, shownList, in, out, programPath);
     if (name == "import") return RunImport(parsed, in, out, input);
     if (name == "export") return RunExport(parsed, out, output);
+    if (name == "reschedule") return RunReschedule(parsed, out);
+    if (name == "new-season") return RunNewSeason(local, in, out);
     return RunCheck(parsed, out);
 }
 

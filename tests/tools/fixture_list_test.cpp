@@ -1,0 +1,174 @@
+// A published fixture list read and checked as a whole: both layouts, every missing and
+// repeated pair by name and line, dates within one season, names through a names file.
+#include "fixture_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "team_names.h"
+
+namespace {
+
+// A double round robin of three teams, in the plain layout with a heading.
+const std::string ThreeTeams =
+    "Date,Home,Away\n"
+    "2026-08-08,Ashby,Brent\n"
+    "2026-08-15,Brent,Colne\n"
+    "2026-08-22,Colne,Ashby\n"
+    "2026-09-05,Brent,Ashby\n"
+    "2026-09-12,Colne,Brent\n"
+    "2027-05-01,Ashby,Colne\n";
+
+std::string Joined(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\n";
+    return text;
+}
+
+TEST(FixtureList, BothLayoutsGiveTheSameLeague) {
+    const std::string footballData =
+        "Div,Date,Time,HomeTeam,AwayTeam,Referee\n"
+        "X1,08/08/2026,15:00,Ashby,Brent,A Ref\n"
+        "X1,15/08/26,15:00,brent,Colne,\n"
+        "X1,22/08/2026,15:00,Colne,ASHBY,\n"
+        "X1,05/09/2026,15:00,Brent,Ashby,\n"
+        "X1,12/09/2026,19:45,Colne,Brent,\n"
+        "X1,01/05/2027,15:00,Ashby,Colne,\n";
+    for (const std::string& text : {ThreeTeams, footballData}) {
+        const fixturelist::League lg = fixturelist::ReadLeague(text, std::nullopt, {}, {});
+        EXPECT_EQ(Joined(lg.faults), "");
+        EXPECT_EQ(lg.teams, (std::vector<std::string>{"Ashby", "Brent", "Colne"}));
+        EXPECT_EQ(lg.seasonYear, 2026);
+        ASSERT_EQ(lg.matches.size(), 6u);
+        EXPECT_EQ(lg.matches[5].home, 1);
+        EXPECT_EQ(lg.matches[5].away, 3);
+        EXPECT_EQ(lg.matches[5].date, (civildate::Date{2027, 5, 1}));
+        EXPECT_TRUE(lg.notes.empty());
+    }
+}
+
+TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
+    struct Case {
+        const char* what;
+        std::string text;
+        std::vector<std::string> faults;
+    };
+    const std::vector<Case> cases{
+        {"a pair repeated and so one missing",
+         "2026-08-08,Ashby,Brent\n2026-08-15,Brent,Colne\n2026-08-22,Colne,Ashby\n"
+         "2026-09-05,Ashby,Brent\n2026-09-12,Colne,Brent\n2027-05-01,Ashby,Colne\n",
+         {"line 4: Ashby v Brent is listed on line 1 already",
+          "Brent v Ashby is missing from the list"}},
+        {"a date that is not one and one outside the season",
+         "2026-08-08,Ashby,Brent\n2026-08-15,Brent,Colne\n2026-02-30,Colne,Ashby\n"
+         "2026-09-05,Brent,Ashby\n2026-09-12,Colne,Brent\n2027-08-01,Ashby,Colne\n",
+         {"line 3: \"2026-02-30\" is not a date (2026-08-15 or 15/08/2026)",
+          "line 6: 2027-08-01 is not in the season 2026-2027, which runs from 1 August to "
+          "31 July",
+          "Colne v Ashby is missing from the list"}},
+        {"too few fields, a team against itself",
+         "2026-08-08,Ashby\n2026-08-15,Brent,Brent\n",
+         {"line 1: has 2 fields; a fixture needs the date, the home and the away team",
+          "line 2: Brent cannot play itself", "the list names 1 teams; a league has 2 to 24"}},
+        {"a name too long for the table",
+         "2026-08-08,Wolverhampton Wanderers,Brent\n2026-08-15,Brent,Wolverhampton Wanderers\n",
+         {"\"Wolverhampton Wanderers\" is longer than the table's 15 characters: give it a "
+          "table name (\"Wolverhampton Wanderers=Short Name\" in the team list, or a names "
+          "file)"}},
+        {"a football-data heading without a date",
+         "Div,HomeTeam,AwayTeam\nX,A,B\n",
+         {"line 1: the heading names HomeTeam and AwayTeam but no Date",
+          "the list holds no fixtures"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Joined(fixturelist::ReadLeague(c.text, std::nullopt, {}, {}).faults),
+                  Joined(c.faults));
+    }
+}
+
+TEST(FixtureList, TeamListMustNameTheSameTeamsAndNamesFileMatches) {
+    const std::vector<std::string> list{"Colne", "Brent", "Ashby Town"};
+    teamnames::Names names{{{"Ashby Town", "Ashby Town FC", {"Ashby"}}}};
+    const fixturelist::League lg = fixturelist::ReadLeague(ThreeTeams, list, names, {});
+    EXPECT_EQ(Joined(lg.faults), "");
+    EXPECT_EQ(lg.teams, list);  // the list's order
+    EXPECT_EQ(lg.matches[0].home, 3);
+
+    const std::vector<std::string> other{"Ashby", "Brent", "Colne", "Dunmow"};
+    const fixturelist::League bad = fixturelist::ReadLeague(ThreeTeams, other, {}, {});
+    EXPECT_NE(Joined(bad.faults).find("the team list names Dunmow, but the fixture list does not"),
+              std::string::npos)
+        << Joined(bad.faults);
+    const fixturelist::League typo =
+        fixturelist::ReadLeague(ThreeTeams + "2027-05-08,Brnet,Colne\n",
+                                std::vector<std::string>{"Ashby", "Brent", "Colne"}, {}, {});
+    EXPECT_NE(Joined(typo.faults)
+                  .find("line 8: no team \"Brnet\" in the team list (did you mean "
+                        "Brent?)"),
+              std::string::npos)
+        << Joined(typo.faults);
+}
+
+TEST(FixtureList, TeamTwiceOnOneDateIsANoteNotAFault) {
+    std::string text = ThreeTeams;
+    text.replace(text.find("2026-08-15"), 10, "2026-08-08");
+    const fixturelist::League lg = fixturelist::ReadLeague(text, std::nullopt, {}, {});
+    EXPECT_TRUE(lg.faults.empty()) << Joined(lg.faults);
+    EXPECT_EQ(Joined(lg.notes), "line 3: Brent plays twice on 2026-08-08 (also on line 2)\n");
+}
+
+TEST(FixtureList, AMatchOn29FebruaryIsANote) {
+    const std::string text = "2027-08-07,Ashby,Brent\n2028-02-29,Brent,Ashby\n";
+    const fixturelist::League leap = fixturelist::ReadLeague(text, std::nullopt, {}, {});
+    EXPECT_TRUE(leap.faults.empty()) << Joined(leap.faults);
+    EXPECT_EQ(Joined(leap.notes),
+              "line 2: Brent v Ashby is on 29 February, which Pitchkeeper's "
+              "calendar has only in a run started in a leap year\n");
+}
+
+TEST(TeamNames, ParseWriteFindAndSuggest) {
+    std::vector<std::string> faults;
+    const teamnames::Names names = teamnames::Parse(
+        "Cardiff,Cardiff City,Cardiff C\n\"Sheffield W\",Sheffield Wednesday,Sheffield Weds,"
+        "Sheff Wed\nLuton,,\n",
+        faults);
+    EXPECT_TRUE(faults.empty());
+    ASSERT_EQ(names.teams.size(), 3u);
+    EXPECT_EQ(names.teams[2].full, "Luton");
+    std::vector<std::string> again;
+    EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), again)),
+              teamnames::Text(names));
+
+    struct Lookup {
+        const char* name;
+        int team;  // index + 1, 0 for none
+    };
+    for (const Lookup& l : {Lookup{"CARDIFF CITY", 1}, Lookup{"sheffield weds", 2},
+                            Lookup{"Sheff Wed", 2}, Lookup{"luton", 3}, Lookup{"Leeds", 0}}) {
+        SCOPED_TRACE(l.name);
+        const auto found = teamnames::Find(names, l.name);
+        EXPECT_EQ(found ? static_cast<int>(*found) + 1 : 0, l.team);
+    }
+    EXPECT_EQ(teamnames::Suggestion(names, "Cardif"), " (did you mean Cardiff City?)");
+    EXPECT_EQ(teamnames::Suggestion(names, "Sheffield"), " (did you mean Sheffield Wednesday?)");
+    EXPECT_EQ(teamnames::Suggestion(names, "Birmingham"), "");
+
+    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n", faults);
+    EXPECT_EQ(Joined(faults),
+              "line 2: \"Alpha\" names the team of line 1 too\n"
+              "line 3: the first field is the team's name in the table; it is empty\n");
+}
+
+TEST(TeamNames, TeamListLinesGiveFullNames) {
+    const teamnames::SplitList split = teamnames::SplitTeamList(
+        "Sheffield Wednesday = Sheffield W\r\nLuton\n\nPlymouth Argyle=Plymouth\n");
+    EXPECT_EQ(split.tableNames, "Sheffield W\nLuton\n\nPlymouth\n\n");
+    ASSERT_EQ(split.names.teams.size(), 2u);
+    EXPECT_EQ(split.names.teams[0].table, "Sheffield W");
+    EXPECT_EQ(split.names.teams[0].full, "Sheffield Wednesday");
+}
+
+}  // namespace

@@ -1,0 +1,215 @@
+// The end of a season: two divisions rolled over, teams changing places as the final tables
+// decide, the finished seasons archived whole and opened by Pitchkeeper as they were.
+#include "new_season.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "fixtures/calendar.h"
+#include "fixtures/posting.h"
+#include "league/fixture_files.h"
+#include "league/league_data.h"
+#include "league/league_info.h"
+#include "league/league_table_file.h"
+#include "league/standings.h"
+#include "platform/dos_file.h"
+#include "platform/headless.h"
+#include "refusal.h"
+#include "shell/startup.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+using namespace testsupport;
+
+namespace {
+
+void MakeLeague(const std::string& code, const std::string& teams,
+                const std::vector<std::string>& zones) {
+    std::vector<std::string> args{"new",         "--league",  code, "--name", code + " League",
+                                  "--first-day", "2026-08-08"};
+    args.insert(args.end(), zones.begin(), zones.end());
+    args.push_back("-");
+    const ToolRun run = RunTool(args, teams);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+void Load(const std::string& code) {
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague(code);
+}
+
+// Every match played, the lower team number winning, so the table is the team order; one
+// match left unplayed when `leaveOne`.
+void PlaySeason(const std::string& code, bool leaveOne = false) {
+    Load(code);
+    const int n = league::Current().params.teamCount;
+    for (int h = 1; h <= n; ++h) {
+        for (int a = 1; a <= n; ++a) {
+            if (h == a || (leaveOne && h == 2 && a == 3)) continue;
+            posting::PostResult(h, a, h < a ? 2 : 0, h < a ? 0 : 1);
+        }
+    }
+    standings::SortTable();
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    save.Commit();
+}
+
+std::map<std::string, std::vector<std::uint8_t>> Snapshot() {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+        if (entry.is_regular_file())
+            files[entry.path().string()] = ReadBytes(entry.path().string());
+    }
+    return files;
+}
+
+std::vector<std::string> TeamNames() {
+    std::vector<std::string> names;
+    for (int t = 1; t <= league::Current().params.teamCount; ++t)
+        names.push_back(league::Team(t).name.Text());
+    return names;
+}
+
+class NewSeason : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FreshProcess();
+        MakeLeague("UPR", "Alpha\nBravo\nCharlie\nDelta\n",
+                   {"--promotion", "1", "--relegation", "1"});
+        MakeLeague("LWR", "Echo\nFoxtrot\nGolf\nHotel\n", {"--promotion", "1"});
+    }
+    newseason::Request TwoDivisions() {
+        newseason::Request r;
+        r.upper.code = "UPR";
+        r.lower = newseason::Division{"LWR", {}, {}};
+        return r;
+    }
+    TempDir dir;
+};
+
+TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
+    PlaySeason("UPR");
+    PlaySeason("LWR");
+    const auto before = Snapshot();
+    newseason::Run(TwoDivisions());
+
+    for (const std::string code : {"UPR", "LWR"}) {
+        SCOPED_TRACE(code);
+        const std::string folder = "./archive/" + code + "-2026/";
+        for (const std::string file : {"LeagInfo.", "LeagTabl.", "Fixtures.", "Scores."})
+            EXPECT_EQ(ReadBytes(folder + file + code), before.at("./" + file + code));
+        for (const std::string file : {"table.csv", "table.txt", "table.html", "fixtures.csv",
+                                       "Settings.REC", "LeagHelp.TXT"})
+            EXPECT_TRUE(Exists(folder + file)) << file;
+    }
+    Load("UPR");
+    EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Echo"}));
+    const league::LeagueParameters& p = league::Current().params;
+    EXPECT_EQ(p.seasonStartYear, 2027);
+    EXPECT_EQ(p.relegationPlaces, 1);
+    EXPECT_EQ(p.seasonFirstDate, (league::SeasonDate{7, 8}));  // a Saturday again
+    for (int t = 1; t <= 4; ++t) {
+        EXPECT_EQ(league::Team(t).played, 0);
+        EXPECT_EQ(league::Team(t).points, 0);
+        EXPECT_EQ(league::Cell(t, t % 4 + 1).homeGoals, league::NotPlayed);
+    }
+    Load("LWR");
+    EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Delta", "Foxtrot", "Golf", "Hotel"}));
+}
+
+TEST_F(NewSeason, RefusalsWriteNothing) {
+    PlaySeason("UPR");
+    PlaySeason("LWR", true);
+    struct Case {
+        const char* what;
+        newseason::Request request;
+        int status;
+        std::string message;
+    };
+    newseason::Request unfinished = TwoDivisions();
+    newseason::Request itself = TwoDivisions();
+    itself.lower->code = "UPR";
+    newseason::Request badList = TwoDivisions();
+    badList.force = true;
+    badList.upper.fixtures = "2027-08-07,Alpha,Bravo\n";
+    const std::vector<Case> cases{
+        {"a season not finished", unfinished, leaguetool::DataStatus, "is not finished"},
+        {"the league with itself", itself, leaguetool::UsageStatus, "names the league itself"},
+        {"a fixture list missing pairs", badList, leaguetool::DataStatus,
+         "Bravo v Alpha is missing from the list"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            newseason::Run(c.request);
+            ADD_FAILURE() << "not refused";
+        } catch (const leaguetool::Refusal& r) {
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+    newseason::Request forced = TwoDivisions();
+    forced.force = true;
+    newseason::Run(forced);
+    std::filesystem::create_directory("archive/LWR-2027");  // made by hand, say
+    const auto rolled = Snapshot();
+    try {
+        newseason::Run(forced);
+        ADD_FAILURE() << "not refused";
+    } catch (const leaguetool::Refusal& r) {
+        EXPECT_EQ(r.status, leaguetool::CannotCreate);
+        EXPECT_EQ(r.message,
+                  "archive/LWR-2027 exists already: the season is archived there; "
+                  "move it away to archive it again");
+    }
+    EXPECT_EQ(Snapshot(), rolled);
+    EXPECT_FALSE(std::filesystem::exists("archive/UPR-2027"));
+}
+
+TEST_F(NewSeason, ZonesThatDoNotMatchAreRefused) {
+    PlaySeason("UPR");
+    MakeLeague("LW2", "Echo\nFoxtrot\nGolf\nHotel\n", {"--promotion", "2"});
+    PlaySeason("LW2");
+    newseason::Request r = TwoDivisions();
+    r.lower->code = "LW2";
+    try {
+        newseason::Run(r);
+        ADD_FAILURE() << "not refused";
+    } catch (const leaguetool::Refusal& refusal) {
+        EXPECT_EQ(refusal.message,
+                  "UPR relegates 1 teams but LW2 promotes 2: their zones must match for the "
+                  "teams to change places");
+    }
+}
+
+TEST_F(NewSeason, PitchkeeperOpensTheArchiveAsTheSeasonWas) {
+    PlaySeason("UPR");
+    Load("UPR");
+    const auto finished = league::Current().teams;
+    newseason::Request r;
+    r.upper.code = "UPR";
+    newseason::Run(r);
+
+    const auto home = std::filesystem::current_path();
+    std::filesystem::current_path("archive/UPR-2026");
+    FreshProcess();
+    headless::QueueClick(40, 33);  // the About box's Continue
+    headless::QueueClick(70, 12);  // Exit
+    EXPECT_EQ(shell::Run(), 0);
+    EXPECT_EQ(league::Current().params.leagueCode, "UPR");
+    EXPECT_EQ(league::Current().params.seasonStartYear, 2026);
+    EXPECT_EQ(league::Current().teams, finished);
+    std::filesystem::current_path(home);
+}
+
+}  // namespace
