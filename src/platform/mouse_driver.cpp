@@ -20,6 +20,7 @@ struct State {
     int showCount = 0;  // the pointer is visible while this is positive
     int rowLimit = NormalRows;
     Status status{1, 1, false, false};
+    unsigned long reportsApplied = 0;
 };
 
 State& S() {
@@ -80,6 +81,7 @@ void Apply(const console::MouseReport& report) {
     s.status.row = std::clamp(report.row, 1, s.rowLimit);
     s.status.leftDown = report.leftDown;
     s.status.rightDown = report.rightDown;
+    ++s.reportsApplied;
 }
 
 }  // namespace
@@ -92,6 +94,10 @@ Status Read() {
     }
     if (report) Apply(*report);
     return S().status;
+}
+
+unsigned long ReportsApplied() {
+    return S().reportsApplied;
 }
 
 Status CatchUp() {

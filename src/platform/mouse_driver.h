@@ -27,6 +27,9 @@ int RowLimit();
 // Applies one waiting mouse report, or, when none waits, blocks until new input arrives
 // (keys that come meanwhile stay queued); returns the state after that.
 Status Read();
+// How many reports the driver has applied so far: a Read that leaves the count as it
+// was woke for a key, not for the mouse.
+unsigned long ReportsApplied();
 // Applies every mouse report that has already come, without waiting, so the state is the
 // pointer's state now. A polled driver never sees a press and release made while nobody
 // read it; calling this before a wait for a click keeps such clicks from being replayed.

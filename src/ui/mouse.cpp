@@ -49,8 +49,10 @@ void Store(const mousedrv::Status& status) {
 
 }  // namespace
 
-void ReadMouse() {
+bool ReadMouse() {
+    const unsigned long before = mousedrv::ReportsApplied();
     Store(mousedrv::Read());
+    return mousedrv::ReportsApplied() != before;
 }
 
 void CatchUpMouse() {

@@ -17,7 +17,8 @@ bool MousePresent();
 void EnableMouse();
 void ShowMouse();
 void HideMouse();
-void ReadMouse();
+// True when a mouse report came; false when the wait ended for a key.
+bool ReadMouse();
 // Takes in every report that has already come, without waiting: the state is then where the
 // pointer rests now, and a click made while nobody read the mouse is not replayed later.
 void CatchUpMouse();
