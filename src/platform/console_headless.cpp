@@ -29,6 +29,7 @@ struct State {
     std::deque<std::uint8_t> keys;           // arrived, not yet read
     bool mousePresent = true;
     std::string mouseMissingReason;
+    std::string screenMissingReason;
     bool entered = false;
     int bells = 0;
     int presents = 0;
@@ -50,6 +51,9 @@ bool MousePresent() {
 }
 std::string MouseMissingReason() {
     return S().mousePresent ? std::string() : S().mouseMissingReason;
+}
+std::string ScreenMissingReason() {
+    return S().screenMissingReason;
 }
 void Enter() {
     S().entered = true;
@@ -136,6 +140,9 @@ void SetMousePresent(bool present) {
 void SetMouseMissing(std::string_view reason) {
     S().mousePresent = false;
     S().mouseMissingReason = reason;
+}
+void SetScreenMissing(std::string_view reason) {
+    S().screenMissingReason = reason;
 }
 void QueueMouse(console::MouseReport report) {
     S().script.emplace_back(report);

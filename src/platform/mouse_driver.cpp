@@ -44,6 +44,10 @@ std::string MissingReason() {
     return S().present ? std::string() : console::MouseMissingReason();
 }
 
+std::string ScreenMissingReason() {
+    return console::ScreenMissingReason();
+}
+
 // The console reports the mouse whenever the program's screen is entered, so enabling the
 // driver has nothing to switch on; it is kept so the start-up order can be checked.
 void Enable() {

@@ -17,6 +17,9 @@ bool Reset();  // true when a driver answers; the pointer is hidden afterwards
 // Why the last Reset found no driver, as one line for the user; empty when it found one or
 // when there is nothing more to say.
 std::string MissingReason();
+// Why the console could not show the program's screen even without a mouse, as one line for
+// the user; empty when it can.
+std::string ScreenMissingReason();
 void Enable();
 bool Enabled();  // Enable was called since the last Reset
 void Show();

@@ -8,8 +8,7 @@
 int main(int argc, char** argv) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    if (const auto status = cmdline::Settle(cmdline::Parse(arguments), std::cout, std::cerr)) {
-        return *status;
-    }
-    return shell::Run();
+    const cmdline::Request request = cmdline::Parse(arguments);
+    if (const auto status = cmdline::Settle(request, std::cout, std::cerr)) return *status;
+    return shell::Run(request.keyboard);
 }

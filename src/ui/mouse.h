@@ -24,9 +24,11 @@ bool ReadMouse();
 void CatchUpMouse();
 void SetMouseRows(int rows);
 // Start-up step 1: without a driver writes "Mouse driver not installed" (and, when the
-// driver can say, a second line on why), sounds 200 Hz for one second and ends the program
-// with status 0 (throws MouseMissing).
-void CheckMouse();
+// driver can say, a second line on why, and a line naming --keyboard), sounds 200 Hz for one
+// second and ends the program with status 0 (throws MouseMissing). With `keyboardAlone` the
+// program runs without a mouse, as long as the screen itself can be shown; when it cannot,
+// the same tone and end follow a message that says why.
+void CheckMouse(bool keyboardAlone = false);
 
 // Thrown by CheckMouse when there is no driver: the program ends with status 0.
 struct MouseMissing {};
