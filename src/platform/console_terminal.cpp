@@ -290,6 +290,7 @@ void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint
     if (style.bold) attrs |= A_BOLD;
     if (style.reverse) attrs |= A_REVERSE;
     if (style.blink) attrs |= A_BLINK;
+    if (style.underline) attrs |= A_UNDERLINE;
     const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
     cchar_t cell{};
     setcchar(&cell, text.data(), attrs, style.pair, nullptr);

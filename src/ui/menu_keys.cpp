@@ -105,8 +105,10 @@ MenuKeyAction KeyOnMenu(const PopupMenu& menu, int highlight, keys::Key key) {
                 return {};
         }
     }
+    // Without a highlight the first key shows one, on the first item: Enter then does not
+    // choose an item the user has not seen highlighted.
     if (key.code == keycode::Enter)
-        return on ? MenuKeyAction{Kind::Choose, highlight} : MenuKeyAction{};
+        return on ? MenuKeyAction{Kind::Choose, highlight} : Highlight(First(items));
     if (key.code == keycode::Escape) return MenuKeyAction{Kind::Cancel, 0};
     if (key.code > ' ') {
         const char c = text::UpperCase(std::string(1, static_cast<char>(key.code)))[0];

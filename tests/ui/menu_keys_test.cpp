@@ -59,7 +59,7 @@ TEST(MenuKeys, MovingTheHighlight) {
         {"V and C", 3, Char('c'), To(6)},
         {"a letter no caption starts with", 1, Char('z'), {}},
         {"Enter chooses", 3, Char(keycode::Enter), MenuKeyAction{Kind::Choose, 3}},
-        {"Enter without a highlight", 0, Char(keycode::Enter), {}},
+        {"Enter without a highlight shows one", 0, Char(keycode::Enter), To(1)},
         {"Escape closes", 3, Char(keycode::Escape), MenuKeyAction{Kind::Cancel, 0}},
         {"Left off the title line", 1, Scan(keycode::Left), {}},
         {"Tab means nothing", 1, Char(keycode::Tab), {}},
