@@ -2,7 +2,9 @@
 // pauses between the pieces, time-outs and discards of the waiting keys. Whatever comes in, a
 // scan-code key is a 0 followed by a known scan code, a mouse report lies in its range and
 // agrees with the buttons the decoder holds, and what waits for more bytes stays short and
-// settles once its time is up.
+// settles once its time is up. The keys go on into the key buffer, read and flushed at
+// arbitrary points: it never holds more than its 32 bytes, keeps a function or cursor key
+// whole and knows, in order, where keys were lost.
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
@@ -12,6 +14,7 @@
 
 #include "fuzz_check.h"
 #include "platform/input_decoder.h"
+#include "platform/key_buffer.h"
 
 namespace {
 
@@ -66,17 +69,41 @@ void CheckWaiting(const input::Decoder& d, std::int64_t now) {
     Require((left == -1) == d.pending.empty(), "time-out without a waiting sequence");
 }
 
+void CheckBuffer(const keybuffer::KeyBuffer& b) {
+    Require(b.keys.size() <= keybuffer::Capacity, "the key buffer holds more than it may");
+    Require(b.added - b.taken == b.keys.size(), "the key buffer's counts disagree");
+    for (std::size_t k = 0; k < b.keys.size(); ++k) {
+        if (b.keys[k] != 0) continue;
+        Require(k + 1 < b.keys.size() && KnownScan(b.keys[k + 1]), "a cursor key kept in part");
+        ++k;
+    }
+    std::uint64_t previous = b.taken;
+    for (const std::uint64_t at : b.gapsAt) {
+        Require(at >= previous && at <= b.added, "a loss marked out of order");
+        previous = at;
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider provider(data, size);
     input::Decoder decoder;
+    keybuffer::KeyBuffer buffer;
     std::int64_t now = 0;
     while (provider.remaining_bytes() > 0) {
         now += provider.ConsumeIntegralInRange<int>(0, 2 * input::SequenceRestMs);
         const std::size_t waiting = decoder.pending.size();
         std::vector<Event> events;
-        switch (provider.ConsumeIntegralInRange<int>(0, 7)) {
+        switch (provider.ConsumeIntegralInRange<int>(0, 9)) {
+            case 8:
+                // The reader takes a key, a scan code with its zero byte, and asks for losses.
+                if (keybuffer::Take(buffer) == 0) keybuffer::Take(buffer);
+                keybuffer::TakeGap(buffer);
+                break;
+            case 9:
+                keybuffer::Clear(buffer);
+                break;
             case 0:
                 events = input::Timeout(decoder, now);
                 Require(events.size() <= 2, "a time-out gives more than two keys");
@@ -94,6 +121,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         CheckEvents(events, decoder);
         CheckWaiting(decoder, now);
+        keybuffer::Add(buffer, events);
+        CheckBuffer(buffer);
     }
     // Once the time is up, whatever waits is settled.
     now += input::SequenceRestMs;

@@ -31,9 +31,11 @@ struct SampleLeague {
     int pointsForWin;
     bool goalDifferenceFirst;
     int promotionPlaces, promotionZoneExtra, relegationPlaces, relegationZoneExtra;
-    league::SeasonDate firstDate, lastDate;
-    league::SeasonDate firstMatchDay;  // a Saturday; one round a week from here
-    int roundsPlayed;                  // rounds with results entered
+    // A Saturday; one round a week from here. The season's first and last dates are its
+    // first and last match days, so that stepping through the dates never stops on an empty
+    // one.
+    league::SeasonDate firstMatchDay;
+    int roundsPlayed;  // rounds with results entered
     std::vector<const char*> teams;
     std::vector<int> strength;  // 1..9, decides the invented results
     int deductedTeam, deductedPoints;
@@ -105,8 +107,7 @@ void MakeLeague(const SampleLeague& sample) {
     p.promotionZoneExtra = static_cast<std::int16_t>(sample.promotionZoneExtra);
     p.relegationPlaces = static_cast<std::int16_t>(sample.relegationPlaces);
     p.relegationZoneExtra = static_cast<std::int16_t>(sample.relegationZoneExtra);
-    p.seasonFirstDate = sample.firstDate;
-    p.seasonLastDate = sample.lastDate;
+    p.seasonFirstDate = sample.firstMatchDay;
     lg.currentTeam = 1;
     for (std::size_t t = 0; t < sample.teams.size(); ++t)
         lg.teams[t + 1].name.Assign(sample.teams[t]);
@@ -137,6 +138,7 @@ void MakeLeague(const SampleLeague& sample) {
             const auto a = static_cast<std::int16_t>(Goals(rng, sa, sh, false));
             posting::PostResult(home, away, h, a);
         }
+        p.seasonLastDate = day;
         AddDays(day, 7);
     }
     league::TeamRecord& docked = league::Team(sample.deductedTeam);
@@ -160,8 +162,6 @@ const SampleLeague Premier{
     2,
     3,
     0,
-    {1, 8},
-    {31, 5},
     {15, 8},
     18,
     {"Ashbury Town",    "Brackenford",   "Castlemere",    "Dunmore Rovers", "Eastwick United",
@@ -182,8 +182,6 @@ const SampleLeague Northern{
     1,
     2,
     0,
-    {1, 8},
-    {30, 4},
     {5, 9},
     15,
     {"Ambleside", "Bowness Rangers", "Carnforth", "Dalton Utd", "Egremont", "Flookburgh",

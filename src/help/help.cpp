@@ -1,6 +1,7 @@
 #include "help/help.h"
 
 #include <algorithm>
+#include <new>
 
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
@@ -30,26 +31,23 @@ HelpFile& File() {
     return file;
 }
 
-// The file's lines, each without its line end (CR LF or a lone LF) and cut to 255 characters.
-std::vector<std::string> SplitLines(std::span<const std::uint8_t> bytes) {
-    std::vector<std::string> lines;
-    std::string line;
-    for (std::size_t i = 0; i < bytes.size(); ++i) {
-        const char c = static_cast<char>(bytes[i]);
-        if (c == '\n') {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            lines.push_back(line.substr(0, text::MaxText));
-            line.clear();
-        } else {
-            line += c;
-        }
+// Walks the file's lines one at a time, each without its line end (CR LF or a lone LF) and
+// cut to 255 characters: only the section asked for is ever held, however large the file.
+struct LineReader {
+    std::span<const std::uint8_t> bytes;
+    std::size_t at = 0;
+
+    bool Next(std::string& line) {
+        if (at >= bytes.size()) return false;
+        const auto* begin = bytes.data() + at;
+        const auto* end = std::find(begin, bytes.data() + bytes.size(), '\n');
+        std::size_t length = static_cast<std::size_t>(end - begin);
+        at += length + 1;
+        if (length > 0 && begin[length - 1] == '\r') --length;
+        line.assign(reinterpret_cast<const char*>(begin), std::min(length, text::MaxText));
+        return true;
     }
-    if (!line.empty()) {
-        if (line.back() == '\r') line.pop_back();
-        lines.push_back(line.substr(0, text::MaxText));
-    }
-    return lines;
-}
+};
 
 // Empties the section in memory for a new request.
 void StartSection(const std::string& context) {
@@ -123,8 +121,9 @@ void ShowPage(int top) {
     video::ClrScr();
     const HelpFile& f = File();
     if (f.missing) {
+        // From the window's first column, unlike a section's lines.
         video::TextColor(Normal);
-        video::Write(" " + f.lines.front());
+        video::Write(f.lines.front());
         return;
     }
     int colour = ColourBefore(top);
@@ -199,14 +198,23 @@ int LoadHelpSection(const std::string& context) {
 int ParseHelpSection(std::span<const std::uint8_t> bytes, const std::string& context) {
     StartSection(context);
     HelpFile& f = File();
-    const std::vector<std::string> lines = SplitLines(bytes);
-    auto marker = std::find_if(lines.begin(), lines.end(),
-                               [&](const std::string& l) { return IsMarker(l, f.context); });
+    LineReader reader{bytes};
+    std::string line;
+    bool found = false;
+    while (!found && reader.Next(line)) found = IsMarker(line, f.context);
     // A marker on the file's last line counts as not found, as the file ends there.
-    if (marker == lines.end() || marker + 1 == lines.end())
+    if (!found || reader.at >= bytes.size())
         return Missing("Help context " + f.context + " not found in help file " + f.fileName);
-    for (auto it = marker + 1; it != lines.end() && it->compare(0, 2, "..") != 0; ++it)
-        f.lines.push_back(*it);
+    // A section too large for memory is reported like any help file that cannot be used:
+    // ending the program here would lose every result entered since it started.
+    try {
+        while (reader.Next(line) && line.compare(0, 2, "..") != 0) f.lines.push_back(line);
+    } catch (const std::bad_alloc&) {
+        f.lines.clear();
+        f.lines.shrink_to_fit();
+        return Missing("The help file " + f.fileName + " cannot be read (error " +
+                       std::to_string(rt::HeapOverflow) + ").");
+    }
     f.lineCount = static_cast<int>(f.lines.size());
     return f.lineCount;
 }

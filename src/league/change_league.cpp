@@ -6,8 +6,10 @@
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "platform/dos_file.h"
+#include "platform/runtime_error.h"
 #include "platform/text_reader.h"
 #include "ui/popup_menu.h"
+#include "ui/save_failure_box.h"
 #include "ui/text.h"
 
 namespace leagueinfo {
@@ -22,6 +24,22 @@ std::string CodeOf(const std::string& entry) {
     const std::string ext = entry.substr(InfoPrefix.size());
     if (ext.empty() || ext.size() > 3) return "";
     return ext;
+}
+
+// The save before the change, with the save-failure box for a failure: true once saved, false
+// when the user went back to the main menu, the league left still open and nothing of the
+// chosen one read.
+bool SavedBeforeChange() {
+    for (;;) {
+        try {
+            SaveLeagueLeft();
+            return true;
+        } catch (const rt::FatalError& error) {
+            if (savefailure::ShowSaveFailure(error) == savefailure::Choice::ReturnToMainMenu) {
+                return false;
+            }
+        }
+    }
 }
 
 }  // namespace
@@ -46,7 +64,7 @@ void ChangeLeagueMenu() {
     popup::AddMenuItem("cancel", "CANCEL", menu);
     const std::string choice = popup::RunPopupMenu(menu);
     popup::FreePopupMenu(menu);
-    if (choice != "CANCEL") SwitchLeague(choice);
+    if (choice != "CANCEL" && SavedBeforeChange()) LoadLeague(choice);
 }
 
 }  // namespace leagueinfo

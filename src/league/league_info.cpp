@@ -115,11 +115,12 @@ void WriteLeagueInfo() {
 void CheckLeagueShape() {
     const league::LeagueParameters& p = league::Current().params;
     const std::string place = "CheckLeagueShape " + InfoFileName(p.leagueCode);
-    rt::CheckRange(p.teamCount, 2, league::MaxTeams, place);
+    rt::CheckRange(p.teamCount, 2, league::MaxTeams, place, "as the number of teams");
     // The relegation test looks up position teamCount - relegationPlaces, which must lie in
     // 1..24: refuse the league now rather than stop when the table is first drawn, after
     // results may have been entered.
-    rt::CheckRange(p.relegationPlaces, p.teamCount - league::MaxTeams, p.teamCount - 1, place);
+    rt::CheckRange(p.relegationPlaces, p.teamCount - league::MaxTeams, p.teamCount - 1, place,
+                   "relegation places");
 }
 
 void CheckSaveFiles() {
@@ -147,12 +148,16 @@ void LoadLeague(const league::LeagueCode& code) {
     screen::ResetScreen();
 }
 
-void SwitchLeague(const league::LeagueCode& code) {
+void SaveLeagueLeft() {
     dosfile::Save save;
     tablefile::WriteLeagueTable(save);
     fixturefiles::WriteScores(save);
     WriteLeagueInfo(save);
     save.Commit();
+}
+
+void SwitchLeague(const league::LeagueCode& code) {
+    SaveLeagueLeft();
     LoadLeague(code);
 }
 

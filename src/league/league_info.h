@@ -31,7 +31,10 @@ void CheckSaveFiles();
 void ReadLeague(const league::LeagueCode& code);
 // ReadLeague, then the screen redraw.
 void LoadLeague(const league::LeagueCode& code);
-// Saves the current league (all its files or none), then loads code.
+// Saves the league being left: its table, scores and information file, all or none. A
+// failure stops with the fatal error report and leaves every old file as it was.
+void SaveLeagueLeft();
+// SaveLeagueLeft, then loads code.
 void SwitchLeague(const league::LeagueCode& code);
 void ChangeLeagueMenu();
 

@@ -1,5 +1,6 @@
 #include "league/league_table_screen.h"
 
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -108,11 +109,30 @@ void TurnOver(std::uint8_t& flag) {
     flag = flag != 0 ? 0 : 1;
 }
 
-// The colour buttons step through all 256 byte values; these four tests, run after every
-// click, fold the steps that leave blue, red, magenta and brown back into that cycle.
+// The four stripe colours, in the order of the "»" button: blue, red, magenta, brown.
+constexpr std::array<std::uint8_t, 4> StripeColours = {1, 4, 5, 6};
+
+// "»" gives the first of the four above the colour, round to blue; "«" the last below it,
+// round to brown. Within the four that is their cycle; a stored colour outside them lands in
+// it at the first click (a plain step back from 0 would give 255: light grey on light grey).
+std::uint8_t NextStripeColour(std::uint8_t colour) {
+    for (const std::uint8_t c : StripeColours)
+        if (c > colour) return c;
+    return StripeColours.front();
+}
+
+std::uint8_t PreviousStripeColour(std::uint8_t colour) {
+    for (auto c = StripeColours.rbegin(); c != StripeColours.rend(); ++c)
+        if (*c < colour) return *c;
+    return StripeColours.back();
+}
+
+// Run after every click: the four tests that once folded the buttons' steps back into the
+// cycle, with "7 becomes 1" widened to every colour whose stripe shows light grey, the colour
+// of the text, so that no click leaves rows that cannot be read. Other stored colours stay.
 std::uint8_t KeptInCycle(std::uint8_t colour) {
     if (colour == 2) colour = 4;
-    if (colour == 7) colour = 1;
+    if ((colour & 0x07) == LightGrey) colour = 1;
     if (colour == 0) colour = 6;
     if (colour == 3) colour = 1;
     return colour;
@@ -182,9 +202,9 @@ void Act(const std::string& choice) {
     } else if (choice == "STRIPES") {
         TurnOver(s.stripesOn);
     } else if (choice == "NEXTCOL") {
-        ++s.stripeColour;
+        s.stripeColour = NextStripeColour(s.stripeColour);
     } else if (choice == "PREVCOL") {
-        --s.stripeColour;
+        s.stripeColour = PreviousStripeColour(s.stripeColour);
     } else if (choice == "PRINTLEAG") {
         reports::PrintLeagueTable(s.showDivisionLines != 0);
     } else if (choice == "HELP") {

@@ -54,6 +54,9 @@ bool WaitForInput(int timeoutMs);
 std::optional<MouseReport> NextMouseReport();  // one queued report, without waiting
 bool KeyWaiting();
 std::uint8_t NextKey();  // the next queued key byte; only call when KeyWaiting()
+// Whether keys were lost, for want of room in the key buffer, between the key read last and
+// the next one; asking forgets it.
+bool KeysLostBeforeNext();
 // Discards every waiting key, those the terminal has sent but not yet been read among them,
 // and the keys of a sequence still arriving; mouse reports stay queued.
 void FlushKeys();

@@ -5,10 +5,14 @@
 #include <deque>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/console.h"
 #include "platform/headless.h"
+#include "platform/input_decoder.h"
+#include "platform/key_buffer.h"
 #include "platform/mouse_driver.h"
+#include "platform/video.h"
 
 namespace {
 
@@ -26,7 +30,7 @@ using Event = std::variant<console::MouseReport, std::uint8_t, KeyBurst, Quit>;
 struct State {
     std::deque<Event> script;                // still to arrive
     std::deque<console::MouseReport> mouse;  // arrived, not yet read
-    std::deque<std::uint8_t> keys;           // arrived, not yet read
+    keybuffer::KeyBuffer keys;               // arrived, not yet read
     bool mousePresent = true;
     std::string mouseMissingReason;
     std::string screenMissingReason;
@@ -34,12 +38,24 @@ struct State {
     int bells = 0;
     int presents = 0;
     int pausedMs = 0;
+    video::Memory screenAtPause{};
     std::string normalScreen;
 };
 
 State& S() {
     static State state;
     return state;
+}
+
+// Keys that arrive together go into the key buffer as the terminal's do, room permitting.
+void Arrive(std::string_view bytes) {
+    std::vector<input::Event> events;
+    for (char c : bytes) {
+        input::Event e;
+        e.key = static_cast<std::uint8_t>(c);
+        events.push_back(e);
+    }
+    keybuffer::Add(S().keys, events);
 }
 
 }  // namespace
@@ -82,9 +98,10 @@ bool WaitForInput(int timeoutMs) {
     if (const auto* report = std::get_if<MouseReport>(&event)) {
         s.mouse.push_back(*report);
     } else if (const auto* burst = std::get_if<KeyBurst>(&event)) {
-        for (char c : burst->bytes) s.keys.push_back(static_cast<std::uint8_t>(c));
+        Arrive(burst->bytes);
     } else {
-        s.keys.push_back(std::get<std::uint8_t>(event));
+        const auto key = static_cast<char>(std::get<std::uint8_t>(event));
+        Arrive(std::string_view(&key, 1));
     }
     return true;
 }
@@ -98,25 +115,26 @@ std::optional<MouseReport> NextMouseReport() {
 }
 
 bool KeyWaiting() {
-    return !S().keys.empty();
+    return !S().keys.keys.empty();
 }
 
 std::uint8_t NextKey() {
-    State& s = S();
-    if (s.keys.empty()) return 0;
-    const std::uint8_t key = s.keys.front();
-    s.keys.pop_front();
-    return key;
+    return keybuffer::Take(S().keys);
+}
+
+bool KeysLostBeforeNext() {
+    return keybuffer::TakeGap(S().keys);
 }
 
 void FlushKeys() {
-    S().keys.clear();
+    keybuffer::Clear(S().keys);
 }
 void Bell() {
     ++S().bells;
 }
 void Pause(int milliseconds) {
     S().pausedMs += milliseconds > 0 ? milliseconds : 0;
+    S().screenAtPause = video::Screen();
 }
 
 void WriteLine(std::string_view text) {
@@ -167,7 +185,7 @@ void ArriveMouse(console::MouseReport report) {
 }
 
 void ArriveKeys(std::string_view bytes) {
-    for (char c : bytes) S().keys.push_back(static_cast<std::uint8_t>(c));
+    Arrive(bytes);
 }
 
 void QueueKeys(std::string_view bytes) {
@@ -184,7 +202,7 @@ void QueueQuit(int signal) {
 
 int PendingEvents() {
     const State& s = S();
-    return static_cast<int>(s.script.size() + s.mouse.size() + s.keys.size());
+    return static_cast<int>(s.script.size() + s.mouse.size() + s.keys.keys.size());
 }
 
 int BellCount() {
@@ -195,6 +213,9 @@ int PresentCount() {
 }
 int PausedMilliseconds() {
     return S().pausedMs;
+}
+const video::Memory& ScreenAtLastPause() {
+    return S().screenAtPause;
 }
 std::string NormalScreenText() {
     return S().normalScreen;

@@ -26,6 +26,7 @@
 #include "platform/console.h"
 #include "platform/cp437.h"
 #include "platform/input_decoder.h"
+#include "platform/key_buffer.h"
 #include "platform/runtime_error.h"
 #include "platform/video.h"
 
@@ -93,7 +94,7 @@ struct Terminal {
     winsize sizeBefore{};  // the terminal's size before we asked for 80 x 50
     bool sizeBeforeValid = false;
     input::Decoder decoder;
-    std::deque<std::uint8_t> keys;
+    keybuffer::KeyBuffer keys;
     std::deque<MouseReport> mice;
     // Counted as they come, so a wait can tell new input from input already waiting.
     std::uint64_t keysArrived = 0;
@@ -395,7 +396,7 @@ void DropOneReport(Terminal& t) {
 
 void Queue(Terminal& t, const std::vector<input::Event>& events) {
     // Nothing is on a screen too small to click or type into.
-    if (!t.tooSmall) t.keysArrived += input::BufferKeys(t.keys, events);
+    if (!t.tooSmall) t.keysArrived += keybuffer::Add(t.keys, events);
     for (const input::Event& e : events) {
         if (e.kind == input::Event::Kind::Interrupt) {
             quitSignal = SIGINT;  // Ctrl-C in raw mode: the same as SIGINT
@@ -691,16 +692,18 @@ std::optional<MouseReport> NextMouseReport() {
 
 bool KeyWaiting() {
     Terminal& t = State();
-    if (t.keys.empty()) ServiceNow();
-    return !t.keys.empty();
+    if (t.keys.keys.empty()) ServiceNow();
+    return !t.keys.keys.empty();
 }
 
 std::uint8_t NextKey() {
+    return keybuffer::Take(State().keys);
+}
+
+bool KeysLostBeforeNext() {
     Terminal& t = State();
-    if (t.keys.empty()) return 0;
-    const std::uint8_t key = t.keys.front();
-    t.keys.pop_front();
-    return key;
+    if (t.keys.keys.empty()) ServiceNow();
+    return keybuffer::TakeGap(t.keys);
 }
 
 // Keys typed but not yet read are waiting too, so what has come is read first. The mouse
@@ -709,7 +712,7 @@ std::uint8_t NextKey() {
 void FlushKeys() {
     Terminal& t = State();
     ServiceAllCome();
-    t.keys.clear();
+    keybuffer::Clear(t.keys);
     input::DiscardPendingKeys(t.decoder);
 }
 

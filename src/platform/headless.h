@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/console.h"
+#include "platform/video.h"
 
 namespace headless {
 
@@ -26,7 +27,8 @@ void QueueRelease(int column, int row);
 void QueueClick(int column, int row);  // press and release at one cell
 void QueueKeys(std::string_view bytes);
 // Keys that arrive together at one wait, as a terminal sends a cursor key (a zero byte and
-// its scan code) or a paste; QueueKeys gives one key to each wait.
+// its scan code) or a paste; QueueKeys gives one key to each wait. Keys go into the same
+// 32-byte key buffer as at a terminal: what finds it full is lost.
 void QueueKeysTogether(std::string_view bytes);
 // A report that has already arrived, unread: it is waiting before the next wait begins, as
 // one made while the program was busy elsewhere.
@@ -38,6 +40,9 @@ int PendingEvents();
 int BellCount();
 int PresentCount();
 int PausedMilliseconds();        // the sum of every console::Pause
+// Video memory as it stood at the latest console::Pause: what the user sees during a pause
+// that no wait for input follows (a typed score stays shown for 200 ms).
+const video::Memory& ScreenAtLastPause();
 std::string NormalScreenText();  // what WriteLine wrote, each line ended by "\n"
 
 }  // namespace headless

@@ -400,23 +400,4 @@ void DiscardPendingKeys(Decoder& decoder) {
     decoder.keysDiscarded = decoder.pending.size();
 }
 
-std::size_t BufferKeys(std::deque<std::uint8_t>& buffer, const std::vector<Event>& events) {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < events.size(); ++i) {
-        if (events[i].kind != Event::Kind::Key) continue;
-        // The decoder gives a scan code right after its zero byte, in the same batch.
-        const bool scan = events[i].key == 0;
-        const std::size_t bytes = scan ? 2 : 1;
-        const bool whole =
-            !scan || (i + 1 < events.size() && events[i + 1].kind == Event::Kind::Key);
-        if (whole && buffer.size() + bytes <= KeyBufferBytes) {
-            buffer.push_back(events[i].key);
-            if (scan) buffer.push_back(events[i + 1].key);
-            kept += bytes;
-        }
-        if (scan) ++i;
-    }
-    return kept;
-}
-
 }  // namespace input

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -86,14 +85,5 @@ std::vector<Event> Timeout(Decoder& decoder, std::int64_t nowMs);
 // key (ESC [ A, a UTF-8 character) no event comes of it, but if it ends as a mouse report
 // the report still comes. The keys already delivered are the caller's to drop.
 void DiscardPendingKeys(Decoder& decoder);
-
-// The keyboard buffer between the terminal and the program holds this many key bytes, as a
-// PC's holds fifteen keystrokes: keys typed while no screen reads them (one waiting for the
-// mouse) cannot pile up in memory. Keys that find it full are lost, as on a PC.
-inline constexpr std::size_t KeyBufferBytes = 32;
-
-// Appends the keys among `events` to `buffer` while it has room; a function or cursor key,
-// a zero byte and its scan code, is kept or lost whole. Returns the number of bytes kept.
-std::size_t BufferKeys(std::deque<std::uint8_t>& buffer, const std::vector<Event>& events);
 
 }  // namespace input

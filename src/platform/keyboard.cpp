@@ -17,4 +17,8 @@ void FlushKeys() {
     console::FlushKeys();
 }
 
+bool KeysLost() {
+    return console::KeysLostBeforeNext();
+}
+
 }  // namespace keyboard

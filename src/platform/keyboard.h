@@ -9,5 +9,8 @@ namespace keyboard {
 bool KeyPressed();
 std::uint8_t ReadKey();  // waits for a key
 void FlushKeys();        // discards every waiting key; mouse reports stay queued
+// Whether keys typed after the key read last were lost because the key buffer was full (the
+// keys after them are then from later typing); asking forgets it.
+bool KeysLost();
 
 }  // namespace keyboard

@@ -6,12 +6,20 @@ std::string FatalError::Message() const {
     return "Runtime error " + std::to_string(code) + " at " + place + ".";
 }
 
-void Fail(int code, std::string_view place) {
-    throw FatalError{code, std::string(place)};
+void Fail(int code, std::string_view place, std::string_view detail) {
+    throw FatalError{code, std::string(place), std::string(detail)};
 }
 
-long CheckRange(long value, long lo, long hi, std::string_view place) {
-    if (value < lo || value > hi) Fail(RangeCheck, place);
+std::string OutsideRange(std::string_view value, long lo, long hi, std::string_view what) {
+    std::string text(value);
+    if (!what.empty()) text += " " + std::string(what);
+    return text + ", which is outside " + std::to_string(lo) + ".." + std::to_string(hi);
+}
+
+long CheckRange(long value, long lo, long hi, std::string_view place, std::string_view what) {
+    if (value < lo || value > hi) {
+        Fail(RangeCheck, place, OutsideRange(std::to_string(value), lo, hi, what));
+    }
     return value;
 }
 

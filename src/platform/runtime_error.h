@@ -24,12 +24,19 @@ inline constexpr int HeapOverflow = 203;   // memory exhausted
 struct FatalError {
     int code;
     std::string place;
+    // What was found where the check failed, in words, for the plain line under the report
+    // (errorwords::PlainLine): "31 2, which is not a date". Empty when there is nothing to add.
+    std::string detail = {};
     std::string Message() const;  // "Runtime error N at PLACE."
 };
 
-[[noreturn]] void Fail(int code, std::string_view place);
+[[noreturn]] void Fail(int code, std::string_view place, std::string_view detail = {});
 
-// The value when it lies in lo..hi, otherwise the range-check stop (201) at `place`.
-long CheckRange(long value, long lo, long hi, std::string_view place);
+// The value when it lies in lo..hi, otherwise the range-check stop (201) at `place`, whose
+// detail gives the value and the range, with `what` ("as the number of teams") when set.
+long CheckRange(long value, long lo, long hi, std::string_view place, std::string_view what = {});
+
+// "25, which is outside 0..24", or "1 as the number of teams, which is outside 2..24".
+std::string OutsideRange(std::string_view value, long lo, long hi, std::string_view what = {});
 
 }  // namespace rt

@@ -14,6 +14,20 @@ bool IsDigit(std::uint8_t c) {
     return c >= '0' && c <= '9';
 }
 
+// The token as the plain line under the report shows it: quoted, anything but printable
+// ASCII as "?", a long one cut, so that a damaged file cannot write control codes to the
+// terminal.
+std::string Shown(std::span<const std::uint8_t> token) {
+    constexpr std::size_t MaxShown = 12;
+    std::string text = "\"";
+    for (std::size_t i = 0; i < token.size() && i < MaxShown; ++i) {
+        const std::uint8_t c = token[i];
+        text += (c > ' ' && c < 127) ? static_cast<char>(c) : '?';
+    }
+    if (token.size() > MaxShown) text += "...";
+    return text + "\"";
+}
+
 }  // namespace
 
 bool Reader::AtEnd() const {
@@ -38,6 +52,8 @@ long Reader::ReadNumber(long lo, long hi) {
 
     const std::size_t start = pos;
     while (!AtEnd() && bytes[pos] > ' ') ++pos;
+    const std::span<const std::uint8_t> token(bytes.data() + start, pos - start);
+    const std::string notANumber = Shown(token) + ", which is not a whole number";
 
     std::size_t i = start;
     bool negative = false;
@@ -45,16 +61,22 @@ long Reader::ReadNumber(long lo, long hi) {
         negative = bytes[i] == '-';
         ++i;
     }
-    if (i == pos) rt::Fail(rt::InvalidNumber, place);
+    if (i == pos) rt::Fail(rt::InvalidNumber, place, notANumber);
     // Saturates instead of overflowing: a well-formed number of any length is a number, and
     // one beyond the field's range is a range error.
     constexpr long Limit = 1L << 40;
     long magnitude = 0;
     for (; i < pos; ++i) {
-        if (!IsDigit(bytes[i])) rt::Fail(rt::InvalidNumber, place);
+        if (!IsDigit(bytes[i])) rt::Fail(rt::InvalidNumber, place, notANumber);
         if (magnitude < Limit) magnitude = magnitude * 10 + (bytes[i] - '0');
     }
-    return rt::CheckRange(negative ? -magnitude : magnitude, lo, hi, place);
+    const long value = negative ? -magnitude : magnitude;
+    // The detail quotes the file's own digits: a saturated value would show another number.
+    if (value < lo || value > hi) {
+        const std::string digits(token.begin(), token.end());
+        rt::Fail(rt::RangeCheck, place, rt::OutsideRange(digits.substr(0, 12), lo, hi));
+    }
+    return value;
 }
 
 long Reader::ReadRequiredNumber(long lo, long hi) {

@@ -25,6 +25,11 @@ void Latch(int code) {
     if (channel.latchedError == 0) channel.latchedError = code;
 }
 
+void Send(std::string_view bytes) {
+    if (channel.latchedError != 0) return;
+    Latch(printerport::Write(channel.port, bytes));
+}
+
 // The file behind the device name: the name as it stands in the directory when only its
 // letter case differs, as for every other file of the league's directory.
 std::string DeviceFile() {
@@ -74,9 +79,17 @@ void OpenPrinterChannel() {
     Latch(printerport::Open(channel.port, DeviceFile()));
 }
 
+std::string OnPaper(std::string_view text) {
+    std::string paper(text);
+    for (char& c : paper) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b == 0x7F) c = '?';
+    }
+    return paper;
+}
+
 void Write(std::string_view text) {
-    if (channel.latchedError != 0) return;
-    Latch(printerport::Write(channel.port, text));
+    Send(OnPaper(text));
 }
 
 void WriteChar(char c) {
@@ -84,9 +97,7 @@ void WriteChar(char c) {
 }
 
 void WriteLine(std::string_view text) {
-    std::string line(text);
-    line += "\r\n";
-    Write(line);
+    Send(OnPaper(text) + "\r\n");
 }
 
 void CheckPrinterResult() {

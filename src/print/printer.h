@@ -25,7 +25,12 @@ const std::string& PrinterDevice();
 // Opens the channel for one report. A channel that cannot be opened is a printer fault:
 // its code is latched, the report's writes do nothing and CheckPrinterResult tells the user.
 void OpenPrinterChannel();
-// The report's writes; each goes to the printer at once, as one write.
+// A report's text as it goes to paper. A control byte (0x00-0x1F, 0x7F), which a team name
+// may hold, would reach the printer as a command (ESC, a form feed, a line end inside a
+// row): it prints as "?". The screen shows such a byte as its glyph; paper has none.
+std::string OnPaper(std::string_view text);
+
+// The report's writes, through OnPaper; each goes to the printer at once, as one write.
 void Write(std::string_view text);
 void WriteChar(char c);
 void WriteLine(std::string_view text = {});  // text and CR LF in one write

@@ -234,7 +234,8 @@ void PrintLeagueTable(bool divisionLines) {
 
 std::string LeagueTableText(bool divisionLines) {
     std::string text;
-    for (const std::string& line : LeagueTableLines(divisionLines)) text += line + "\r\n";
+    for (const std::string& line : LeagueTableLines(divisionLines))
+        text += printer::OnPaper(line) + "\r\n";
     return text + "\r\n";
 }
 

@@ -56,7 +56,11 @@ Request Parse(std::span<const std::string_view> arguments) {
             directory = std::string(arg);
         }
     }
+    // Help is given whatever else the line holds; a version asked for beside a directory is
+    // a line that says two things, so neither is done.
     if (help) return Request{Action::Help, {}, {}};
+    if (version && directory)
+        return Bad("\"--version\" takes no directory (\"" + *directory + "\")");
     if (version) return Request{Action::Version, {}, {}};
     return Request{Action::Run, directory.value_or(std::string()), {}, keyboard};
 }

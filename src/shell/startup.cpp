@@ -13,6 +13,7 @@
 #include "league/league_table_file.h"
 #include "league/settings.h"
 #include "platform/dos_file.h"
+#include "platform/error_words.h"
 #include "platform/keyboard.h"
 #include "platform/machine.h"
 #include "platform/runtime_error.h"
@@ -20,6 +21,7 @@
 #include "shell/main_menu.h"
 #include "shell/menus.h"
 #include "ui/mouse.h"
+#include "ui/save_failure_box.h"
 #include "ui/screen.h"
 
 namespace shell {
@@ -28,23 +30,26 @@ namespace {
 constexpr std::string_view AlreadyRunning =
     "Pitchkeeper is already running on the leagues in this directory.";
 
-constexpr std::string_view MakeLeagueHint =
-    "There is no league here yet: make one with \"pitchkeeper-league new\" "
-    "(see pitchkeeper-league new --help).";
+// The terminal is at least 80 columns wide; a line that stops short of the last column
+// cannot leave the cursor in the margin.
+constexpr std::size_t MessageWidth = 79;
 
-// A directory without Settings.REC holds no league the program can open; the report stays as
-// it is, and one line more says how a league is made.
-bool SettingsMissing(const rt::FatalError& error) {
-    return error.code == rt::FileNotFound &&
-           error.place == std::string("ReadSettings ") + settings::FileName;
-}
-
-// Gives the terminal back and shows the fatal error line on the normal screen.
+// Gives the terminal back and shows the fatal error line on the normal screen, then what it
+// means in plain words, broken at blanks.
 int ReportFatal(const rt::FatalError& error) {
     machine::RestoreNormalScreen();
     machine::WriteMessage(error.Message());
-    if (SettingsMissing(error)) machine::WriteMessage(MakeLeagueHint);
+    const std::string plain = errorwords::PlainLine(error.code, error.place, error.detail);
+    for (const std::string& line : errorwords::WrapAtWords(plain, MessageWidth)) {
+        machine::WriteMessage(line);
+    }
     return error.code;
+}
+
+// Shut-down steps 4 and 5, once the files are saved.
+void LeaveScreen() {
+    screen::RestoreScreenMode();
+    keyboard::FlushKeys();
 }
 
 }  // namespace
@@ -61,15 +66,32 @@ void StartUp() {
     leagueinfo::CheckSaveFiles();
 }
 
-void ShutDown() {
+void SaveSession() {
     // All three files or none: a table ahead of its scores would count results twice.
     dosfile::Save save;
     tablefile::WriteLeagueTable(save);
     fixturefiles::WriteScores(save);
     settings::WriteSettings(save);
     save.Commit();
-    screen::RestoreScreenMode();
-    keyboard::FlushKeys();
+}
+
+bool SaveBeforeExit() {
+    for (;;) {
+        try {
+            SaveSession();
+            return true;
+        } catch (const rt::FatalError& error) {
+            // The save put every old file back; the session is still whole in memory.
+            if (savefailure::ShowSaveFailure(error) == savefailure::Choice::ReturnToMainMenu) {
+                return false;
+            }
+        }
+    }
+}
+
+void ShutDown() {
+    SaveSession();
+    LeaveScreen();
 }
 
 int Run(bool keyboardAlone) {
@@ -87,9 +109,11 @@ int Run(bool keyboardAlone) {
         calendar::InitCalendar();       // 4
         StartUp();                      // 5 to 10
         leagueLoaded = true;
-        AboutBox();     // 11
-        MainMenuBar();  // 12
-        ShutDown();
+        AboutBox();  // 11
+        do {
+            MainMenuBar();  // 12
+        } while (!SaveBeforeExit());
+        LeaveScreen();
         return 0;
     } catch (const mouse::MouseMissing&) {
         return 0;
@@ -103,7 +127,8 @@ int Run(bool keyboardAlone) {
     } catch (const machine::QuitRequest&) {
         // SIGTERM, SIGHUP, SIGINT or Ctrl-C: end as the exit button does, so the results
         // entered since start-up are written. Before the league is loaded there is nothing
-        // of the user's to save, and writing a half-read league would lose data.
+        // of the user's to save, and writing a half-read league would lose data. The save is
+        // tried once: nobody may be there to answer a box, so a failure stops with the report.
         if (!leagueLoaded) {
             machine::RestoreNormalScreen();
             return 0;

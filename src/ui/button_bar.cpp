@@ -227,8 +227,12 @@ std::string WaitForClick(ButtonBar& bar) {
         } else if (!down) {
             pressed = false;
             result = HitTest(bar, m.column, m.row);
+            keys::NoteAnswer(false);
         }
-        if (result.empty()) result = TakeKeys(bar, altPrefix);
+        if (result.empty()) {
+            result = TakeKeys(bar, altPrefix);
+            keys::NoteAnswer(true);
+        }
     }
     mouse::HideMouse();
     return result;

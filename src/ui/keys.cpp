@@ -27,4 +27,25 @@ void Discard() {
     keyboard::FlushKeys();
 }
 
+namespace {
+
+struct Answers {
+    bool lastByKey = false;
+};
+
+Answers& LastAnswer() {
+    static Answers answers;
+    return answers;
+}
+
+}  // namespace
+
+void NoteAnswer(bool byKey) {
+    LastAnswer().lastByKey = byKey;
+}
+
+bool LastAnswerByKey() {
+    return LastAnswer().lastByKey;
+}
+
 }  // namespace keys

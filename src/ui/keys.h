@@ -35,4 +35,10 @@ std::optional<Key> Next();
 // something else.
 void Discard();
 
+// Whether the last answer of a button bar or a menu came from a key rather than the mouse:
+// what a keyboard user is told (the key that ends a run of score boxes) is shown only then,
+// so a mouse user's screens stay as they were.
+void NoteAnswer(bool byKey);
+bool LastAnswerByKey();
+
 }  // namespace keys

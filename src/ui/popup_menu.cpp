@@ -275,6 +275,7 @@ std::string RunPopupMenu(PopupMenu& menu) {
         result = TakeKeys(menu, pen, hover);
         if (!result.empty()) break;
     }
+    keys::NoteAnswer(!result.empty());
     if (result.empty()) {
         do {
             mouse::ReadMouse();

@@ -363,7 +363,7 @@ if start; then
     [[ -n "${homes[9]}" ]] || fail "ten matches on the date"
     click 65 26
     # One box per unplayed match: 2-1, then postponed, then Escape for the other eight. Each
-    # key waits for its own box, since keys typed before a box opens are discarded.
+    # key waits for its own box, so that each box is seen to open (typing ahead is tested apart).
     keys=(2 p Escape Escape Escape Escape Escape Escape Escape Escape)
     for k in $(seq 0 9); do
         wait_for "${homes[$k]} ▄  -" "box for ${homes[$k]}" || break

@@ -3,9 +3,14 @@
 #include "help/help.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -248,8 +253,51 @@ TEST_F(Help, AMissingContextOrFileIsShownAndTheViewerReturns) {
         SetUp();
         if (c.file != nullptr) WriteText("LeagHelp.TXT", c.file);
         ShowUntilScriptEnds("whatsnew");
-        EXPECT_EQ(HelpRow(5), c.message);
+        // From the window's first column: section lines have a blank there, messages not.
+        std::string shown = Cells(5, 5, 75);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, c.message);
     }
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool AddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool AddressSanitizer = false;
+#endif
+
+// A section of 24 million empty lines needs far more memory than the child may have: the
+// viewer says the help file cannot be read instead of ending the program.
+TEST_F(Help, ASectionTooLargeForMemoryIsReportedInTheViewer) {
+    if (AddressSanitizer) GTEST_SKIP() << "the sanitizer's allocator ignores the memory limit";
+    std::string file = "..WHATSNEW\n" + std::string(24'000'000, '\n') + "..\n";
+    const std::span<const std::uint8_t> bytes(reinterpret_cast<const std::uint8_t*>(file.data()),
+                                              file.size());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        long pages = 0;
+        std::ifstream("/proc/self/statm") >> pages;
+        const auto now = static_cast<rlim_t>(pages) * static_cast<rlim_t>(sysconf(_SC_PAGESIZE));
+        const rlimit limit{now + (256u << 20), now + (256u << 20)};
+        setrlimit(RLIMIT_AS, &limit);
+        int code = 1;
+        try {
+            help::ParseHelpSection(bytes, "whatsnew");
+            const help::HelpFile& f = help::CurrentHelp();
+            if (f.missing &&
+                f.lines.front() == "The help file LeagHelp.TXT cannot be read (error 203).")
+                code = 0;
+        } catch (...) {
+            code = 2;
+        }
+        _exit(code);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not reported, 2: the failure escaped the viewer";
 }
 
 TEST_F(Help, TheViewerLeavesTheScreenAndTextStateAsTheyWere) {

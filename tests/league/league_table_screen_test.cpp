@@ -284,16 +284,32 @@ TEST_F(LeagueTable, ColourButtonsCycleBlueRedMagentaBrownBothWays) {
     }
 }
 
-TEST_F(LeagueTable, StoredColourOutsideTheCycleStaysUntilAClickLandsOnAColourLeftOut) {
+TEST_F(LeagueTable, StoredColourOutsideTheCycleStaysUntilAColourButtonStepsIntoIt) {
     struct Case {
         std::uint8_t stored;
         std::vector<char> clicks;  // '>' next, '<' previous, 's' stripes
         std::uint8_t expected;
     };
     const Case cases[] = {
-        {9, {'s', 's'}, 9}, {9, {'>'}, 10},  {9, {'<'}, 8},     {9, {'<', '<'}, 1},
-        {0, {'s'}, 6},      {3, {'s'}, 1},   {2, {'s'}, 4},     {7, {'s'}, 1},
-        {0, {'<'}, 255},    {255, {'>'}, 6}, {255, {'<'}, 254}, {1, {'<', '>'}, 1},
+        {9, {'s', 's'}, 9},
+        {9, {'>'}, 1},
+        {9, {'<'}, 6},
+        {9, {'<', '<'}, 5},
+        {0, {'s'}, 6},
+        {3, {'s'}, 1},
+        {2, {'s'}, 4},
+        {7, {'s'}, 1},
+        {0, {'<'}, 6},
+        {0, {'>'}, 1},
+        {2, {'<'}, 1},
+        {3, {'>'}, 4},
+        {255, {'>'}, 1},
+        {255, {'<'}, 6},
+        {1, {'<', '>'}, 1},
+        // Stripes that would show light grey, the colour of their text, are never left.
+        {15, {'s'}, 1},
+        {255, {'s'}, 1},
+        {135, {'s'}, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.stored) + " and " +

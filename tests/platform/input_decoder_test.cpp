@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -328,26 +327,6 @@ TEST(InputDecoder, AZeroByteAndItsScanCodeComeInOneBatch) {
         }
         EXPECT_EQ(all, "0:72 0:63 0:59 0:80 0:15");
     }
-}
-
-TEST(InputDecoder, KeyBufferKeepsWhatFitsAndFunctionKeysWhole) {
-    // Two bytes short of full: a digit fits, a cursor key (two bytes) then does not, the
-    // next digit takes the last byte and the one after is lost; a mouse report takes no room.
-    std::deque<std::uint8_t> buffer(input::KeyBufferBytes - 2, '9');
-    input::Decoder d;
-    EXPECT_EQ(input::BufferKeys(buffer, input::Feed(d, "1\x1b[<35;3;4M\x1b[A23", 0)), 2u);
-    ASSERT_EQ(buffer.size(), input::KeyBufferBytes);
-    EXPECT_EQ(std::string(buffer.end() - 3, buffer.end()), "912");
-
-    // Room again once keys are read: a cursor key goes in whole, then only what fits.
-    buffer.erase(buffer.begin(), buffer.begin() + 3);
-    EXPECT_EQ(input::BufferKeys(buffer, input::Feed(d, "\x1b[B45", 0)), 3u);
-    ASSERT_EQ(buffer.size(), input::KeyBufferBytes);
-    EXPECT_EQ(std::string(buffer.end() - 5, buffer.end()), std::string("12\0P4", 5));
-
-    // A flood of typing leaves the buffer no bigger than it is.
-    EXPECT_EQ(input::BufferKeys(buffer, input::Feed(d, std::string(4096, '7'), 0)), 0u);
-    EXPECT_EQ(buffer.size(), input::KeyBufferBytes);
 }
 
 }  // namespace

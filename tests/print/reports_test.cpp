@@ -291,6 +291,22 @@ TEST_F(Reports, FollowOneAnotherOnTheFileAsOnPaper) {
     EXPECT_EQ(printed.substr(printed.size() - 4), "\r\n\r\n");
 }
 
+TEST_F(Reports, ControlBytesInATeamNamePrintAsQuestionMarks) {
+    league::Team(2).name.Assign(std::string("U\x1B[1m\x0C\n\r\x00\x7F\x9C\x82", 12));
+    reports::PrintDateFixtures({5, 10});
+    EXPECT_EQ(ReadText("LPT1"), Printed({" ┌─────────────────────────────────────┐",
+                                         " │  Fixtures for Saturday, 5 Oct 1996  │",
+                                         " ├───────────────┬─────┬───────────────┤",
+                                         " │U?[1m?????£é   │ 2-1 │City           │",
+                                         " │Athletic       │ P-P │City           │",
+                                         " └───────────────┴─────┴───────────────┘", ""}));
+    // The league table's text, which the league tool exports, is the printed one.
+    std::remove("LPT1");
+    reports::PrintLeagueTable(false);
+    EXPECT_EQ(ReadText("LPT1"), reports::LeagueTableText(false));
+    EXPECT_NE(ReadText("LPT1").find("U?[1m?????"), std::string::npos);
+}
+
 TEST_F(Reports, ATeamOutsideTheLeagueSendsNothing) {
     reports::PrintTeamFixtureGrid(0);
     reports::PrintTeamFixturesByDate(5);

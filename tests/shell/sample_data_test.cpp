@@ -84,6 +84,21 @@ TEST_P(SampleLeague, TableAgreesWithTheScoresAndTheFixturesAreAFullSeason) {
         EXPECT_EQ(fromFile[t], expected) << "team " << t;
         deductions += fromFile[t].pointsDeducted > 0;
     }
+    // The season's first and last dates are its first and last match days.
+    const league::LeagueParameters& p = league::Current().params;
+    bool onFirst = false, onLast = false;
+    for (int i = 1; i <= n; ++i) {
+        for (int j = 1; j <= n; ++j) {
+            if (i == j) continue;
+            const league::SeasonDate d = league::Cell(i, j).Date();
+            EXPECT_FALSE(calendar::IsBefore(d, p.seasonFirstDate)) << i << " v " << j;
+            EXPECT_FALSE(calendar::IsBefore(p.seasonLastDate, d)) << i << " v " << j;
+            onFirst = onFirst || calendar::SameDate(d, p.seasonFirstDate);
+            onLast = onLast || calendar::SameDate(d, p.seasonLastDate);
+        }
+    }
+    EXPECT_TRUE(onFirst);
+    EXPECT_TRUE(onLast);
     EXPECT_GT(played, n * (n - 1) / 3);
     EXPECT_LT(played, n * (n - 1));
     EXPECT_GE(postponed, 1);

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -161,15 +162,16 @@ TEST_F(StartUp, ClicksAwayFromTheButtonsDoNothing) {
 }
 
 // A stop while loading: the report's code is the exit status, the line is shown on the normal
-// screen, and no file is written.
+// screen with what it means under it, broken at a blank to fit 80 columns, and no file is
+// written.
 struct LoadFailure {
     const char* label;
     const char* file;  // removed, or replaced by `content` when that is set
     const char* content;
     int code;
     const char* place;
-    bool screenSwitched;         // the stop came after the switch to the program's screen
-    const char* hint = nullptr;  // a second line after the report
+    bool screenSwitched;  // the stop came after the switch to the program's screen
+    const char* plain;    // the lines under the report
 };
 
 void PrintTo(const LoadFailure& c, std::ostream* os) {
@@ -189,9 +191,11 @@ TEST_P(StartUpStops, WithTheReportAndItsStatus) {
     headless::QueueClick(ContinueColumn, ContinueRow);
     headless::QueueClick(ExitColumn, ExitRow);
     EXPECT_EQ(shell::Run(), f.code);
-    std::string expected = "Runtime error " + std::to_string(f.code) + " at " + f.place + ".\n";
-    if (f.hint != nullptr) expected += std::string(f.hint) + "\n";
-    EXPECT_EQ(headless::NormalScreenText(), expected);
+    EXPECT_EQ(headless::NormalScreenText(), "Runtime error " + std::to_string(f.code) + " at " +
+                                                f.place + ".\n" + f.plain + "\n");
+    // Each line fits an 80-column terminal.
+    std::istringstream lines(headless::NormalScreenText());
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     EXPECT_EQ(video::TextMode() == 259, f.screenSwitched);
     EXPECT_EQ(Snapshot(), before);
 }
@@ -200,30 +204,43 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, StartUpStops,
     ::testing::Values(
         LoadFailure{"NoSettings", "Settings.REC", nullptr, 2, "ReadSettings Settings.REC", false,
-                    "There is no league here yet: make one with \"pitchkeeper-league new\" (see "
+                    "There is no league here yet: make one with \"pitchkeeper-league new\" (see\n"
                     "pitchkeeper-league new --help)."},
         LoadFailure{"NoLeagueInfo", "LeagInfo.PRM", nullptr, 2, "ReadLeagueInfo LeagInfo.PRM",
-                    false},
+                    false,
+                    "LeagInfo.PRM was not found: put it back, or make the league again with\n"
+                    "pitchkeeper-league new."},
         LoadFailure{"OneTeam", "LeagInfo.PRM",
                     "One\r\n2026 1 3 0 0 0 0 1\r\n1\r\n"
                     "19 12\r\n1 8\r\n31 5\r\n",
-                    201, "CheckLeagueShape LeagInfo.PRM", false},
+                    201, "CheckLeagueShape LeagInfo.PRM", false,
+                    "LeagInfo.PRM holds 1 as the number of teams, which is outside 2..24."},
         LoadFailure{"RelegationCoversLeague", "LeagInfo.PRM",
                     "All down\r\n2026 20 3 0 0 20 0 1\r\n1\r\n"
                     "19 12\r\n1 8\r\n31 5\r\n",
-                    201, "CheckLeagueShape LeagInfo.PRM", false},
-        LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2, "ReadLeagueTable LeagTabl.PRM", true},
+                    201, "CheckLeagueShape LeagInfo.PRM", false,
+                    "LeagInfo.PRM holds 20 relegation places, which is outside -4..19."},
+        LoadFailure{"NoTable", "LeagTabl.PRM", nullptr, 2, "ReadLeagueTable LeagTabl.PRM", true,
+                    "LeagTabl.PRM was not found: put it back, or make the league again with\n"
+                    "pitchkeeper-league new."},
         LoadFailure{"NoFixtures", "Fixtures.PRM", nullptr, 2, "ReadFixturesAndScores Fixtures.PRM",
-                    true},
-        LoadFailure{"BadScore", "Scores.PRM", "1 x", 106, "ReadFixturesAndScores Scores.PRM", true},
+                    true,
+                    "Fixtures.PRM was not found: put it back, or make the league again with\n"
+                    "pitchkeeper-league new."},
+        LoadFailure{"BadScore", "Scores.PRM", "1 x", 106, "ReadFixturesAndScores Scores.PRM", true,
+                    "Scores.PRM holds \"x\", which is not a whole number."},
         LoadFailure{"LastDateNoStepReaches", "LeagInfo.PRM",
                     "June\r\n2026 20 3 2 2 3 0 1\r\n1\r\n"
                     "19 12\r\n1 8\r\n31 6\r\n",
-                    201, "ReadLeagueInfo LeagInfo.PRM", false},
+                    201, "ReadLeagueInfo LeagInfo.PRM", false,
+                    "LeagInfo.PRM holds 31 6, which is not a date."},
         LoadFailure{"FixtureInMonth13", "Fixtures.PRM", "19 12 24 13", 201,
-                    "ReadFixturesAndScores Fixtures.PRM", true},
+                    "ReadFixturesAndScores Fixtures.PRM", true,
+                    "Fixtures.PRM holds 24 13, which is not a date."},
         LoadFailure{"ShortScores", "Scores.PRM", "-1 -1 3", 100, "ReadFixturesAndScores Scores.PRM",
-                    true}),
+                    true,
+                    "Scores.PRM ends too early: it is damaged or not a scores file\n"
+                    "(pitchkeeper-league check can tell)."}),
     [](const auto& param) { return std::string(param.param.label); });
 
 TEST_F(StartUp, ASignalEndsTheRunAsTheExitButtonDoes) {
@@ -249,7 +266,8 @@ TEST_F(StartUp, AFileThatCouldNotBeSavedStopsTheStart) {
         headless::QueueClick(ExitColumn, ExitRow);
         EXPECT_EQ(shell::Run(), 5);
         EXPECT_EQ(headless::NormalScreenText(),
-                  std::string("Runtime error 5 at CheckSaveFiles ") + file + ".\n");
+                  std::string("Runtime error 5 at CheckSaveFiles ") + file + ".\n" + file +
+                      " may not be replaced: make it and its directory writable.\n");
         EXPECT_EQ(Snapshot(), before);
         ASSERT_EQ(chmod(file, 0644), 0);
     }
@@ -277,7 +295,9 @@ TEST_F(StartUp, ADirectoryTheUserMayNotWriteStopsTheStart) {
     for (const auto& name : DirectoryNames()) ASSERT_EQ(chmod(name.c_str(), 0644), 0);
     if (geteuid() != 0) GTEST_SKIP() << "needs root to run as another user";
     const auto before = Snapshot();
-    const int status = RunAsOrdinaryUser("Runtime error 5 at CheckSaveFiles LeagTabl.PRM.\n");
+    const int status = RunAsOrdinaryUser(
+        "Runtime error 5 at CheckSaveFiles LeagTabl.PRM.\n"
+        "LeagTabl.PRM may not be replaced: make it and its directory writable.\n");
     if (status == 98) GTEST_SKIP() << "cannot become an ordinary user";
     EXPECT_EQ(status, 5);
     EXPECT_EQ(Snapshot(), before);
@@ -301,7 +321,9 @@ TEST_F(StartUp, AReadOnlyFileSystemStopsTheStartWith150) {
     umount("ro");
     if (!remounted) GTEST_SKIP() << "cannot remount read-only";
     EXPECT_EQ(status, 150);
-    EXPECT_EQ(report, "Runtime error 150 at CheckSaveFiles LeagTabl.PRM.\n");
+    EXPECT_EQ(report,
+              "Runtime error 150 at CheckSaveFiles LeagTabl.PRM.\n"
+              "The file system is read-only: make it writable again.\n");
 }
 
 // The shut-down writes the table, the scores and the settings all or none: a result posted

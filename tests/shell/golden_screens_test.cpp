@@ -1,0 +1,331 @@
+// Golden screens: the whole program, headless, driven into every screen state from one table
+// (the league, the clicks and keys, the clock), each state's whole video memory compared with
+// its file under tests/golden/. PK_UPDATE_GOLDENS=1 rewrites the files instead.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <array>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "shell/startup.h"
+#include "support/golden_screen.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+using namespace testsupport;
+
+namespace {
+
+// The leagues the states run on, each made afresh in an empty directory.
+enum class League {
+    Sample,      // the bundled sample: its 20-team league in mid-season
+    SampleNcl,   // the sample's 12-team league
+    Dates,       // 4 teams, crafted dates: three matches on 1 November, none postponed
+    Marks,       // 4 teams, every match played: champions, promoted and relegated certain
+    Three,       // 3 teams, a few results
+    TwentyFour,  // 24 teams with a further zone under promotion and over relegation
+};
+
+// When the screen is taken: when the script has run out and the program waits for more
+// input, during the program's last pause (a typed score stays shown for 200 ms), or after the
+// program has ended.
+enum class Capture { Waiting, AtPause, AtEnd };
+
+struct ScreenState {
+    const char* name;  // the golden's file name, tests/golden/NAME.txt
+    const char* what;
+    League league;
+    // Space-separated steps: "cC,R" a click at column C, row R; "mC,R" the pointer moved
+    // there; "kKEYS" the keys typed one by one, "<CR>" among them for Enter.
+    std::string script;
+    Capture capture = Capture::Waiting;
+    bool printerFault = false;  // LPT1 is a directory: every report meets a printer fault
+    sysclock::Today today{2026, 12, 19, 6};  // Saturday 19 December 2026
+};
+
+void PrintTo(const ScreenState& s, std::ostream* os) {
+    *os << s.name;
+}
+
+// Scripts, built up screen by screen.
+const std::string Main = "c40,33";  // Continue in the About box
+const std::string FixturesMenu = Main + " c5,1";
+const std::string LeagueMenu = Main + " c15,1";
+const std::string TeamScreen = FixturesMenu + " c10,4";
+const std::string DateScreen = FixturesMenu + " c10,5";
+const std::string Postponed = FixturesMenu + " c10,6";
+const std::string Unplayed = FixturesMenu + " c10,7";
+const std::string Correction = FixturesMenu + " c10,9";
+const std::string Table = LeagueMenu + " c10,4";
+const std::string Deductions = LeagueMenu + " c10,6";
+const std::string Help = Main + " c75,4";  // the main screen's HELP button
+// Team 3 of the Marks league gets a deduction of 1, then the table opens.
+const std::string DeductThenTable = Deductions + " c45,12 c30,15 k1<CR> c45,30" + " c15,1 c10,4";
+
+std::vector<ScreenState> States() {
+    using L = League;
+    using C = Capture;
+    return {
+        {"about_box", "The About box at start-up.", L::Sample, ""},
+        {"main_screen", "The main screen after the About box.", L::Sample, Main},
+        {"menu_fixtures", "The Fixtures menu, its first item under the pointer.", L::Sample,
+         FixturesMenu + " m10,4"},
+        {"menu_league", "The League menu, its first item under the pointer.", L::Sample,
+         LeagueMenu + " m10,4"},
+        {"menu_help", "The Help menu, its first item under the pointer.", L::Sample,
+         Main + " c24,1 m20,4"},
+        {"table", "The league table as the sample's settings keep it: magenta stripes, lines.",
+         L::Sample, Table},
+        {"table_stripes_brown", "The table after one click on the next-colour button.", L::Sample,
+         Table + " c19,47"},
+        {"table_stripes_blue", "The table after two clicks on the next-colour button.", L::Sample,
+         Table + " c19,47 c19,47"},
+        {"table_stripes_red", "The table after three clicks on the next-colour button.", L::Sample,
+         Table + " c19,47 c19,47 c19,47"},
+        {"table_stripes_off", "The table with its stripes turned off.", L::Sample,
+         Table + " c12,41"},
+        {"table_lines_off", "The table with its boundary lines turned off after being shown.",
+         L::Sample, Table + " c35,41"},
+        {"table_key", "The key to symbols over the table.", L::Sample, Table + " c57,43"},
+        {"table_marks", "A finished league: Ch, P, R, and a deduction's * at position 3.", L::Marks,
+         DeductThenTable},
+        {"table24_lines", "24 teams, two zones each end: four boundary lines.", L::TwentyFour,
+         Table},
+        {"table24_lines_off", "24 teams, the lines turned off: the bottom lines wiped.",
+         L::TwentyFour, Table + " c35,41"},
+        {"deductions", "The points deductions screen.", L::Sample, Deductions},
+        {"deductions_chooser", "Its team chooser.", L::Sample, Deductions + " c45,12"},
+        {"deductions_box", "Its box for team 1, waiting for the first digit.", L::Sample,
+         Deductions + " c45,12 c30,13"},
+        {"reset_dialog", "The season reset's question.", L::Sample, LeagueMenu + " c10,7"},
+        {"date_screen", "The fixtures for the date in view.", L::Sample, DateScreen},
+        {"score_box_date", "The score box from Enter Results on the date screen.", L::Sample,
+         DateScreen + " c63,26"},
+        {"score_box_shifted", "The score box after a shifted first digit (\"!\").", L::Sample,
+         DateScreen + " c63,26 k!"},
+        {"score_box_postponed", "The score box during its pause after \"P\".", L::Sample,
+         DateScreen + " c63,26 kP", C::AtPause},
+        {"score_box_pages", "The score box from Enter Results on the unplayed pages.", L::Sample,
+         Unplayed + " c63,26"},
+        {"score_box_team", "The score box from Change Result on a team's fixtures (Home).",
+         L::Sample, TeamScreen + " c64,28 c25,11 c23,18"},
+        {"score_box_correction", "The score box from the correction screen.", L::Sample,
+         Correction + " c56,13 c63,19"},
+        {"date_month_menu", "The date chooser's month menu.", L::Dates, DateScreen + " c64,14"},
+        {"date_day_menu", "November's day menu, with a match on the 1st.", L::Dates,
+         DateScreen + " c64,14 c61,16"},
+        {"date_grown_box", "1 November: three matches grow the two-row box.", L::Dates,
+         DateScreen + " c64,14 c61,16 c61,13"},
+        {"date_after_grown_box", "The next date after the grown box.", L::Dates,
+         DateScreen + " c64,14 c61,16 c61,13 c65,18"},
+        {"pages_unplayed", "The unplayed matches, page 1.", L::Sample, Unplayed},
+        {"pages_unplayed_2", "The unplayed matches, page 2.", L::Sample, Unplayed + " c65,18"},
+        {"pages_postponed", "The postponed matches.", L::Sample, Postponed},
+        {"pages_empty", "A postponed list with nothing on it.", L::Dates, Postponed},
+        {"team_order_3", "A team's fixtures in team order, 3 teams.", L::Three, TeamScreen},
+        {"team_order_12", "A team's fixtures in team order, 12 teams.", L::SampleNcl, TeamScreen},
+        {"team_order_24", "A team's fixtures in team order, 24 teams.", L::TwentyFour, TeamScreen},
+        {"date_order_3", "A team's fixtures in date order, 3 teams.", L::Three,
+         TeamScreen + " c66,24"},
+        {"date_order_12", "A team's fixtures in date order, 12 teams.", L::SampleNcl,
+         TeamScreen + " c66,24"},
+        {"date_order_24", "A team's fixtures in date order, 24 teams: rows 1 to 50.", L::TwentyFour,
+         TeamScreen + " c66,24"},
+        {"team_chooser", "The team chooser of a team's fixtures.", L::Sample,
+         TeamScreen + " c64,9"},
+        {"team_home_or_away", "Change Result: Home or Away?", L::Sample,
+         TeamScreen + " c64,28 c25,11"},
+        {"correction_na", "The correction screen as it opens: team 1 against itself.", L::Sample,
+         Correction},
+        {"correction_match", "The correction screen on a match.", L::Sample,
+         Correction + " c56,13"},
+        {"help_page_1", "The help viewer, page 1 of a long section.", L::Sample, Help},
+        {"help_page_2", "The next page: a highlight carried over from the page before.", L::Sample,
+         Help + " c22,37"},
+        {"help_missing", "A help section missing from the file: the message in the window.",
+         L::Sample, Table + " c75,4"},
+        {"print_fault_table", "The printer's Information box from the league table.", L::Sample,
+         Table + " c35,46", C::Waiting, true},
+        {"print_fault_date", "The printer's Information box from the date screen.", L::Sample,
+         DateScreen + " c60,33", C::Waiting, true},
+        {"print_fault_pages", "The printer's Information box from the unplayed pages.", L::Sample,
+         Unplayed + " c60,33", C::Waiting, true},
+        {"print_fault_team", "The printer's Information box from a team's fixtures.", L::Sample,
+         TeamScreen + " c60,34", C::Waiting, true},
+        {"print_fault_team_dates", "The same in date order.", L::Sample,
+         TeamScreen + " c66,24 c60,34", C::Waiting, true},
+        {"print_fault_help", "The printer's Information box from the help viewer.", L::Sample,
+         Help + " c41,38", C::Waiting, true},
+    };
+}
+
+// A help file of its own, so the goldens do not follow the wording of the shipped one: a
+// main section of 40 lines whose highlight opens on line 20 and closes on line 33, and no
+// section for the league table.
+std::string HelpFile() {
+    std::string text = "..MAINSCREEN\r\n";
+    for (int line = 1; line <= 60; ++line) {
+        std::string s = "Help line " + std::to_string(line);
+        if (line == 1) s += ": a ~bright~ word and a ~~ tilde";
+        if (line == 20) s += " opens a ~highlight";
+        if (line == 40) s += " closes it~ here";
+        text += s + "\r\n";
+    }
+    for (const char* name : {"WHATSNEW", "POINTDEDUC", "SURERESET", "FIXSFRDATE", "PPNDFIXS",
+                             "FIXSFRTEAM", "CHANGEIND"})
+        text += std::string("..") + name + "\r\nThe " + name + " section.\r\n";
+    return text + "..END\r\n";
+}
+
+void Tool(const std::vector<std::string>& arguments, const std::string& input = "") {
+    const ToolRun run = RunTool(arguments, input);
+    ASSERT_EQ(run.status, 0) << run.err;
+}
+
+void MakeLeague(int teams, const std::vector<std::string>& options, const std::string& csv) {
+    const ToolRun made = MakeTestLeague(teams, options);
+    ASSERT_EQ(made.status, 0) << made.err;
+    if (!csv.empty()) Tool({"import", "--any-date", "-"}, csv);
+}
+
+// "Date,Home,Away,HomeGoals,AwayGoals" lines for matches of "Team N".
+std::string Results(const std::vector<std::array<int, 4>>& matches) {
+    std::string csv;
+    for (const auto& m : matches)
+        csv += "2026-08-08,Team " + std::to_string(m[0]) + ",Team " + std::to_string(m[1]) + "," +
+               std::to_string(m[2]) + "," + std::to_string(m[3]) + "\n";
+    return csv;
+}
+
+// Fixture dates for 4 teams, in file order (home team by home team, away teams ascending):
+// team 1's three home matches all on 1 November, the rest one a week from 8 November.
+constexpr const char* DatesFixtures =
+    "1 11 1 11 1 11\r\n8 11 15 11 22 11\r\n29 11 6 12 13 12\r\n20 12 10 1 17 1\r\n";
+constexpr const char* DatesInfo = "Test League\r\n2026 4 3 1 0 1 0 1 1\r\n19 12\r\n1 8\r\n31 5\r\n";
+
+void Prepare(League league) {
+    switch (league) {
+        case League::Sample:
+            CopySample();
+            break;
+        case League::SampleNcl:
+            CopySample();
+            WriteBytes("Settings.REC", {1, 0, 1, 1, 5, 3, 'N', 'C', 'L'});
+            break;
+        case League::Dates:
+            MakeLeague(4, {}, "");
+            WriteText("Fixtures.TST", DatesFixtures);
+            WriteText("LeagInfo.TST", DatesInfo);
+            break;
+        case League::Marks: {
+            std::vector<std::array<int, 4>> all;
+            for (int home = 1; home <= 4; ++home)
+                for (int away = 1; away <= 4; ++away)
+                    if (home != away) all.push_back({home, away, home < away ? 2 : 0, 1});
+            MakeLeague(4, {"--promotion", "2", "--relegation", "1"}, Results(all));
+            break;
+        }
+        case League::Three:
+            MakeLeague(3, {}, Results({{1, 2, 2, 0}, {3, 1, 1, 3}, {2, 3, 1, 1}}));
+            break;
+        case League::TwentyFour:
+            MakeLeague(24,
+                       {"--promotion", "2", "--promotion-extra", "2", "--relegation", "3",
+                        "--relegation-extra", "2"},
+                       Results({{1, 2, 3, 1}, {4, 1, 0, 2}, {5, 6, 1, 1}, {24, 23, 2, 4}}));
+            break;
+    }
+    WriteText("LeagHelp.TXT", HelpFile());
+}
+
+void QueueScript(const std::string& script) {
+    std::istringstream steps(script);
+    std::string step;
+    while (steps >> step) {
+        if (step[0] == 'k') {
+            std::string keys = step.substr(1);
+            for (std::size_t at; (at = keys.find("<CR>")) != std::string::npos;)
+                keys.replace(at, 4, "\r");
+            headless::QueueKeys(keys);
+            continue;
+        }
+        int column = 0, row = 0;
+        ASSERT_EQ(std::sscanf(step.c_str() + 1, "%d,%d", &column, &row), 2) << step;
+        if (step[0] == 'c')
+            headless::QueueClick(column, row);
+        else
+            headless::QueueMove(column, row);
+    }
+}
+
+// The file format itself: every character and every attribute read back as written, and
+// a difference named by its row, its columns and both attributes in words.
+TEST(GoldenFile, ReadsBackEveryCharacterAndAttributeAndNamesADifference) {
+    video::Memory m{};
+    for (std::size_t i = 0; i < m.size(); i += 2) {
+        m[i] = static_cast<std::uint8_t>((i / 2) % 256);
+        m[i + 1] = static_cast<std::uint8_t>((i / 2 + i / 160) % 256);
+    }
+    const golden::Parsed back = golden::Parse(golden::Render(m, "all", "Every byte."));
+    ASSERT_EQ(back.error, "");
+    EXPECT_EQ(golden::Differences(m, back.memory), "");
+
+    video::Memory changed = m;
+    changed[(11 * 80 + 70) * 2 + 1] = 0x4F;  // row 12, column 71
+    const std::string diff = golden::Differences(m, changed);
+    EXPECT_NE(diff.find("row 12 differs"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("columns 71-71"), std::string::npos) << diff;
+    EXPECT_NE(diff.find("actual \""), std::string::npos) << diff;
+    EXPECT_NE(diff.find("in white on red"), std::string::npos) << diff;
+    EXPECT_EQ(diff.find("row 13"), std::string::npos) << diff;
+
+    EXPECT_NE(golden::Parse("no rows at all").error, "");
+    EXPECT_EQ(golden::DescribeAttribute(0x8D), "light magenta on black, blinking");
+}
+
+class GoldenScreens : public ::testing::TestWithParam<ScreenState> {
+  protected:
+    TempDir dir;
+};
+
+TEST_P(GoldenScreens, MatchTheirGolden) {
+    const ScreenState& s = GetParam();
+    FreshProcess();
+    ASSERT_NO_FATAL_FAILURE(Prepare(s.league));
+    if (s.printerFault) {
+        ASSERT_EQ(mkdir("LPT1", 0755), 0);
+    }
+    FreshProcess();  // the tool ran in this process: start the program as a new one
+    sysclock::SetTodayForTests(s.today);
+    ASSERT_NO_FATAL_FAILURE(QueueScript(s.script));
+    bool waiting = false;
+    try {
+        shell::Run();
+    } catch (const headless::ScriptExhausted&) {
+        waiting = true;
+    }
+    ASSERT_EQ(waiting, s.capture != Capture::AtEnd)
+        << (waiting ? "the program still waits for input" : "the program ended early");
+    if (s.capture == Capture::AtPause) {
+        ASSERT_GT(headless::PausedMilliseconds(), 0);
+    }
+    const video::Memory& memory =
+        s.capture == Capture::AtPause ? headless::ScreenAtLastPause() : video::Screen();
+    const std::string problem = golden::Check(memory, s.name, s.what);
+    EXPECT_TRUE(problem.empty()) << problem;
+}
+
+std::string StateName(const ::testing::TestParamInfo<ScreenState>& state) {
+    return state.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Every, GoldenScreens, ::testing::ValuesIn(States()), StateName);
+
+}  // namespace
