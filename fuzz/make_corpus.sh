@@ -84,3 +84,11 @@ printf '\x1b[<32;2;1M\x1b[<35;40;30M\x1b[<2;80;50M\x1b[<2;80;50m' | seed input_d
 printf '\x1b[A\x1b[15~\x1bOP\x1b[1;5B\x1b[Z\x1b[[A\x1bOp' | seed input_decoder_fuzz keys
 printf '12\r\x7f\n\x03\xc2\xa3\xe2\x96\xb2\x1b\x1bx' | seed input_decoder_fuzz typed
 printf '\x1b[<0;5;5M\x1b[<0;5;5\x1b[<0;3' | seed input_decoder_fuzz cut-short
+
+# Results files for the import: the first byte chooses the layout (0 auto, 1 plain, 2
+# football-data) and, with 4 added, any date; then the file, in each line end and with faults.
+printf '\x00Date,Home,Away,HG,AG\n2026-08-08,Ashby,Brook,2,1\n' | seed results_import_fuzz plain
+printf '\x04Date,Home,Away,HG,AG\r2027-01-02,"Cole",Dene,P,P\r' | seed results_import_fuzz any-date-cr
+printf '\x02Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\r\nE0,08/08/26,Ashby,Brook,0,99\r\n' |
+    seed results_import_fuzz football-data
+printf '\x01"2026-08-08","Ash\nby",Brook,"1"x,100\n' | seed results_import_fuzz faults

@@ -5,7 +5,8 @@
 #   scripts/setup.sh [--tests] [--bench]
 set -euo pipefail
 
-packages=(g++ make cmake pkg-config libncurses-dev)
+# libcli11-dev: the command line of pitchkeeper-league.
+packages=(g++ make cmake pkg-config libncurses-dev libcli11-dev)
 for arg in "$@"; do
     case "$arg" in
         # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.

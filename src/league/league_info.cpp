@@ -134,12 +134,16 @@ void CheckSaveFiles() {
     }
 }
 
-void ReadLeague(const league::LeagueCode& code) {
+void ReadLeagueFiles(const league::LeagueCode& code) {
     ReadLeagueInfo(code);
     CheckLeagueShape();
     league::ResetTeamRecords();
     tablefile::ReadLeagueTable();
     fixturefiles::ReadFixturesAndScores();
+}
+
+void ReadLeague(const league::LeagueCode& code) {
+    ReadLeagueFiles(code);
     CheckSaveFiles();
 }
 

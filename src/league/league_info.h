@@ -27,7 +27,10 @@ void CheckLeagueShape();
 // Stops (5, or 150 on a read-only file system) when a save of the league in memory could
 // not replace one of its files: its table, scores and information files and the settings.
 void CheckSaveFiles();
-// Steps 1 to 4 and CheckSaveFiles: the league wholly in memory, its table sorted.
+// Steps 1 to 4: the league wholly in memory, its table sorted; for a reader that saves
+// nothing.
+void ReadLeagueFiles(const league::LeagueCode& code);
+// ReadLeagueFiles and CheckSaveFiles.
 void ReadLeague(const league::LeagueCode& code);
 // ReadLeague, then the screen redraw.
 void LoadLeague(const league::LeagueCode& code);

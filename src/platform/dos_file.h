@@ -83,6 +83,10 @@ inline constexpr std::string_view JournalName = ".Pitchkeeper.save";
 // Failures stop the program at "RecoverSave NAME".
 void RecoverSave();
 
+// True when RecoverSave has something to do: a journal, or a dot-file a save leaves behind.
+// A reader without the lock asks first and takes the lock only when it must recover.
+bool SaveLeftBehind();
+
 // Stops with the code that replacing `name` would stop with, without writing anything:
 // 5 when the file or its directory may not be written (or the file has no write bit), 150
 // on a read-only file system, 2 for an unsafe name. A missing file is no failure.

@@ -50,4 +50,10 @@ void RecoverSave() {
     }
 }
 
+bool SaveLeftBehind() {
+    if (!calls::Missing(Journal)) return true;
+    const std::vector<std::string> entries = calls::DirectoryEntries();
+    return std::any_of(entries.begin(), entries.end(), IsLeftBySave);
+}
+
 }  // namespace dosfile

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "fixtures/calendar.h"
+#include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
@@ -96,6 +97,77 @@ TEST_F(LeagueCheck, FindsEveryTamperedFieldAndRepairMendsIt) {
     EXPECT_NE(repair.out.find("3 differences in 2 teams mended"), std::string::npos) << repair.out;
     EXPECT_EQ(ReadBytes("LeagTabl.TST"), sound);  // the deduction of team 2 kept
     EXPECT_EQ(RunTool({"check"}).status, 0);
+}
+
+// What no table and scores can hold is reported as well; --repair will not make a table from
+// a score no match has, and a table file cut short is said to be beyond rebuilding.
+TEST_F(LeagueCheck, ReportsWhatNoLeagueCanHold) {
+    struct Case {
+        const char* what;
+        void (*spoil)();
+        int status;
+        int repairStatus;
+        std::string says;
+    };
+    const auto setCell = [](std::int16_t h, std::int16_t a) {
+        FreshProcess();
+        leagueinfo::ReadLeague("TST");
+        league::Cell(4, 1).homeGoals = h;
+        league::Cell(4, 1).awayGoals = a;
+        fixturefiles::WriteScores();
+    };
+    static decltype(setCell) set = setCell;
+    const auto names = [](const char* a, const char* b) {
+        FreshProcess();
+        leagueinfo::ReadLeague("TST");
+        league::Team(1).name.Assign(a);
+        league::Team(3).name.Assign(b);
+        tablefile::WriteLeagueTable();
+    };
+    static decltype(names) name = names;
+    const Case cases[] = {
+        {"a score of 100", [] { set(100, 0); }, 1, 65,
+         "Scores.TST: Team 4 v Team 1 has the score 100 0, which is neither a result from 0 to "
+         "99 nor -1 -1 (not played) nor -2 -2 (postponed)\n"},
+        {"a goal word of -1 beside a number", [] { set(-1, 3); }, 1, 65, "has the score -1 3"},
+        {"-3 -3", [] { set(-3, -3); }, 1, 65, "has the score -3 -3"},
+        {"no name", [] { name("", "Team 3"); }, 1, 1, "LeagTabl.TST: team 1 has no name\n"},
+        {"one name twice", [] { name("Team 1", "TEAM 1"); }, 1, 1,
+         "LeagTabl.TST: teams 1 and 3 are both named \"TEAM 1\" (ignoring letter case)\n"},
+        {"bytes after the records",
+         [] {
+             auto bytes = ReadBytes("LeagTabl.TST");
+             bytes.push_back(0);
+             WriteBytes("LeagTabl.TST", bytes);
+         },
+         1, 0,
+         "LeagTabl.TST: 1 byte after the record of the last team\n1 fault that no league "
+         "can have.\n"},
+        {"a table cut short",
+         [] {
+             auto bytes = ReadBytes("LeagTabl.TST");
+             bytes.resize(bytes.size() - 1);
+             WriteBytes("LeagTabl.TST", bytes);
+         },
+         100, 100,
+         "LeagTabl.TST ends before its last team's record, and the team names are kept "
+         "only there"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteBytes("LeagTabl.TST", sound);
+        setCell(league::NotPlayed, league::NotPlayed);
+        c.spoil();
+        const auto table = ReadBytes("LeagTabl.TST");
+        const auto scores = ReadBytes("Scores.TST");
+        const ToolRun run = RunTool({"check"});
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE((run.out + run.err).find(c.says), std::string::npos) << run.out << run.err;
+        const ToolRun repair = RunTool({"check", "--repair"});
+        EXPECT_EQ(repair.status, c.repairStatus) << repair.out << repair.err;
+        EXPECT_EQ(ReadBytes("LeagTabl.TST"), c.repairStatus == 0 ? sound : table);
+        EXPECT_EQ(ReadBytes("Scores.TST"), scores);
+    }
 }
 
 }  // namespace

@@ -121,10 +121,30 @@ TEST_F(LeagueExport, TableAsOneHtmlPage) {
              "<tr><td class=\"mark deducted\" title=\"Points deducted\">*</td><td "
              "class=\"team\">\xC3\x96lburg</td>",
              "<li><b class=\"deducted\">*</b> Points deducted</li>\n",
+             // A goal difference of 0 has no sign.
+             "<td>1</td><td>1</td><td class=\"group\">0</td><td>0</td></tr>\n",
+             // The key's letters take the colours of the table's.
+             "\n.deducted{color:#8e24aa}\n",
              "<li>\xC3\x96lburg: 1 point deducted</li>\n",
          }) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
+}
+
+// A control byte of a hand-edited name never reaches an export raw.
+TEST_F(LeagueExport, AControlByteOfANameIsShownAsAQuestionMark) {
+    FreshProcess();
+    leagueinfo::ReadLeague("SML");
+    league::Team(2).name.Assign("Br\x1b[2Jook");
+    tablefile::WriteLeagueTable();
+    for (const char* format : {"csv", "text", "html"}) {
+        SCOPED_TRACE(format);
+        const ToolRun run = RunTool({"export", "table", "--format", format});
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+        EXPECT_NE(run.out.find("Br?[2Jo"), std::string::npos);
+    }
+    EXPECT_NE(RunTool({"export", "fixtures"}).out.find(",Br?[2Jo"), std::string::npos);
 }
 
 }  // namespace

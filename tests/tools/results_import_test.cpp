@@ -2,6 +2,7 @@
 // a file with a bad line refused whole.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "refusal.h"
+#include "support/league_check.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
@@ -41,9 +43,13 @@ std::string DayMonthYear(civildate::Date d) {
     return text;
 }
 
-// The league's records after posting `scores` straight through the program's posting.
+// The league's records after posting `scores` straight through the program's posting, to a
+// league with no result yet: nothing of what the tool wrote counts.
 std::array<league::TeamRecord, league::MaxTeams + 1> Posted(const std::vector<Score>& scores) {
     LoadTestLeague();
+    league::ResetTeamRecords();
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 4; ++j) league::Cell(i, j).homeGoals = league::NotPlayed;
     for (const Score& s : scores) {
         posting::UnpostResult(s.home, s.away);
         posting::PostResult(s.home, s.away, s.homeGoals, s.awayGoals);
@@ -106,6 +112,7 @@ TEST_F(ResultsImport, BothLayoutsGiveTheTableThatPostingTheResultsGives) {
         std::vector<Score> all = first;
         all.insert(all.end(), later.begin(), later.end());
         const auto expected = Posted(all);
+        EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
         LoadTestLeague();
         for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Current().teams[t], expected[t]) << t;
         EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
@@ -135,7 +142,7 @@ TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
              "bad.csv: line 4: Team 3 v Team 4 on 2026-08-09 is not in the fixture list: it is "
              "listed on " +
                  d34,
-             "bad.csv: line 5: the score 100-0 is outside 0..99",
+             "bad.csv: line 5: 100 is not a score from 0 to 99",
              "bad.csv: line 6: Team 1 v Team 2 has a result on line 2 already",
              "bad.csv: line 7: the score \"x\" \"1\" is neither two numbers nor \"P\"",
              "bad.csv: line 8: has 3 fields; a result needs 5",
@@ -153,6 +160,144 @@ TEST_F(ResultsImport, AnyDateMatchesARescheduledMatchByItsTeams) {
     LoadTestLeague();
     EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
     EXPECT_EQ(league::Team(1).points, 3);
+}
+
+// Each case is a whole file against the league as made; what it must say, and its status.
+// A refused file writes nothing.
+TEST_F(ResultsImport, RefusesWhatIsNotASoundResultsFileAndSaysWhy) {
+    LoadTestLeague();
+    const std::string d12 = civildate::IsoText(DateOf(1, 2));
+    const std::string d34 = civildate::IsoText(DateOf(3, 4));
+    std::filesystem::create_directory("folder.csv");
+    struct Case {
+        const char* what;
+        std::string file;  // written to in.csv unless empty
+        std::vector<std::string> args;
+        int status;
+        std::string says;
+    };
+    const std::string long60(70, 'x');
+    const Case cases[] = {
+        {"a directory", "", {"import", "folder.csv"}, 66, "\"folder.csv\" is a directory"},
+        {"a missing file", "", {"import", "none.csv"}, 66, "cannot read \"none.csv\""},
+        {"a heading alone", "Date,Home,Away,HG,AG\n", {}, 65, "in.csv holds no results"},
+        {"only blank lines", "\r\n\r\n  \n", {}, 65, "in.csv holds no results"},
+        {"UTF-16",
+         std::string("\xFF\xFE"
+                     "D\0a\0",
+                     6),
+         {},
+         65,
+         "in.csv is UTF-16: save it as UTF-8"},
+        {"text after a closing quote",
+         d12 + ",\"Team 1\"xyz,Team 2,1,0\n",
+         {},
+         65,
+         "line 1: text after the closing quote of field 2"},
+        {"a quote left open",
+         d12 + ",\"Team 1,Team 2,1,0\n",
+         {},
+         65,
+         "line 1: a quoted field is not closed"},
+        {"a date that is not one, any date",
+         "31/02/96,Team 1,Team 2,1,0\n",
+         {"--any-date"},
+         65,
+         "line 1: \"31/02/96\" is not a date"},
+        {"no date, any date",
+         ",Team 1,Team 2,1,0\n",
+         {"--any-date"},
+         65,
+         "line 1: \"\" is not a date"},
+        {"a bad date with empty goals",
+         "hello,Team 1,Team 2,,\n",
+         {},
+         65,
+         "line 1: \"hello\" is not a date"},
+        {"empty goals on another day",
+         "2026-08-09,Team 3,Team 4,,\n",
+         {},
+         65,
+         "line 1: Team 3 v Team 4 on 2026-08-09 is not in the fixture list"},
+        {"home 100", d12 + ",Team 1,Team 2,100,0\n", {}, 65, "100 is not a score from 0 to 99"},
+        {"away 100", d12 + ",Team 1,Team 2,0,100\n", {}, 65, "100 is not a score from 0 to 99"},
+        {"a huge score",
+         d12 + ",Team 1,Team 2,99999999999,0\n",
+         {},
+         65,
+         "line 1: 99999999999 is not a score from 0 to 99\n"},
+        {"negative scores",
+         d12 + ",Team 1,Team 2,-1,-2\n",
+         {},
+         65,
+         "line 1: -1 is not a score from 0 to 99\npitchkeeper-league: in.csv: line 1: -2 is not "
+         "a score from 0 to 99\n"},
+        {"two faults on one line count once",
+         d12 + ",Team 9,Team 2,x,1\n",
+         {},
+         65,
+         "Nothing imported: 1 line to mend first."},
+        {"a control byte and a long field",
+         d12 + ",Te\x1b[2Jam," + long60 + ",1,0\n",
+         {},
+         65,
+         "no team \"Te\\x1b[2Jam\" in the league"},
+        {"a long field cut",
+         d12 + ",Team 1," + long60 + ",1,0\n",
+         {},
+         65,
+         "no team \"" + std::string(60, 'x') + "...\" in the league"},
+    };
+    const auto table = ReadBytes("LeagTabl.TST");
+    const auto scores = ReadBytes("Scores.TST");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> args = c.args;
+        if (!c.file.empty() || args.empty() || args.front() != "import") {
+            WriteText("in.csv", c.file);
+            args.insert(args.begin(), "import");
+            args.push_back("in.csv");
+        }
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, c.status) << run.err;
+        EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+        EXPECT_EQ(run.err.find('\x1b'), std::string::npos);
+        EXPECT_EQ(ReadBytes("LeagTabl.TST"), table);
+        EXPECT_EQ(ReadBytes("Scores.TST"), scores);
+    }
+}
+
+// The bounds of a score at home and away, every kind of line end, and a quoted field that
+// runs over a line break (its line numbers stay the file's own).
+TEST_F(ResultsImport, TakesEveryScoreFrom0To99AndAnyLineEnd) {
+    LoadTestLeague();
+    const std::string d12 = civildate::IsoText(DateOf(1, 2));
+    const std::string d34 = civildate::IsoText(DateOf(3, 4));
+    const std::string d21 = civildate::IsoText(DateOf(2, 1));
+    for (const char* end : {"\n", "\r\n", "\r"}) {
+        SCOPED_TRACE(testing::PrintToString(std::string(end)));
+        ASSERT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
+        const std::string text = std::string("Date,Home,Away,HG,AG") + end + d12 +
+                                 ",Team 1,Team 2,0,99" + end + d34 + ",\"Team 3\",Team 4,99,0" +
+                                 end + d21 + ",\"Team" + end + " 2\",Team 1,1,0" + end;
+        WriteText("in.csv", text);
+        const ToolRun run = RunTool({"import", "in.csv"});
+        // The quoted name holds a line break: no such team, reported at the line it starts on.
+        EXPECT_EQ(run.status, 65);
+        EXPECT_NE(run.err.find("in.csv: line 4: no team \"Team\\x"), std::string::npos) << run.err;
+        WriteText("in.csv", text.substr(0, text.rfind(d21)));
+        const ToolRun good = RunTool({"import", "in.csv"});
+        ASSERT_EQ(good.status, 0) << good.err;
+        EXPECT_NE(good.out.find("Imported 2 results"), std::string::npos) << good.out;
+        LoadTestLeague();
+        EXPECT_EQ(league::Cell(1, 2).homeGoals, 0);
+        EXPECT_EQ(league::Cell(1, 2).awayGoals, 99);
+        EXPECT_EQ(league::Cell(3, 4).homeGoals, 99);
+        EXPECT_EQ(league::Cell(3, 4).awayGoals, 0);
+        EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
+    }
+    WriteText("one.csv", d21 + ",Team 2,Team 1,1,0\n");
+    EXPECT_NE(RunTool({"import", "one.csv"}).out.find("Imported 1 result into"), std::string::npos);
 }
 
 }  // namespace

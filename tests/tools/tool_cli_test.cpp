@@ -45,6 +45,7 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
     const Case cases[] = {
         {{}, "pitchkeeper-league: no command given\nUsage: pitchkeeper-league [--dir DIR] COMMAND"},
         {{"play"}, "pitchkeeper-league: unknown command \"play\""},
+        {{""}, "pitchkeeper-league: unknown command \"\""},
         {{"check", "--fix"},
          "pitchkeeper-league: unknown option \"--fix\" for check\n"
          "Usage: pitchkeeper-league [--dir DIR] check [--league CODE] "
@@ -56,6 +57,19 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
         {{"new", "--name", "X", "--first-day", "2026-08-08", "-"},
          "the option --league is required"},
         {{"check"}, "no league given, and no Settings.REC here to name one"},
+        {{"check", "extra"}, "check takes no file, not \"extra\""},
+        // A number is read into its range before anything is computed from it.
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--promotion", "2147483647",
+          "--promotion-extra", "1", "-"},
+         "--promotion needs a whole number from 0 to 24, not \"2147483647\""},
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--days-between=0", "-"},
+         "--days-between needs a whole number from 1 to 28"},
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--win-points", "-1", "-"},
+         "--win-points needs a whole number from 1 to 9"},
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--season", "99999999999", "-"},
+         "--season needs a whole number from 1900 to 2999"},
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--relegation-extra", "x", "-"},
+         "--relegation-extra needs a whole number from 0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -63,6 +77,21 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
         EXPECT_EQ(run.status, leaguetool::UsageStatus);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// Long options with "=" or a separate value, short ones with the value attached or apart,
+// options before and after the command, a repeated --skip, "--" before a file named "-x".
+TEST_F(ToolCommandLine, TakesEveryFormOfAnOption) {
+    WriteText("-x", "One\nTwo\nThree\nFour\n");
+    const ToolRun made =
+        RunTool({"new", "--league=TST", "-nName", "--first-day=2026-08-08", "--skip", "2026-08-15",
+                 "--skip=2026-08-22..2026-08-29", "-d", ".", "--", "-x"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    const ToolRun fixtures = RunTool({"-d", ".", "export", "-lTST", "fixtures", "-o-"});
+    ASSERT_EQ(fixtures.status, 0) << fixtures.err;
+    // The second round passes over the three skipped Saturdays.
+    EXPECT_NE(fixtures.out.find("\n2026-09-05,"), std::string::npos) << fixtures.out;
+    EXPECT_EQ(fixtures.out.find("\n2026-08-15,"), std::string::npos) << fixtures.out;
 }
 
 TEST_F(ToolCommandLine, TakesTheLeagueDirectoryAsTheProgramDoes) {

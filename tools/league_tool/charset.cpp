@@ -85,4 +85,33 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return Folded(a) == Folded(b);
 }
 
+std::string Shown(std::string_view text) {
+    constexpr std::size_t MaxShown = 60;
+    std::string out;
+    std::size_t characters = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<std::uint8_t>(text[i]);
+        // A UTF-8 continuation byte belongs to the character before it.
+        if ((byte & 0xC0) != 0x80 && ++characters > MaxShown) return out + "...";
+        if (byte < 0x20 || byte == 0x7F) {
+            static constexpr char Hex[] = "0123456789abcdef";
+            out += "\\x";
+            out += Hex[byte >> 4];
+            out += Hex[byte & 0xF];
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+std::string Printable(std::string_view cp437) {
+    std::string out(cp437);
+    for (char& c : out) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if (byte < 0x20 || byte == 0x7F) c = '?';
+    }
+    return out;
+}
+
 }  // namespace charset

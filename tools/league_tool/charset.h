@@ -17,4 +17,12 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Latin letters included).
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+// A text as a message may quote it: every control byte written as \x1b, and a text longer
+// than about 60 characters cut there with "...", so that no field of a file can move the
+// cursor or fill the screen.
+std::string Shown(std::string_view text);
+
+// A code page 437 text for an export: a control byte of a hand-edited name becomes "?".
+std::string Printable(std::string_view cp437);
+
 }  // namespace charset

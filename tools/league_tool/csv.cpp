@@ -3,57 +3,100 @@
 namespace csv {
 namespace {
 
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
 std::string_view Trimmed(std::string_view s) {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t')) s.remove_suffix(1);
+    while (!s.empty() && IsBlank(s.front())) s.remove_prefix(1);
+    while (!s.empty() && IsBlank(s.back())) s.remove_suffix(1);
     return s;
+}
+
+// Reads one record from `text` at `pos`, counting the line breaks it passes in `number`.
+struct RecordReader {
+    std::string_view text;
+    std::size_t pos = 0;
+    int number = 1;
+
+    bool AtLineEnd() const { return text[pos] == '\n' || text[pos] == '\r'; }
+
+    // Past CR LF, LF or CR.
+    void SkipLineEnd() {
+        if (text[pos] == '\r' && pos + 1 < text.size() && text[pos + 1] == '\n') ++pos;
+        ++pos;
+        ++number;
+    }
+
+    // A quoted field from just after its opening quote to just after its closing one.
+    std::string Quoted(Line& line) {
+        std::string field;
+        while (pos < text.size()) {
+            const char c = text[pos];
+            if (c == '"' && pos + 1 < text.size() && text[pos + 1] == '"') {
+                field += '"';
+                pos += 2;
+            } else if (c == '"') {
+                ++pos;
+                return field;
+            } else if (AtLineEnd()) {
+                const std::size_t from = pos;
+                SkipLineEnd();
+                field += text.substr(from, pos - from);
+            } else {
+                field += c;
+                ++pos;
+            }
+        }
+        if (line.fault.empty()) line.fault = "a quoted field is not closed";
+        return field;
+    }
+
+    Line Read() {
+        Line line;
+        line.number = number;
+        std::string field;
+        bool quoted = false;
+        while (pos < text.size() && !AtLineEnd()) {
+            const char c = text[pos];
+            if (c == ',') {
+                line.fields.push_back(quoted ? field : std::string(Trimmed(field)));
+                field.clear();
+                quoted = false;
+                ++pos;
+            } else if (c == '"' && !quoted && Trimmed(field).empty()) {
+                ++pos;
+                field = Quoted(line);
+                quoted = true;
+            } else if (quoted && !IsBlank(c)) {
+                if (line.fault.empty())
+                    line.fault = "text after the closing quote of field " +
+                                 std::to_string(line.fields.size() + 1);
+                ++pos;
+            } else {
+                if (!quoted) field += c;
+                ++pos;
+            }
+        }
+        line.fields.push_back(quoted ? field : std::string(Trimmed(field)));
+        if (pos < text.size()) SkipLineEnd();
+        return line;
+    }
+};
+
+bool IsEmpty(const Line& line) {
+    return line.fault.empty() && line.fields.size() == 1 && line.fields.front().empty();
 }
 
 }  // namespace
 
-std::vector<std::string> SplitLine(std::string_view line) {
-    std::vector<std::string> fields;
-    std::string field;
-    bool quoted = false;
-    bool wasQuoted = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        const char c = line[i];
-        if (quoted) {
-            if (c == '"' && i + 1 < line.size() && line[i + 1] == '"') {
-                field += '"';
-                ++i;
-            } else if (c == '"') {
-                quoted = false;
-            } else {
-                field += c;
-            }
-        } else if (c == '"' && Trimmed(field).empty()) {
-            quoted = wasQuoted = true;
-            field.clear();
-        } else if (c == ',') {
-            fields.push_back(wasQuoted ? field : std::string(Trimmed(field)));
-            field.clear();
-            wasQuoted = false;
-        } else if (!wasQuoted) {
-            field += c;
-        }
-    }
-    fields.push_back(wasQuoted ? field : std::string(Trimmed(field)));
-    return fields;
-}
-
 std::vector<Line> ReadLines(std::string_view text) {
     if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    RecordReader reader{text};
     std::vector<Line> lines;
-    int number = 0;
-    while (!text.empty()) {
-        ++number;
-        const std::size_t end = text.find('\n');
-        std::string_view line = text.substr(0, end);
-        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        if (Trimmed(line).empty()) continue;
-        lines.push_back(Line{number, SplitLine(line)});
+    while (reader.pos < text.size()) {
+        Line line = reader.Read();
+        if (!IsEmpty(line)) lines.push_back(std::move(line));
     }
     return lines;
 }

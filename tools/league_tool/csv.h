@@ -1,5 +1,5 @@
-// Comma-separated values as spreadsheets write them: fields in double quotes may hold commas
-// and doubled quotes.
+// Comma-separated values as RFC 4180 has them, and as spreadsheets write them: a field in
+// double quotes may hold commas, doubled quotes and line breaks.
 #pragma once
 
 #include <string>
@@ -9,15 +9,16 @@
 namespace csv {
 
 struct Line {
-    int number = 0;  // 1 for the first line of the file
+    int number = 0;  // the file's own line number where the record starts, 1 for the first
     std::vector<std::string> fields;
+    std::string fault;  // why the record is not sound CSV; empty when it is
 };
 
-// Every line that holds anything but blanks, without its line end; a UTF-8 byte order mark
-// before the first line is dropped. Blanks around a field are dropped too.
+// Every record that holds anything but blanks; a UTF-8 byte order mark before the first is
+// dropped. Records end at CR LF, LF or a lone CR outside quotes; a quoted line break belongs
+// to its field. Blanks around an unquoted field are dropped, and blanks around a quoted one;
+// anything else after a closing quote, or a quote left open at the end, is the record's fault.
 std::vector<Line> ReadLines(std::string_view text);
-// One line split into fields.
-std::vector<std::string> SplitLine(std::string_view line);
 
 // A field as it is written: in double quotes when it holds a comma, a quote or a line break.
 std::string Field(std::string_view text);

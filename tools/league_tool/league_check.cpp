@@ -1,6 +1,9 @@
 #include "league_check.h"
 
+#include "charset.h"
 #include "fixtures/posting.h"
+#include "league/fixture_files.h"
+#include "league/league_table_file.h"
 #include "league/standings.h"
 
 namespace leaguecheck {
@@ -41,7 +44,71 @@ std::array<int, FieldCount> Counters(const league::TeamRecord& r) {
     return values;
 }
 
+bool PossibleScore(const league::FixtureCell& c) {
+    const auto inRange = [](int g) { return g >= 0 && g <= 99; };
+    if (c.homeGoals == league::NotPlayed || c.homeGoals == league::Postponed)
+        return c.awayGoals == c.homeGoals;
+    return inRange(c.homeGoals) && inRange(c.awayGoals);
+}
+
+void FindImpossibleScores(std::vector<std::string>& found) {
+    const league::LeagueParameters& p = league::Current().params;
+    const std::string file = fixturefiles::ScoresFileName(p.leagueCode);
+    for (int i = 1; i <= p.teamCount; ++i) {
+        for (int j = 1; j <= p.teamCount; ++j) {
+            const league::FixtureCell& c = league::Cell(i, j);
+            if (i == j || PossibleScore(c)) continue;
+            found.push_back(file + ": " + ShownName(i) + " v " + ShownName(j) + " has the score " +
+                            std::to_string(c.homeGoals) + " " + std::to_string(c.awayGoals) +
+                            ", which is neither a result from 0 to 99 nor -1 -1 (not played) "
+                            "nor -2 -2 (postponed)");
+        }
+    }
+}
+
+void FindBadNames(std::vector<std::string>& found) {
+    const league::LeagueParameters& p = league::Current().params;
+    const std::string file = tablefile::TableFileName(p.leagueCode);
+    for (int t = 1; t <= p.teamCount; ++t) {
+        const std::string name = league::Team(t).name.Text();
+        if (name.find_first_not_of(' ') == std::string::npos) {
+            found.push_back(file + ": team " + std::to_string(t) + " has no name");
+            continue;
+        }
+        for (int u = 1; u < t; ++u) {
+            if (charset::SameIgnoringCase(league::Team(u).name.Text(), name))
+                found.push_back(file + ": teams " + std::to_string(u) + " and " +
+                                std::to_string(t) + " are both named \"" + ShownName(t) +
+                                "\" (ignoring letter case)");
+        }
+    }
+}
+
 }  // namespace
+
+std::string ShownName(int team) {
+    return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
+}
+
+std::vector<std::string> Impossibilities(std::size_t tableFileBytes) {
+    std::vector<std::string> found;
+    FindImpossibleScores(found);
+    FindBadNames(found);
+    const league::LeagueParameters& p = league::Current().params;
+    const std::size_t records = static_cast<std::size_t>(p.teamCount) * tablefile::RecordBytes;
+    if (tableFileBytes > records) {
+        const std::size_t extra = tableFileBytes - records;
+        found.push_back(tablefile::TableFileName(p.leagueCode) + ": " + std::to_string(extra) +
+                        (extra == 1 ? " byte" : " bytes") + " after the record of the last team");
+    }
+    return found;
+}
+
+bool HasImpossibleScore() {
+    std::vector<std::string> found;
+    FindImpossibleScores(found);
+    return !found.empty();
+}
 
 std::array<league::TeamRecord, league::MaxTeams + 1> Recomputed() {
     league::League& lg = league::Current();

@@ -17,7 +17,7 @@ namespace leagueexport {
 namespace {
 
 std::string Name(int team) {
-    return charset::Cp437ToUtf8(league::Team(team).name.Text());
+    return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
 }
 
 std::string MarkText(leaguetable::Mark mark) {
@@ -92,10 +92,10 @@ const char* const PageStyle =
     "tbody tr:nth-child(odd){background:#eef1f8}\n"
     "tr.boundary td{border-bottom:2px solid #1d3a7a}\n"
     "td.mark{font-weight:bold}\n"
-    "td.champions{color:#8a6d00}\n"
-    "td.promoted{color:#17803d}\n"
-    "td.relegated{color:#b3261e}\n"
-    "td.deducted{color:#8e24aa}\n"
+    ".champions{color:#8a6d00}\n"
+    ".promoted{color:#17803d}\n"
+    ".relegated{color:#b3261e}\n"
+    ".deducted{color:#8e24aa}\n"
     "td.group{border-left:1px solid #bbb}\n"
     "ul.key{list-style:none;padding:0;color:#555}\n";
 
@@ -201,12 +201,18 @@ std::string TableCsv() {
 }
 
 std::string TableText(bool divisionLines) {
-    return reports::LeagueTableText(divisionLines);
+    std::string text = reports::LeagueTableText(divisionLines);
+    // The report's own line ends stay; a control byte of a name does not reach the file.
+    for (char& c : text) {
+        const auto byte = static_cast<std::uint8_t>(c);
+        if ((byte < 0x20 && c != '\r' && c != '\n') || byte == 0x7F) c = '?';
+    }
+    return text;
 }
 
 std::string TableHtml() {
     const league::LeagueParameters& p = league::Current().params;
-    const std::string name = Html(charset::Cp437ToUtf8(p.leagueName));
+    const std::string name = Html(charset::Cp437ToUtf8(charset::Printable(p.leagueName)));
     const std::string season = text::SeasonText();
     std::string page =
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"

@@ -1,4 +1,5 @@
 // pitchkeeper-league: makes leagues for pitchkeeper and exchanges their results and tables.
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -14,5 +15,11 @@ int main(int argc, char** argv) {
     std::error_code error;
     std::string programPath = std::filesystem::read_symlink("/proc/self/exe", error).string();
     if (error && argc > 0) programPath = argv[0];
-    return toolcli::Run(arguments, std::cin, std::cout, std::cerr, programPath);
+    const int status = toolcli::Run(arguments, std::cin, std::cout, std::cerr, programPath);
+    // What the C library still holds for standard output must reach it too.
+    if (status != 74 && (std::fflush(stdout) != 0 || std::ferror(stdout) != 0)) {
+        std::cerr << "pitchkeeper-league: cannot write to standard output\n";
+        return 74;
+    }
+    return status;
 }

@@ -16,11 +16,6 @@
 namespace newleague {
 namespace {
 
-constexpr int MinSeasonYear = 1900;
-constexpr int MaxSeasonYear = 2999;
-constexpr int MaxPointsForWin = 9;
-constexpr int MaxDaysBetweenRounds = 28;
-
 std::string_view Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
         s.remove_prefix(1);
@@ -30,7 +25,7 @@ std::string_view Trimmed(std::string_view s) {
 }
 
 std::string Quoted(std::string_view utf8) {
-    return "\"" + std::string(utf8) + "\"";
+    return "\"" + charset::Shown(utf8) + "\"";
 }
 
 std::string Joined(const std::vector<std::string>& lines) {

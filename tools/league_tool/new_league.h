@@ -13,6 +13,10 @@ namespace newleague {
 
 inline constexpr int MaxNameLength = 30;
 inline constexpr int MaxTeamNameLength = 15;
+inline constexpr int MinSeasonYear = 1900;
+inline constexpr int MaxSeasonYear = 2999;
+inline constexpr int MaxPointsForWin = 9;
+inline constexpr int MaxDaysBetweenRounds = 28;
 
 struct DateRange {
     civildate::Date first;

@@ -52,21 +52,33 @@ int TeamNamed(const std::string& field) {
     return 0;
 }
 
-std::optional<int> Goals(const std::string& field) {
-    int value = 0;
+// A field of digits with an optional minus: a number, whether or not it is a score.
+bool IsNumberText(std::string_view field) {
+    if (!field.empty() && field.front() == '-') field.remove_prefix(1);
+    return !field.empty() && field.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The goals of a field: 0..99, or nullopt (and `number` tells whether it was a number).
+std::optional<std::int16_t> Goals(const std::string& field, bool& number) {
+    number = IsNumberText(field);
+    int value = -1;
     const auto [end, error] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (field.empty() || error != std::errc() || end != field.data() + field.size())
+    if (!number || error != std::errc() || end != field.data() + field.size() || value < 0 ||
+        value > MaxGoals)
         return std::nullopt;
-    return value;
+    return static_cast<std::int16_t>(value);
 }
 
 bool IsPostponed(const std::string& field) {
     return field == "P" || field == "p";
 }
 
+std::string ShownTeam(int team) {
+    return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
+}
+
 std::string MatchText(int home, int away) {
-    return charset::Cp437ToUtf8(league::Team(home).name.Text()) + " v " +
-           charset::Cp437ToUtf8(league::Team(away).name.Text());
+    return ShownTeam(home) + " v " + ShownTeam(away);
 }
 
 struct LineReader {
@@ -79,6 +91,10 @@ struct LineReader {
         reading.faults.push_back("line " + std::to_string(line) + ": " + text);
     }
 
+    static std::string Quoted(const std::string& field) {
+        return "\"" + charset::Shown(field) + "\"";
+    }
+
     // The score of a line, or a fault; nullopt for a match not played yet.
     std::optional<std::array<std::int16_t, 2>> Score(const csv::Line& line, bool& bad) {
         const std::string& h = line.fields[columns.homeGoals];
@@ -86,45 +102,52 @@ struct LineReader {
         if (h.empty() && a.empty()) return std::nullopt;
         if (IsPostponed(h) && (a.empty() || IsPostponed(a)))
             return std::array<std::int16_t, 2>{league::Postponed, league::Postponed};
-        const std::optional<int> hg = Goals(h), ag = Goals(a);
-        if (!hg || !ag) {
-            Fault(line.number, "the score \"" + h + "\" \"" + a +
-                                   "\" is neither two numbers nor \"P\" for postponed");
-        } else if (*hg < 0 || *hg > MaxGoals || *ag < 0 || *ag > MaxGoals) {
-            Fault(line.number, "the score " + h + "-" + a + " is outside 0..99");
-        } else {
-            return std::array<std::int16_t, 2>{static_cast<std::int16_t>(*hg),
-                                               static_cast<std::int16_t>(*ag)};
-        }
+        bool hNumber = false, aNumber = false;
+        const std::optional<std::int16_t> hg = Goals(h, hNumber), ag = Goals(a, aNumber);
+        if (hg && ag) return std::array<std::int16_t, 2>{*hg, *ag};
         bad = true;
+        if (!hNumber || !aNumber) {
+            Fault(line.number, "the score " + Quoted(h) + " " + Quoted(a) +
+                                   " is neither two numbers nor \"P\" for postponed");
+            return std::nullopt;
+        }
+        for (const std::string* goals : {&h, &a}) {
+            if (goals == &h ? !hg : !ag)
+                Fault(line.number, charset::Shown(*goals) + " is not a score from 0 to 99");
+        }
         return std::nullopt;
     }
 
     int Team(const csv::Line& line, std::size_t column, bool& bad) {
         const int team = TeamNamed(line.fields[column]);
         if (team == 0) {
-            Fault(line.number, "no team \"" + line.fields[column] + "\" in the league");
+            Fault(line.number, "no team " + Quoted(line.fields[column]) + " in the league");
             bad = true;
         }
         return team;
     }
 
-    // The match's place in the fixture list, checked against the line's date.
-    bool InFixtureList(const csv::Line& line, int home, int away) {
-        const std::string& dateField = line.fields[columns.date];
-        const std::optional<civildate::Date> date = civildate::Parse(dateField);
-        if (!date && !anyDate) {
-            Fault(line.number, "\"" + dateField + "\" is not a date (2026-08-15 or 15/08/2026)");
-            return false;
+    // Every line's date is a real date, whether or not it has to be its match's.
+    std::optional<civildate::Date> DateOf(const csv::Line& line, bool& bad) {
+        const std::string& field = line.fields[columns.date];
+        const std::optional<civildate::Date> date = civildate::Parse(field);
+        if (!date) {
+            Fault(line.number, Quoted(field) + " is not a date (2026-08-15 or 15/08/2026)");
+            bad = true;
         }
+        return date;
+    }
+
+    // The match is in the fixture list, on the line's date unless any date will do.
+    bool InFixtureList(const csv::Line& line, int home, int away, civildate::Date date) {
         if (home == away) {
             Fault(line.number, MatchText(home, away) + " is not in the fixture list");
             return false;
         }
         const civildate::Date listed = civildate::InSeason(
             league::Cell(home, away).Date(), league::Current().params.seasonStartYear);
-        if (!anyDate && *date != listed) {
-            Fault(line.number, MatchText(home, away) + " on " + civildate::IsoText(*date) +
+        if (!anyDate && date != listed) {
+            Fault(line.number, MatchText(home, away) + " on " + civildate::IsoText(date) +
                                    " is not in the fixture list: it is listed on " +
                                    civildate::IsoText(listed));
             return false;
@@ -132,29 +155,43 @@ struct LineReader {
         return true;
     }
 
+    // A line with empty goals (a match not played yet) is checked as fully as any other,
+    // and then passed over.
     void Read(const csv::Line& line) {
+        ++reading.resultLines;
+        if (!line.fault.empty()) {
+            Fault(line.number, line.fault);
+            return;
+        }
         if (line.fields.size() < columns.Needed()) {
             Fault(line.number, "has " + std::to_string(line.fields.size()) +
                                    " fields; a result needs " + std::to_string(columns.Needed()));
             return;
         }
         bool bad = false;
+        const auto date = DateOf(line, bad);
         const auto score = Score(line, bad);
         const int home = Team(line, columns.home, bad);
         const int away = Team(line, columns.away, bad);
-        if (bad || !score) return;
-        if (!InFixtureList(line, home, away)) return;
+        if (bad || !InFixtureList(line, home, away, *date)) return;
         const auto [it, isNew] = seen.emplace(std::pair{home, away}, line.number);
         if (!isNew) {
             Fault(line.number, MatchText(home, away) + " has a result on line " +
                                    std::to_string(it->second) + " already");
             return;
         }
-        reading.results.push_back(Result{line.number, home, away, (*score)[0], (*score)[1]});
+        if (score)
+            reading.results.push_back(Result{line.number, home, away, (*score)[0], (*score)[1]});
     }
 };
 
 }  // namespace
+
+bool IsUtf16(std::string_view text) {
+    if (text.starts_with("\xFF\xFE") || text.starts_with("\xFE\xFF")) return true;
+    // Without a byte order mark: ASCII text, every other byte NUL.
+    return text.size() >= 2 && ((text[0] == '\0') != (text[1] == '\0'));
+}
 
 Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     Reading reading;

@@ -26,12 +26,17 @@ struct Reading {
     Layout layout = Layout::Plain;  // the layout read
     std::vector<Result> results;
     std::vector<std::string> faults;  // "line N: ...", in line order
+    int resultLines = 0;              // lines read as results (not a heading), sound or not
 };
+
+// True for text saved as UTF-16, which the import cannot read.
+bool IsUtf16(std::string_view text);
 
 // Reads every line against the league in memory, which it leaves alone. Team names match
 // the league's ignoring letter case. A result's date must be its match's date in the
-// fixture list unless `anyDate`. A line whose two goal fields are both empty (a match not
-// played yet, as the fixtures export writes it) is passed over.
+// fixture list unless `anyDate`; it must be a real date either way. A line whose two goal
+// fields are both empty (a match not played yet, as the fixtures export writes it) is
+// checked in full and then passed over.
 Reading ReadResults(std::string_view text, Layout layout, bool anyDate);
 
 struct Posted {

@@ -1,5 +1,7 @@
 #include "tool_cli.h"
 
+#include <CLI/CLI.hpp>
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -23,12 +25,14 @@
 #include "league_check.h"
 #include "league_export.h"
 #include "new_league.h"
+#include "output_file.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "refusal.h"
 #include "results_import.h"
 #include "round_robin.h"
 #include "shell/command_line.h"
+#include "tool_lock.h"
 #include "ui/text.h"
 
 #ifndef PK_VERSION
@@ -141,18 +145,20 @@ constexpr Command Commands[] = {
      "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
      "      --format F        table: csv (default), text (the printed league table) or html\n"
      "                        (one page for a website); fixtures: csv\n"
-     "  -o, --output FILE     write FILE instead of standard output\n"
+     "  -o, --output FILE     write FILE instead of standard output, all or nothing; never\n"
+     "                        a league's file, Settings.REC, LPT1 or a save's dot-file\n"
      "      --division-lines, --no-division-lines\n"
      "                        text: print the dividing line above the relegation places or\n"
      "                        not (default: as the table screen last showed it)\n"
      "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"},
     {"check", CheckOptions, "check [--league CODE] [--repair]",
      "Recomputes every team's record from the league's scores, keeping its points deducted,\n"
-     "and compares it with the league table file field by field. Reports each difference and\n"
-     "ends with status 1 when there is one.\n"
+     "and compares it with the league table file field by field. Reports each difference, and\n"
+     "what no league can hold (a score outside 0..99, a team without a name, two teams of one\n"
+     "name, bytes after the last record), and ends with status 1 when there is one.\n"
      "\n"
      "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
-     "      --repair       write the recomputed table\n"},
+     "      --repair       write the recomputed table (refused while a score is impossible)\n"},
 };
 
 struct Parsed {
@@ -187,95 +193,141 @@ std::string UsageOf(const Command* command) {
            UsageOf(command) + "\nTry \"" + hint + "\" for more.\n");
 }
 
-const OptionDef* FindOption(std::span<const OptionDef> defs, std::string_view name,
-                            char shortName) {
-    for (const OptionDef& def : defs) {
-        if ((!name.empty() && def.name == name) || (shortName != 0 && def.shortName == shortName))
-            return &def;
-    }
-    return nullptr;
+// CLI11's names for an option: "-l,--league", "--first-day".
+std::string OptionNames(const OptionDef& def) {
+    std::string names = "--" + std::string(def.name);
+    if (def.shortName != 0) names = std::string("-") + def.shortName + "," + names;
+    return names;
 }
 
-const Command* FindCommand(std::string_view name) {
-    for (const Command& c : Commands)
-        if (c.name == name) return &c;
-    return nullptr;
-}
+// The values each option collects: one a use (so --skip repeats and the last --league
+// counts), or an empty text for each use of a flag.
+struct Collected {
+    const OptionDef* def;
+    CLI::Option* option;
+    std::vector<std::string> values;
+};
 
-// One option at arguments[i]; i moves past its value.
-void TakeOption(Parsed& parsed, std::span<const std::string_view> arguments, std::size_t& i) {
-    std::string_view arg = arguments[i];
-    std::string_view name;
-    char shortName = 0;
-    std::optional<std::string> inlineValue;
-    if (arg.substr(0, 2) == "--") {
-        name = arg.substr(2);
-        if (const std::size_t eq = name.find('='); eq != std::string_view::npos) {
-            inlineValue = std::string(name.substr(eq + 1));
-            name = name.substr(0, eq);
-        }
-    } else if (arg.size() == 2) {
-        shortName = arg[1];
-    }
-    const OptionDef* def = FindOption(GlobalOptions, name, shortName);
-    if (def == nullptr && parsed.command != nullptr)
-        def = FindOption(parsed.command->options, name, shortName);
-    if (def == nullptr) {
-        UsageError(parsed.command,
-                   "unknown option \"" + std::string(arg) + "\"" +
-                       (parsed.command == nullptr ? std::string()
-                                                  : " for " + std::string(parsed.command->name)));
-    }
-    std::string value;
-    if (def->takesValue) {
-        if (inlineValue) {
-            value = *inlineValue;
-        } else if (i + 1 < arguments.size()) {
-            value = std::string(arguments[++i]);
+void AddOptions(CLI::App& app, std::span<const OptionDef> defs, std::vector<Collected>& into) {
+    for (const OptionDef& def : defs) into.push_back({&def, nullptr, {}});
+    for (std::size_t k = into.size() - defs.size(); k < into.size(); ++k) {
+        Collected& c = into[k];
+        if (c.def->takesValue) {
+            c.option = app.add_option(OptionNames(*c.def), c.values)
+                           ->expected(1)
+                           ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll)
+                           ->allow_extra_args(false);
         } else {
-            UsageError(parsed.command, "the option --" + std::string(def->name) + " needs a value");
+            c.option = app.add_flag(OptionNames(*c.def))->disable_flag_override();
         }
-    } else if (inlineValue) {
-        UsageError(parsed.command, "the option --" + std::string(def->name) + " takes no value");
     }
-    if (def->name == "help") parsed.help = true;
-    if (def->name == "version") parsed.version = true;
-    parsed.options[std::string(def->name)].push_back(value);
 }
 
+// CLI11's refusal in the words of the other messages: "--layout: 1 required TEXT missing"
+// and "repair was given a disallowed flag override".
+[[noreturn]] void RefuseParse(const CLI::ParseError& error, const Command* command) {
+    const std::string what = error.what();
+    if (what.find("disallowed flag override") != std::string::npos)
+        UsageError(command, "the option --" + what.substr(0, what.find(' ')) + " takes no value");
+    if (what.find("required") != std::string::npos && what.rfind("-", 0) == 0)
+        UsageError(command, "the option " + what.substr(0, what.find(':')) + " needs a value");
+    UsageError(command, charset::Shown(what));
+}
+
+// The words CLI11 did not take: an unknown command or option.
+void RefuseLeftOver(const Parsed& parsed, const std::vector<std::string>& left) {
+    if (left.empty()) return;
+    const std::string& first = left.front();
+    if (parsed.command == nullptr && (first.empty() || first.front() != '-')) {
+        if (parsed.help || parsed.version) return;
+        UsageError(nullptr, "unknown command \"" + charset::Shown(first) + "\"");
+    }
+    UsageError(parsed.command,
+               "unknown option \"" + charset::Shown(first) + "\"" +
+                   (parsed.command == nullptr ? std::string()
+                                              : " for " + std::string(parsed.command->name)));
+}
+
+// The command line through CLI11: options before or after the command, short forms, values
+// as "--opt VALUE" or "--opt=VALUE" ("-oFILE" too), "--" before positional words. Its own
+// help is off: each command's help is ours.
 Parsed Parse(std::span<const std::string_view> arguments) {
-    Parsed parsed;
-    bool optionsEnded = false;
-    std::string unknownCommand;
-    for (std::size_t i = 0; i < arguments.size(); ++i) {
-        const std::string_view arg = arguments[i];
-        if (!optionsEnded && arg == "--") {
-            optionsEnded = true;
-        } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
-            TakeOption(parsed, arguments, i);
-        } else if (parsed.command == nullptr && unknownCommand.empty()) {
-            parsed.command = FindCommand(arg);
-            if (parsed.command == nullptr) unknownCommand = std::string(arg);
-        } else {
-            parsed.positional.emplace_back(arg);
-        }
+    CLI::App app{"", std::string(ProgramName)};
+    app.set_help_flag();
+    std::vector<Collected> global;
+    AddOptions(app, GlobalOptions, global);
+    struct Sub {
+        const Command* command;
+        CLI::App* app;
+        std::vector<Collected> options;
+        std::vector<std::string> positional;
+    };
+    std::vector<Sub> subs(std::size(Commands));
+    for (std::size_t k = 0; k < subs.size(); ++k) {
+        Sub& sub = subs[k];
+        sub.command = &Commands[k];
+        sub.app = app.add_subcommand(std::string(sub.command->name));
+        sub.app->set_help_flag();
+        sub.app->fallthrough();  // --dir, --help and --version after the command too
+        sub.app->allow_extras();
+        AddOptions(*sub.app, sub.command->options, sub.options);
+        sub.app->add_option("words", sub.positional);
     }
-    if (!unknownCommand.empty() && !parsed.help && !parsed.version)
-        UsageError(nullptr, "unknown command \"" + unknownCommand + "\"");
+    app.require_subcommand(0, 1);
+    app.allow_extras();
+
+    std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+    Parsed parsed;
+    try {
+        app.parse(reversed);
+    } catch (const CLI::ParseError& error) {
+        for (const Sub& sub : subs)
+            if (sub.app->parsed()) parsed.command = sub.command;
+        RefuseParse(error, parsed.command);
+    }
+    const Sub* chosen = nullptr;
+    for (const Sub& sub : subs)
+        if (sub.app->parsed()) chosen = &sub;
+    std::vector<const Collected*> given;
+    for (const Collected& c : global) given.push_back(&c);
+    if (chosen != nullptr) {
+        parsed.command = chosen->command;
+        parsed.positional = chosen->positional;
+        for (const Collected& c : chosen->options) given.push_back(&c);
+    }
+    for (const Collected* c : given) {
+        const std::size_t uses = c->option->count();
+        if (uses == 0) continue;
+        auto& values = parsed.options[std::string(c->def->name)];
+        values = c->def->takesValue ? c->values : std::vector<std::string>(uses);
+    }
+    parsed.help = parsed.Has("help");
+    parsed.version = parsed.Has("version");
+    std::vector<std::string> left = app.remaining();
+    if (chosen != nullptr) {
+        const std::vector<std::string> more = chosen->app->remaining();
+        left.insert(left.begin(), more.begin(), more.end());
+    }
+    // CLI11 may hand back the "--" that ended the options; it is no word of its own.
+    left.erase(std::remove(left.begin(), left.end(), std::string("--")), left.end());
+    RefuseLeftOver(parsed, left);
     return parsed;
 }
 
 // ---- Values of options --------------------------------------------------------------------
 
-int IntegerOption(const Parsed& parsed, std::string_view name, int fallback) {
+// A number option, read straight into its range: nothing is computed from a value outside it.
+int IntegerOption(const Parsed& parsed, std::string_view name, int fallback, int least, int most) {
     const std::optional<std::string> text = parsed.Value(name);
     if (!text) return fallback;
-    int value = 0;
+    long long value = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    if (text->empty() || error != std::errc() || end != text->data() + text->size())
-        UsageError(parsed.command,
-                   "--" + std::string(name) + " needs a whole number, not \"" + *text + "\"");
-    return value;
+    const bool whole = !text->empty() && end == text->data() + text->size();
+    if (!whole || error != std::errc() || value < least || value > most)
+        UsageError(parsed.command, "--" + std::string(name) + " needs a whole number from " +
+                                       std::to_string(least) + " to " + std::to_string(most) +
+                                       ", not \"" + charset::Shown(*text) + "\"");
+    return static_cast<int>(value);
 }
 
 std::string RequiredOption(const Parsed& parsed, std::string_view name) {
@@ -288,7 +340,8 @@ civildate::Date DateOption(const Parsed& parsed, const std::string& text, std::s
     const std::optional<civildate::Date> date = civildate::ParseIso(text);
     if (!date)
         UsageError(parsed.command, "--" + std::string(name) +
-                                       " needs a date such as 2026-08-08, not \"" + text + "\"");
+                                       " needs a date such as 2026-08-08, not \"" +
+                                       charset::Shown(text) + "\"");
     return *date;
 }
 
@@ -326,27 +379,30 @@ std::string Slurp(std::istream& stream) {
     return text.str();
 }
 
-std::string ReadInput(const std::string& path, std::istream& in) {
+// The whole of an input file, or of standard input for "-". A directory or a file that is
+// not there is missing input (66); a file that cannot be read is too.
+std::string ReadInput(const std::string& path, const std::string& shown, std::istream& in) {
     if (path == "-") return Slurp(in);
+    std::error_code error;
+    if (std::filesystem::is_directory(path, error))
+        Refuse(leaguetool::NoInputStatus, "\"" + charset::Shown(shown) + "\" is a directory");
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        Refuse(leaguetool::NoInputStatus, "cannot read \"" + path + "\": " + std::strerror(errno));
+        Refuse(leaguetool::NoInputStatus,
+               "cannot read \"" + charset::Shown(shown) + "\": " + std::strerror(errno));
     std::string text = Slurp(file);
-    if (file.bad()) Refuse(leaguetool::NoInputStatus, "cannot read \"" + path + "\"");
+    if (file.bad())
+        Refuse(leaguetool::NoInputStatus, "cannot read \"" + charset::Shown(shown) + "\"");
     return text;
 }
 
 void WriteOutput(const std::optional<std::string>& path, const std::string& bytes,
                  std::ostream& out) {
     if (!path || *path == "-") {
-        out << bytes;
-        return;
+        outputfile::WriteStandard(out, bytes);
+    } else {
+        outputfile::Write(*path, bytes);
     }
-    std::ofstream file(*path, std::ios::binary | std::ios::trunc);
-    if (file) file << bytes;
-    file.close();
-    if (!file)
-        Refuse(leaguetool::IoStatus, "cannot write \"" + *path + "\": " + std::strerror(errno));
 }
 
 // The help file beside the installed program, or the one of the source tree it was built
@@ -369,24 +425,41 @@ std::optional<std::vector<std::uint8_t>> HelpFileToCopy(const std::string& progr
 
 // ---- The league directory -----------------------------------------------------------------
 
-// Held by every command that changes a league, for its whole run.
-void LockDirectory(std::optional<dosfile::DirectoryLock>& lock) {
+// How a command uses the league directory. A command that changes a league holds the lock
+// for its whole run; one that only reads takes it only to make good a broken-off save, so it
+// can read while Pitchkeeper runs and never asks whether the files could be replaced.
+enum class Access { Change, Read };
+
+// Makes good a save that a killed or crashed run broke off, before anything is read. A
+// reader that finds one while the directory is held cannot tell a save under way from a
+// broken one, and refuses rather than read half of it.
+void RecoverDirectory(Access access) {
+    if (access == Access::Change) {
+        dosfile::RecoverSave();
+        return;
+    }
+    if (!dosfile::SaveLeftBehind()) return;
     try {
-        lock.emplace();
-    } catch (const dosfile::DirectoryInUse&) {
-        Refuse(leaguetool::InUseStatus,
-               "Pitchkeeper is running on the leagues in this directory; end it and try again.");
+        const toollock::ToolLock lock;
+        dosfile::RecoverSave();
+    } catch (const leaguetool::Refusal& refusal) {
+        // Whoever holds the directory is saving into it now.
+        Refuse(refusal.status, "the leagues in this directory are being saved (" +
+                                   std::string(refusal.message.rfind("another", 0) == 0
+                                                   ? "by another pitchkeeper-league command"
+                                                   : "by Pitchkeeper") +
+                                   "); try again in a moment.");
     }
 }
 
 // The league the command names, or the one Settings.REC names; read with the program's own
-// loading steps.
-void OpenLeague(const Parsed& parsed) {
+// loading steps, after RecoverDirectory.
+void OpenLeague(const Parsed& parsed, Access access) {
     league::LeagueCode code;
     if (const auto given = parsed.Value("league")) {
         code = *given;
         if (code.empty() || code.size() > 3 || !dosfile::IsSafeName(code))
-            UsageError(parsed.command, "\"" + code + "\" is not a league code");
+            UsageError(parsed.command, "\"" + charset::Shown(code) + "\" is not a league code");
     } else if (dosfile::FindFile(settings::FileName)) {
         settings::ReadSettings();
         code = league::Current().params.leagueCode;
@@ -394,14 +467,20 @@ void OpenLeague(const Parsed& parsed) {
         UsageError(parsed.command, "no league given, and no Settings.REC here to name one");
     }
     if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
-        Refuse(leaguetool::NoInputStatus,
-               "there is no league " + code + " here (no " + leagueinfo::InfoFileName(code) + ")");
-    leagueinfo::ReadLeague(code);
+        Refuse(leaguetool::NoInputStatus, "there is no league " + charset::Shown(code) +
+                                              " here (no " + leagueinfo::InfoFileName(code) + ")");
+    leagueinfo::ReadLeagueFiles(code);
+    if (access == Access::Change) leagueinfo::CheckSaveFiles();
+}
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
 std::string LeagueTitle() {
     const league::LeagueParameters& p = league::Current().params;
-    return p.leagueCode + ", " + charset::Cp437ToUtf8(p.leagueName) + " " + text::SeasonText();
+    return p.leagueCode + ", " + charset::Cp437ToUtf8(charset::Printable(p.leagueName)) + " " +
+           text::SeasonText();
 }
 
 void SaveTableAndScores() {
@@ -413,31 +492,36 @@ void SaveTableAndScores() {
 
 // ---- new ----------------------------------------------------------------------------------
 
-newleague::Plan PlanFromOptions(const Parsed& parsed, std::istream& in) {
+newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownList,
+                                std::istream& in) {
     newleague::Plan plan;
     plan.code = newleague::CheckedCode(RequiredOption(parsed, "league"));
     const std::string name = RequiredOption(parsed, "name");
     const std::optional<std::string> name437 = charset::Utf8ToCp437(name);
     if (!name437)
-        Refuse(leaguetool::DataStatus,
-               "the league name \"" + name + "\" has a character that Pitchkeeper cannot show");
+        Refuse(leaguetool::DataStatus, "the league name \"" + charset::Shown(name) +
+                                           "\" has a character that Pitchkeeper cannot show");
     plan.leagueName = *name437;
     plan.firstMatchDay = DateOption(parsed, RequiredOption(parsed, "first-day"), "first-day");
-    plan.seasonStartYear = IntegerOption(parsed, "season", 0);
-    plan.pointsForWin = IntegerOption(parsed, "win-points", 3);
+    plan.seasonStartYear =
+        IntegerOption(parsed, "season", 0, newleague::MinSeasonYear, newleague::MaxSeasonYear);
+    plan.pointsForWin = IntegerOption(parsed, "win-points", 3, 1, newleague::MaxPointsForWin);
     const std::string rule = parsed.Value("tie-break").value_or("goal-difference");
     if (rule != "goal-difference" && rule != "goals-scored")
-        UsageError(parsed.command,
-                   "--tie-break is goal-difference or goals-scored, not \"" + rule + "\"");
+        UsageError(parsed.command, "--tie-break is goal-difference or goals-scored, not \"" +
+                                       charset::Shown(rule) + "\"");
     plan.goalDifferenceFirst = rule == "goal-difference";
-    plan.promotionPlaces = IntegerOption(parsed, "promotion", 0);
-    plan.promotionZoneExtra = IntegerOption(parsed, "promotion-extra", 0);
-    plan.relegationPlaces = IntegerOption(parsed, "relegation", 0);
-    plan.relegationZoneExtra = IntegerOption(parsed, "relegation-extra", 0);
-    plan.daysBetweenRounds = IntegerOption(parsed, "days-between", 7);
+    constexpr int MaxPlaces = league::MaxTeams;
+    plan.promotionPlaces = IntegerOption(parsed, "promotion", 0, 0, MaxPlaces);
+    plan.promotionZoneExtra = IntegerOption(parsed, "promotion-extra", 0, 0, MaxPlaces);
+    plan.relegationPlaces = IntegerOption(parsed, "relegation", 0, 0, MaxPlaces);
+    plan.relegationZoneExtra = IntegerOption(parsed, "relegation-extra", 0, 0, MaxPlaces);
+    plan.daysBetweenRounds =
+        IntegerOption(parsed, "days-between", 7, 1, newleague::MaxDaysBetweenRounds);
     for (const std::string& skip : parsed.Values("skip"))
         plan.skips.push_back(SkipOption(parsed, skip));
-    plan.teams = newleague::ReadTeamList(ReadInput(OnePositional(parsed, "team list"), in));
+    plan.teams =
+        newleague::ReadTeamList(ReadInput(OnePositional(parsed, "team list"), shownList, in));
     newleague::CheckPlan(plan);
     return plan;
 }
@@ -453,15 +537,15 @@ void SayWhichLeagueOpens(const league::LeagueCode& made, std::ostream& out) {
     }
     const league::LeagueCode inUse = league::Current().params.leagueCode;
     if (!charset::SameIgnoringCase(inUse, made))
-        out << "Settings.REC names the league " << inUse
+        out << "Settings.REC names the league " << charset::Printable(inUse)
             << ": change to the new one from pitchkeeper's League menu.\n";
 }
 
-int RunNew(const Parsed& parsed, std::istream& in, std::ostream& out,
+int RunNew(const Parsed& parsed, const std::string& shownList, std::istream& in, std::ostream& out,
            const std::string& programPath) {
-    newleague::Plan plan = PlanFromOptions(parsed, in);
-    std::optional<dosfile::DirectoryLock> lock;
-    LockDirectory(lock);
+    newleague::Plan plan = PlanFromOptions(parsed, shownList, in);
+    const toollock::ToolLock lock;
+    RecoverDirectory(Access::Change);
     const std::vector<std::string> existing = newleague::ExistingFiles(plan.code);
     if (!existing.empty() && !parsed.Has("force")) {
         std::string names;
@@ -497,31 +581,44 @@ resultsimport::Layout LayoutOption(const Parsed& parsed) {
     if (layout == "auto") return resultsimport::Layout::Auto;
     if (layout == "plain") return resultsimport::Layout::Plain;
     if (layout == "football-data") return resultsimport::Layout::FootballData;
-    UsageError(parsed.command, "--layout is auto, plain or football-data, not \"" + layout + "\"");
+    UsageError(parsed.command,
+               "--layout is auto, plain or football-data, not \"" + charset::Shown(layout) + "\"");
+}
+
+// "N lines to mend": the lines with a fault, however many each has.
+std::string FaultSummary(const std::vector<std::string>& faults) {
+    std::vector<std::string> lines;
+    for (const std::string& fault : faults) {
+        const std::string line = fault.substr(0, fault.find(':'));
+        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
+    }
+    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
 int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
               const std::string& inputPath) {
     const resultsimport::Layout layout = LayoutOption(parsed);
-    std::optional<dosfile::DirectoryLock> lock;
-    LockDirectory(lock);
-    OpenLeague(parsed);
-    const std::string text = ReadInput(inputPath, in);
+    const std::string shownName =
+        inputPath == "-" ? "standard input" : charset::Shown(parsed.positional.front());
+    const toollock::ToolLock lock;
+    RecoverDirectory(Access::Change);
+    OpenLeague(parsed, Access::Change);
+    const std::string text = ReadInput(inputPath, parsed.positional.front(), in);
+    if (resultsimport::IsUtf16(text))
+        Refuse(leaguetool::DataStatus, shownName + " is UTF-16: save it as UTF-8");
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
-    const std::string shownName = inputPath == "-" ? "standard input" : parsed.positional.front();
     if (!reading.faults.empty()) {
         std::string message;
         for (const std::string& fault : reading.faults) message += shownName + ": " + fault + "\n";
-        message += "Nothing imported: " + std::to_string(reading.faults.size()) +
-                   (reading.faults.size() == 1 ? " line" : " lines") + " to mend first.";
-        Refuse(leaguetool::DataStatus, message);
+        Refuse(leaguetool::DataStatus, message + FaultSummary(reading.faults));
     }
+    if (reading.resultLines == 0) Refuse(leaguetool::DataStatus, shownName + " holds no results");
     const resultsimport::Posted posted = resultsimport::PostResults(reading.results);
     SaveTableAndScores();
-    out << "Imported " << reading.results.size() << " results into " << LeagueTitle() << ": "
-        << posted.added << " new, " << posted.changed << " changed, " << posted.unchanged
-        << " as they were; " << posted.postponed << " postponed.\n";
+    out << "Imported " << Counted(reading.results.size(), "result", "results") << " into "
+        << LeagueTitle() << ": " << posted.added << " new, " << posted.changed << " changed, "
+        << posted.unchanged << " as they were; " << posted.postponed << " postponed.\n";
     return 0;
 }
 
@@ -542,17 +639,20 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     const std::string what = OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
     if (what != "table" && what != "fixtures")
-        UsageError(parsed.command, "export table or fixtures, not \"" + what + "\"");
+        UsageError(parsed.command,
+                   "export table or fixtures, not \"" + charset::Shown(what) + "\"");
     const bool table = what == "table";
     if (format != "csv" && !(table && (format == "text" || format == "html")))
         UsageError(parsed.command, "the " + what + " is exported as " +
-                                       (table ? "csv, text or html" : "csv") + ", not \"" + format +
-                                       "\"");
+                                       (table ? "csv, text or html" : "csv") + ", not \"" +
+                                       charset::Shown(format) + "\"");
     const std::string encoding = parsed.Value("encoding").value_or("cp437");
     if (encoding != "cp437" && encoding != "utf8")
-        UsageError(parsed.command, "--encoding is cp437 or utf8, not \"" + encoding + "\"");
+        UsageError(parsed.command,
+                   "--encoding is cp437 or utf8, not \"" + charset::Shown(encoding) + "\"");
+    RecoverDirectory(Access::Read);
     const bool divisionLines = table && format == "text" && DivisionLines(parsed);
-    OpenLeague(parsed);
+    OpenLeague(parsed, Access::Read);
     std::string bytes;
     if (!table) {
         bytes = leagueexport::FixturesCsv();
@@ -570,43 +670,83 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
 
 // ---- check --------------------------------------------------------------------------------
 
+// The names live only in the table file, so one that ends early leaves nothing to rebuild
+// the table from: say what to do instead of the bare error number.
+void OpenCheckedLeague(const Parsed& parsed, Access access) {
+    try {
+        OpenLeague(parsed, access);
+    } catch (const rt::FatalError& error) {
+        if (error.code != rt::ReadPastEnd || error.place.rfind("ReadLeagueTable", 0) != 0) throw;
+        Refuse(error.code, error.place.substr(error.place.find(' ') + 1) +
+                               " ends before its last team's record, and the team names are "
+                               "kept only there, so it cannot be rebuilt from the scores: put "
+                               "back a copy from a backup, or make the league again with \"" +
+                               std::string(ProgramName) + " new --force\".");
+    }
+}
+
 int RunCheck(const Parsed& parsed, std::ostream& out) {
+    if (!parsed.positional.empty())
+        UsageError(parsed.command, "check takes no file, not \"" +
+                                       charset::Shown(parsed.positional.front()) + "\"");
     const bool repair = parsed.Has("repair");
-    std::optional<dosfile::DirectoryLock> lock;
-    if (repair) LockDirectory(lock);
-    OpenLeague(parsed);
+    std::optional<toollock::ToolLock> lock;
+    if (repair) lock.emplace();
+    RecoverDirectory(repair ? Access::Change : Access::Read);
+    OpenCheckedLeague(parsed, repair ? Access::Change : Access::Read);
     const league::LeagueCode& code = league::Current().params.leagueCode;
     const std::string tableFile = tablefile::TableFileName(code);
     const std::string scoresFile = fixturefiles::ScoresFileName(code);
-    const std::vector<leaguecheck::Difference> differences = leaguecheck::Compare();
-    int teams = 0;
-    int lastTeam = 0;
-    for (const leaguecheck::Difference& d : differences) {
-        if (d.team != lastTeam) ++teams;
-        lastTeam = d.team;
-        out << charset::Cp437ToUtf8(league::Team(d.team).name.Text()) << " (team " << d.team
-            << "): " << d.field << " is " << d.inTable << " in " << tableFile << ", "
-            << d.fromScores << " from the scores\n";
+    const std::size_t tableBytes = dosfile::ReadFile(tableFile, "ReadLeagueTable").size();
+    const std::vector<std::string> impossible = leaguecheck::Impossibilities(tableBytes);
+    if (repair && leaguecheck::HasImpossibleScore()) {
+        std::string message;
+        for (const std::string& line : impossible) message += line + "\n";
+        Refuse(leaguetool::DataStatus, message + "Nothing repaired: a table cannot be made from " +
+                                           scoresFile + " while it holds a score no match has.");
     }
-    if (differences.empty()) {
+    const std::vector<leaguecheck::Difference> differences = leaguecheck::Compare();
+    std::vector<int> teams;
+    for (const leaguecheck::Difference& d : differences) {
+        if (teams.empty() || teams.back() != d.team) teams.push_back(d.team);
+        out << leaguecheck::ShownName(d.team) << " (team " << d.team << "): " << d.field << " is "
+            << d.inTable << " in " << tableFile << ", " << d.fromScores << " from the scores\n";
+    }
+    for (const std::string& line : impossible) out << line << "\n";
+    if (differences.empty() && impossible.empty()) {
         out << tableFile << " agrees with " << scoresFile << " ("
-            << league::Current().params.teamCount << " teams).\n";
+            << Counted(static_cast<std::size_t>(league::Current().params.teamCount), "team",
+                       "teams")
+            << ").\n";
         return 0;
     }
-    const std::string count = std::to_string(differences.size()) +
-                              (differences.size() == 1 ? " difference" : " differences") + " in " +
-                              std::to_string(teams) + (teams == 1 ? " team" : " teams");
+    const std::string count = Counted(differences.size(), "difference", "differences") + " in " +
+                              Counted(teams.size(), "team", "teams");
+    const std::string faults = Counted(impossible.size(), "fault", "faults");
     if (!repair) {
-        out << count << "; \"" << ProgramName
-            << " check --repair\" writes the table the scores give.\n";
+        if (!differences.empty())
+            out << count << "; \"" << ProgramName
+                << " check --repair\" writes the table the scores give.\n";
+        if (!impossible.empty()) out << faults << " that no league can have.\n";
         return leaguetool::DifferencesFound;
     }
-    leaguecheck::Repair();
-    dosfile::Save save;
-    tablefile::WriteLeagueTable(save);
-    save.Commit();
-    out << count << " mended: " << tableFile << " now agrees with " << scoresFile << ".\n";
-    return 0;
+    // Writing the table mends every difference and drops bytes after its records; a name
+    // is the user's to mend.
+    const std::size_t records =
+        static_cast<std::size_t>(league::Current().params.teamCount) * tablefile::RecordBytes;
+    const bool extraBytes = tableBytes > records;
+    if (!differences.empty() || extraBytes) {
+        leaguecheck::Repair();
+        dosfile::Save save;
+        tablefile::WriteLeagueTable(save);
+        save.Commit();
+        out << (differences.empty() ? std::string("The table") : count) << " mended: " << tableFile
+            << " now agrees with " << scoresFile << ".\n";
+    }
+    const std::size_t left = impossible.size() - (extraBytes ? 1 : 0);
+    if (left == 0) return 0;
+    out << Counted(left, "fault", "faults") << " in the team names left to mend by hand.\n";
+    return leaguetool::DifferencesFound;
 }
 
 // ---- Running a command line -----------------------------------------------------------------
@@ -623,6 +763,7 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     // Paths on the command line are the caller's, not the league directory's.
     std::optional<std::string> output = parsed.Value("output");
     if (output && *output != "-") output = Absolute(*output);
+    const std::string shownList = parsed.positional.empty() ? "" : parsed.positional.front();
     std::string input;
     if (parsed.command->name == "import") input = Absolute(OnePositional(parsed, "results file"));
     Parsed local = parsed;
@@ -641,7 +782,9 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
     }
     calendar::InitCalendar();
     const std::string_view name = parsed.command->name;
-    if (name == "new") return RunNew(local, in, out, programPath);
+    // Refused before anything is read or locked, so a wrong -o never costs a recovery.
+    if (output && *output != "-") outputfile::CheckTarget(*output, *parsed.Value("output"));
+    if (name == "new") return RunNew(local, shownList, in, out, programPath);
     if (name == "import") return RunImport(parsed, in, out, input);
     if (name == "export") return RunExport(parsed, out, output);
     return RunCheck(parsed, out);
@@ -653,16 +796,18 @@ int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         std::ostream& err, const std::string& programPath) {
     try {
         const Parsed parsed = Parse(arguments);
+        int status = 0;
         if (parsed.help) {
             ShowHelp(parsed, out);
-            return 0;
-        }
-        if (parsed.version) {
+        } else if (parsed.version) {
             out << ProgramName << " (Pitchkeeper " PK_VERSION ")\n";
-            return 0;
+        } else if (parsed.command == nullptr) {
+            UsageError(nullptr, "no command given");
+        } else {
+            status = RunCommand(parsed, in, out, programPath);
         }
-        if (parsed.command == nullptr) UsageError(nullptr, "no command given");
-        return RunCommand(parsed, in, out, programPath);
+        outputfile::CheckFlushed(out);
+        return status;
     } catch (const leaguetool::Refusal& refusal) {
         std::istringstream lines(refusal.message);
         for (std::string line; std::getline(lines, line);)

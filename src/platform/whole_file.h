@@ -1,0 +1,19 @@
+// A file outside the league's own set written all or nothing: an export's output file, which
+// may live anywhere the user names.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace wholefile {
+
+// Replaces (or creates) the file at `path` with `bytes`: written to a temporary dot-file
+// beside it, flushed to disk, renamed over it and the directory flushed, so a failure at any
+// step leaves an earlier file whole and no temporary file behind. A symbolic link is
+// followed and stays; an existing file keeps its permissions. A path that names a device or
+// a pipe (/dev/null, a FIFO) is written straight into, as it cannot be replaced. Gives 0, or
+// the errno of the step that failed.
+int WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+}  // namespace wholefile
