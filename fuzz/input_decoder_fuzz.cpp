@@ -32,6 +32,9 @@ bool KnownScan(std::uint8_t scan) {
         input::ScanRight,  input::ScanEnd,    input::ScanDown,   input::ScanPageDown,
         input::ScanInsert, input::ScanDelete, input::ScanBackTab};
     if (scan >= input::ScanF1 && scan < input::ScanF1 + 10) return true;
+    if (scan == keycode::F11 || scan == keycode::F12) return true;
+    if (scan == keycode::WheelUp || scan == keycode::WheelDown) return true;
+    if (keycode::AltLetter(scan) != 0) return true;
     return std::find(others.begin(), others.end(), scan) != others.end();
 }
 

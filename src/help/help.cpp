@@ -9,6 +9,7 @@
 #include "platform/video.h"
 #include "print/printer.h"
 #include "ui/button_bar.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -18,6 +19,9 @@ namespace {
 constexpr std::size_t MarkerLength = 12;
 constexpr int PageLines = 30;
 constexpr int PageStep = 25;
+// A notch of the mouse wheel scrolls this many lines, as most programs do, rather than a
+// page: a turn of several notches would otherwise leap past the lines it meant to show.
+constexpr int WheelLines = 3;
 constexpr int Normal = 2;      // green
 constexpr int Highlight = 15;  // bright white
 constexpr char Tilde = '~';
@@ -134,10 +138,16 @@ std::string PageButtons(int lineCount) {
     if (lineCount > PageLines) {
         buttons::AddButton("pageup", 10, 37, -1, -1, "\x1E\x1E\x1E~Page Up", -1, -1, bar);
         buttons::AddButton("pagedown", 20, 37, -1, -1, "\x1F\x1F\x1F~Page Down", -1, -1, bar);
+        buttons::AddKey(keys::Scan(keycode::PageUp), "pageup", bar);
+        buttons::AddKey(keys::Scan(keycode::PageDown), "pagedown", bar);
+        buttons::AddKey(keys::Scan(keycode::WheelUp), "wheelup", bar);
+        buttons::AddKey(keys::Scan(keycode::WheelDown), "wheeldown", bar);
     }
     buttons::AddButton("printhelp", 39, 37, -1, -1, "Print~Help Text~on Printer", 4, 7, bar);
     buttons::AddButton("exithelp", 56, 37, -1, -1, "Exit Help~and Return~to Pitchkeeper", -1, 3,
                        bar);
+    buttons::AddKey(keys::Char('p'), "printhelp", bar);
+    buttons::SetEscapeButton("exithelp", bar);
     std::string choice = buttons::WaitForClick(bar);
     buttons::FreeButtonBar(bar);
     return choice;
@@ -244,6 +254,8 @@ void ShowHelp(const std::string& context) {
         const std::string choice = PageButtons(count);
         if (choice == "PAGEUP") top -= PageStep;
         if (choice == "PAGEDOWN") top += PageStep;
+        if (choice == "WHEELUP") top -= WheelLines;
+        if (choice == "WHEELDOWN") top += WheelLines;
         if (choice == "PRINTHELP") PrintHelpSection();
         if (choice == "EXITHELP") break;
         top = std::clamp(top, 1, lastTop);

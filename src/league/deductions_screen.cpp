@@ -12,6 +12,7 @@
 #include "ui/button_bar.h"
 #include "ui/colours.h"
 #include "ui/glyphs.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -38,6 +39,7 @@ using colour::White;
 constexpr int BlinkingLightGreen = 138;
 
 constexpr std::uint8_t Enter = 13;
+constexpr std::uint8_t Escape = 27;
 constexpr std::uint8_t NoKey = 0;  // a function or cursor key: nothing that the box takes
 
 // The entry box: columns 25 to 50, rows 20 to 30; digits go on its ninth row.
@@ -77,17 +79,18 @@ bool IsDigit(std::uint8_t key) {
     return key >= '0' && key <= '9';
 }
 
+// A digit or Escape, which closes the box.
 std::uint8_t ReadDigit() {
     for (;;) {
         const std::uint8_t key = ReadOneKey();
-        if (IsDigit(key)) return key;
+        if (IsDigit(key) || key == Escape) return key;
     }
 }
 
 std::uint8_t ReadDigitOrEnter() {
     for (;;) {
         const std::uint8_t key = ReadOneKey();
-        if (IsDigit(key) || key == Enter) return key;
+        if (IsDigit(key) || key == Enter || key == Escape) return key;
     }
 }
 
@@ -154,14 +157,19 @@ std::int16_t AskDeduction(int team) {
     keyboard::FlushKeys();
     DrawEntryBox(team);
 
+    int entry = KeepDeduction;
     const std::uint8_t first = ReadDigit();
-    WriteDigit(EntryColumn, first);
-    WriteMark(EntryColumn + 1);
-    int entry = first - '0';
-    const std::uint8_t second = ReadDigitOrEnter();
-    if (second != Enter) {
-        WriteDigit(EntryColumn + 1, second);
-        entry = entry * 10 + (second - '0');
+    if (first != Escape) {
+        WriteDigit(EntryColumn, first);
+        WriteMark(EntryColumn + 1);
+        entry = first - '0';
+        const std::uint8_t second = ReadDigitOrEnter();
+        if (second == Escape) {
+            entry = KeepDeduction;
+        } else if (second != Enter) {
+            WriteDigit(EntryColumn + 1, second);
+            entry = entry * 10 + (second - '0');
+        }
     }
 
     screen::RestoreTextState(savedState);
@@ -174,6 +182,7 @@ void ChangeDeduction() {
     teamchooser::ChooseTeam(25, 10, team, 0);
     if (team == 0) return;
     const std::int16_t deduction = AskDeduction(team);
+    if (deduction == KeepDeduction) return;
     league::TeamRecord& record = league::Team(team);
     record.points = static_cast<std::int16_t>(record.points + record.pointsDeducted - deduction);
     record.pointsDeducted = deduction;
@@ -186,6 +195,7 @@ void DeductionsScreen() {
     buttons::AddButton("alter", 40, 10, -1, 5, "Change Number~of Points~Deducted", -1, -1, bar);
     buttons::AddButton("mainmenu", 42, 29, -1, 4, "Return to~Main Menu", -1, 3, bar);
     buttons::AddHelpButton(bar);
+    buttons::AddKey(keys::Char('c'), "alter", bar);
     std::string choice;
     do {
         DrawDeductionsList(15, 8);

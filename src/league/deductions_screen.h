@@ -12,7 +12,9 @@ void DrawDeductionsList(int column, int row);
 // Picks a team, asks for its new deduction and applies it: the old deduction is given back
 // and the new one taken off its points.
 void ChangeDeduction();
-// The entry box for one team: one or two digits, 0..99.
+// The entry box for one team: one or two digits, 0..99, or KeepDeduction when Escape closed
+// the box (before the first digit or after it).
+inline constexpr std::int16_t KeepDeduction = -1;
 std::int16_t AskDeduction(int team);
 
 }  // namespace deductions

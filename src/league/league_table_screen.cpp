@@ -16,6 +16,7 @@
 #include "ui/button_bar.h"
 #include "ui/colours.h"
 #include "ui/glyphs.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -147,6 +148,15 @@ void AddScreenButtons(buttons::ButtonBar& bar) {
     buttons::AddButton("printleag", 32, 45, -1, 4, "Print~League Table", 4, 7, bar);
     buttons::AddButton("showkey", 55, 42, -1, 4, "Show~Key", 7, 4, bar);
     buttons::AddHelpButton(bar);
+    // The screen's keys; the colour arrows take "<" and ">", and the same keys unshifted.
+    buttons::AddKey(keys::Char('a'), "stripes", bar);
+    buttons::AddKey(keys::Char('r'), "division", bar);
+    buttons::AddKey(keys::Char('<'), "prevcol", bar);
+    buttons::AddKey(keys::Char(','), "prevcol", bar);
+    buttons::AddKey(keys::Char('>'), "nextcol", bar);
+    buttons::AddKey(keys::Char('.'), "nextcol", bar);
+    buttons::AddKey(keys::Char('p'), "printleag", bar);
+    buttons::AddKey(keys::Char('k'), "showkey", bar);
 }
 
 // The caption of the colour sample and the small frame it sits in, between the arrows.

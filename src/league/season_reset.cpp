@@ -8,6 +8,7 @@
 #include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/colours.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -55,6 +56,9 @@ bool ConfirmSeasonReset(int column, int row) {
     buttons::AddButton("yes", column + 3, buttonRow, -1, 3, "Yes", -1, -1, bar);
     buttons::AddButton("no", column + 12, buttonRow, -1, 3, "No", -1, -1, bar);
     buttons::AddButton("help", column + 24, buttonRow, -1, 3, "HELP", White, Red, bar);
+    buttons::AddKey(keys::Char('y'), "yes", bar);
+    buttons::AddKey(keys::Char('n'), "no", bar);
+    buttons::SetEscapeButton("no", bar);
     screen::RestoreTextState(savedState);
 
     std::string choice;

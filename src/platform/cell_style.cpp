@@ -114,6 +114,9 @@ Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canB
         case Palette::Mono:
             style.bold = fg >= 8;
             style.reverse = Brightness(bg) > Brightness(fg);
+            // Green and light grey both show reversed: without the underline a menu's
+            // highlighted item (green) would look like the others (light grey).
+            style.underline = (bg & 7) == 2;
             break;
     }
     return style;

@@ -8,7 +8,8 @@
 namespace cellstyle {
 
 enum class Palette {
-    Mono,     // no colours: bold for bright text, reverse for light backgrounds
+    Mono,     // no colours: bold for bright text, reverse for light backgrounds, underline
+              // for green ones
     Eight,    // eight colours: bright text shown bold
     Sixteen,  // the terminal's own sixteen
     Full256,  // the fixed xterm entries nearest the CGA colours
@@ -35,6 +36,7 @@ struct Style {
     bool bold = false;
     bool reverse = false;
     bool blink = false;
+    bool underline = false;  // Mono only: a green background (buttons, a menu's highlight)
     friend bool operator==(const Style&, const Style&) = default;
 };
 

@@ -31,6 +31,11 @@ bool MousePresent();
 // was not usable); empty when it found one.
 std::string MouseMissingReason();
 
+// Why the terminal cannot show the program's screen at all, mouse or none (no terminal, no
+// terminal type, one that cannot move its cursor), as one line; empty when it can. Mouse
+// reporting is switched on at Enter only when MousePresent() last found a mouse.
+std::string ScreenMissingReason();
+
 // Enters the program's screen (alternate screen, raw input, mouse reporting on) and leaves
 // it again; Leave gives the terminal back exactly as it was and is safe to call twice.
 void Enter();

@@ -33,6 +33,7 @@ struct State {
     keybuffer::KeyBuffer keys;               // arrived, not yet read
     bool mousePresent = true;
     std::string mouseMissingReason;
+    std::string screenMissingReason;
     bool entered = false;
     int bells = 0;
     int presents = 0;
@@ -66,6 +67,9 @@ bool MousePresent() {
 }
 std::string MouseMissingReason() {
     return S().mousePresent ? std::string() : S().mouseMissingReason;
+}
+std::string ScreenMissingReason() {
+    return S().screenMissingReason;
 }
 void Enter() {
     S().entered = true;
@@ -154,6 +158,9 @@ void SetMousePresent(bool present) {
 void SetMouseMissing(std::string_view reason) {
     S().mousePresent = false;
     S().mouseMissingReason = reason;
+}
+void SetScreenMissing(std::string_view reason) {
+    S().screenMissingReason = reason;
 }
 void QueueMouse(console::MouseReport report) {
     S().script.emplace_back(report);

@@ -112,6 +112,13 @@ Terminal& State() {
     return t;
 }
 
+// Set by MousePresent(): Enter switches mouse reporting on only for a terminal with a mouse
+// (with --keyboard the program also runs on one without).
+bool& MouseFound() {
+    static bool found = false;
+    return found;
+}
+
 // Set by the signal handlers; the waits act on them.
 volatile std::sig_atomic_t quitSignal = 0;
 volatile std::sig_atomic_t hangupSeen = 0;
@@ -288,6 +295,7 @@ void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint
     if (style.bold) attrs |= A_BOLD;
     if (style.reverse) attrs |= A_REVERSE;
     if (style.blink) attrs |= A_BLINK;
+    if (style.underline) attrs |= A_UNDERLINE;
     const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
     cchar_t cell{};
     setcchar(&cell, text.data(), attrs, style.pair, nullptr);
@@ -432,7 +440,7 @@ void ApplyTerminalChanges(Terminal& t) {
         resizeSeen = 1;
         if (t.entered) {
             reset_prog_mode();
-            WriteAll(STDOUT_FILENO, MouseReportingOn);
+            if (MouseFound()) WriteAll(STDOUT_FILENO, MouseReportingOn);
         }
     }
     if (resizeSeen == 0) return;
@@ -552,6 +560,23 @@ std::string& MissingReason() {
     return reason;
 }
 
+// Why the terminal cannot show the screen at all; empty when it can. terminfo only, as in
+// WhyNoMouse: nothing is written.
+std::string WhyNoScreen() {
+    const char* type = std::getenv("TERM");
+    if (type == nullptr || *type == '\0') return "TERM is not set.";
+    const std::string named = "Terminal type \"" + std::string(type) + "\"";
+    int error = 0;
+    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    const bool addressable = !Capability("cup").empty();
+    del_curterm(cur_term);
+    if (!addressable) return named + " cannot move its cursor.";
+    if (::isatty(STDIN_FILENO) == 0 || ::isatty(STDOUT_FILENO) == 0) {
+        return "Standard input and output are not both a terminal.";
+    }
+    return {};
+}
+
 // Why this terminal cannot give the program a mouse; empty when it can. The terminal type is
 // looked at first, so that its message names the type even when the output is redirected.
 std::string WhyNoMouse() {
@@ -582,7 +607,12 @@ bool MousePresent() {
     InstallHandlers();
     std::string& reason = MissingReason();
     reason = WhyNoMouse();
-    return reason.empty();
+    MouseFound() = reason.empty();
+    return MouseFound();
+}
+
+std::string ScreenMissingReason() {
+    return WhyNoScreen();
 }
 
 std::string MouseMissingReason() {
@@ -618,7 +648,9 @@ void Enter() {
     // off and on again in one go, and shows nothing of it.
     endwin();
     wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
-    WriteAll(STDOUT_FILENO, std::string(AskFor80By50) + std::string(MouseReportingOn));
+    // One write: the size request and, when a mouse was found, its reporting switched on.
+    WriteAll(STDOUT_FILENO, std::string(AskFor80By50) +
+                                (MouseFound() ? std::string(MouseReportingOn) : std::string()));
     PrepareCrashRestore();
     t.entered = true;
     t.tooSmall = false;

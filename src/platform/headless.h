@@ -18,7 +18,8 @@ struct ScriptExhausted {
 
 void Reset();                        // empty queues, mouse present, not entered, counters 0
 void SetMousePresent(bool present);  // a missing mouse gives no reason
-void SetMouseMissing(std::string_view reason);  // no mouse, and the console says why
+void SetMouseMissing(std::string_view reason);   // no mouse, and the console says why
+void SetScreenMissing(std::string_view reason);  // not even the screen can be shown
 void QueueMouse(console::MouseReport report);
 void QueueMove(int column, int row);   // motion, no button
 void QueuePress(int column, int row);  // left button down

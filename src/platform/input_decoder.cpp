@@ -51,9 +51,15 @@ void DecodePlain(std::uint8_t c, std::vector<Event>& out) {
 // Mouse report with button byte `b` (modifier bits included) at cell (x, y), 1-based;
 // `release` only for the SGR form, whose release names its button. xterm encoding: b & 3 the
 // button (0 left, 1 middle, 2 right, 3 none or X10 release), b & 32 motion, b & 64 wheel,
-// b & 128 the extra buttons 8 to 11.
+// b & 128 the extra buttons 8 to 11. A wheel notch (button 4 up, 5 down: 64 and 65) is a
+// press only and comes as a key, since the driver has no wheel; the pointer stays put.
 void DecodeMouse(Decoder& d, int b, int x, int y, bool release, std::vector<Event>& out) {
-    if ((b & (64 | 128)) != 0) return;  // wheel and extra buttons: not used
+    if ((b & 128) != 0) return;  // extra buttons: not used
+    if ((b & 64) != 0) {
+        if (!release && (b & 32) == 0 && (b & 3) <= 1)
+            PushScan(out, (b & 3) == 0 ? keycode::WheelUp : keycode::WheelDown);
+        return;
+    }
     const int button = b & 3;
     if ((b & 32) != 0) {
         // Motion names a held button; trust it over what the presses said.
@@ -120,6 +126,10 @@ std::optional<std::uint8_t> TildeKey(int n) {
         case 20:
         case 21:
             return static_cast<std::uint8_t>(ScanF1 + 5 + (n - 17));
+        case 23:
+            return keycode::F11;
+        case 24:
+            return keycode::F12;
         default:
             return std::nullopt;
     }
@@ -261,6 +271,13 @@ Step DecodeOne(Decoder& d, std::string_view in, std::size_t& used, std::vector<E
     if (in.size() < 2) return Step::Incomplete;
     if (in[1] == '[') return DecodeCsi(d, in, used, out);
     if (in[1] == 'O') return DecodeSs3(in, used, out);
+    // ESC and a letter at once: Alt with that letter, as terminals send it (ESC O is taken
+    // by the keys above, so Alt-Shift-O is not told apart).
+    if (const std::uint8_t alt = keycode::AltScan(Byte(in, 1))) {
+        used = 2;
+        PushScan(out, alt);
+        return Step::Done;
+    }
     // ESC before anything else is the Escape key on its own; the next byte is its own key.
     used = 1;
     PushKey(out, KeyEscape);
@@ -341,6 +358,13 @@ std::vector<Event> Feed(Decoder& decoder, std::string_view bytes, std::int64_t n
                 decoder.keysDiscarded = discarded > i ? discarded - i : 0;
             }
             break;
+        }
+        if (i < discarded && i + used > discarded && used == 2 && in[i] == Esc) {
+            // An ESC from before the discard and a letter typed after it are no Alt key: the
+            // ESC goes, the letter is decoded on its own.
+            out.resize(eventsBefore);
+            i += 1;
+            continue;
         }
         if (i < discarded) DropKeys(out, eventsBefore);
         i += used;

@@ -1,6 +1,7 @@
 // Turns the raw bytes a terminal sends (typed UTF-8, the escape sequences of cursor and
-// function keys, xterm mouse reports) into the program's keys and mouse reports. Pure: the
-// caller reads the bytes and passes the time; nothing here touches a terminal.
+// function keys, Alt with a letter as ESC and the letter, xterm mouse reports and the wheel) into
+// the program's keys and mouse reports. Pure: the caller reads the bytes and passes the time;
+// nothing here touches a terminal.
 #pragma once
 
 #include <cstddef>
@@ -10,27 +11,29 @@
 #include <vector>
 
 #include "platform/console.h"
+#include "platform/key_codes.h"
 
 namespace input {
 
-// DOS scan codes: a function or cursor key arrives as key 0 followed by one of these.
-inline constexpr std::uint8_t ScanF1 = 59;  // F1..F10 are 59..68
-inline constexpr std::uint8_t ScanHome = 71;
-inline constexpr std::uint8_t ScanUp = 72;
-inline constexpr std::uint8_t ScanPageUp = 73;
-inline constexpr std::uint8_t ScanLeft = 75;
-inline constexpr std::uint8_t ScanRight = 77;
-inline constexpr std::uint8_t ScanEnd = 79;
-inline constexpr std::uint8_t ScanDown = 80;
-inline constexpr std::uint8_t ScanPageDown = 81;
-inline constexpr std::uint8_t ScanInsert = 82;
-inline constexpr std::uint8_t ScanDelete = 83;
-inline constexpr std::uint8_t ScanBackTab = 15;
+// DOS scan codes: a function or cursor key arrives as key 0 followed by one of these
+// (platform/key_codes.h holds them all).
+inline constexpr std::uint8_t ScanF1 = keycode::F1;  // F1..F10 are 59..68
+inline constexpr std::uint8_t ScanHome = keycode::Home;
+inline constexpr std::uint8_t ScanUp = keycode::Up;
+inline constexpr std::uint8_t ScanPageUp = keycode::PageUp;
+inline constexpr std::uint8_t ScanLeft = keycode::Left;
+inline constexpr std::uint8_t ScanRight = keycode::Right;
+inline constexpr std::uint8_t ScanEnd = keycode::End;
+inline constexpr std::uint8_t ScanDown = keycode::Down;
+inline constexpr std::uint8_t ScanPageDown = keycode::PageDown;
+inline constexpr std::uint8_t ScanInsert = keycode::Insert;
+inline constexpr std::uint8_t ScanDelete = keycode::Delete;
+inline constexpr std::uint8_t ScanBackTab = keycode::BackTab;
 
-inline constexpr std::uint8_t KeyBackspace = 8;
-inline constexpr std::uint8_t KeyTab = 9;
-inline constexpr std::uint8_t KeyEnter = 13;
-inline constexpr std::uint8_t KeyEscape = 27;
+inline constexpr std::uint8_t KeyBackspace = keycode::Backspace;
+inline constexpr std::uint8_t KeyTab = keycode::Tab;
+inline constexpr std::uint8_t KeyEnter = keycode::Enter;
+inline constexpr std::uint8_t KeyEscape = keycode::Escape;
 
 // How long an incomplete sequence may wait for its next byte. A lone ESC is the Escape key
 // after EscapeAloneMs; anything else pending (ESC [, ESC [ <, a UTF-8 lead byte) may have the

@@ -20,6 +20,7 @@ struct State {
     int showCount = 0;  // the pointer is visible while this is positive
     int rowLimit = NormalRows;
     Status status{1, 1, false, false};
+    unsigned long reportsApplied = 0;
 };
 
 State& S() {
@@ -41,6 +42,10 @@ bool Reset() {
 
 std::string MissingReason() {
     return S().present ? std::string() : console::MouseMissingReason();
+}
+
+std::string ScreenMissingReason() {
+    return console::ScreenMissingReason();
 }
 
 // The console reports the mouse whenever the program's screen is entered, so enabling the
@@ -80,6 +85,7 @@ void Apply(const console::MouseReport& report) {
     s.status.row = std::clamp(report.row, 1, s.rowLimit);
     s.status.leftDown = report.leftDown;
     s.status.rightDown = report.rightDown;
+    ++s.reportsApplied;
 }
 
 }  // namespace
@@ -92,6 +98,10 @@ Status Read() {
     }
     if (report) Apply(*report);
     return S().status;
+}
+
+unsigned long ReportsApplied() {
+    return S().reportsApplied;
 }
 
 Status CatchUp() {

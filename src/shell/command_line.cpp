@@ -18,10 +18,11 @@ std::string HelpText() {
            "Keeps the league tables of the leagues whose files are in DIR, or in the current\n"
            "directory when no DIR is given. Settings.REC and each league's files must be\n"
            "there already: pitchkeeper-league new makes them. The program needs a terminal\n"
-           "with a mouse, at least 80 columns by 50 rows.\n"
+           "of at least 80 columns by 50 rows, with a mouse unless --keyboard is given.\n"
            "\n"
-           "  -h, --help     show this text and end\n"
-           "      --version  show the version and end\n";
+           "  -k, --keyboard  run on a terminal without a mouse, by the keys alone\n"
+           "  -h, --help      show this text and end\n"
+           "      --version   show the version and end\n";
 }
 
 Request Bad(std::string problem) {
@@ -33,6 +34,7 @@ Request Bad(std::string problem) {
 Request Parse(std::span<const std::string_view> arguments) {
     bool help = false;
     bool version = false;
+    bool keyboard = false;
     bool optionsEnded = false;
     std::optional<std::string> directory;
     for (const std::string_view arg : arguments) {
@@ -42,6 +44,8 @@ Request Parse(std::span<const std::string_view> arguments) {
             help = true;
         } else if (!optionsEnded && arg == "--version") {
             version = true;
+        } else if (!optionsEnded && (arg == "--keyboard" || arg == "-k")) {
+            keyboard = true;
         } else if (!optionsEnded && arg.size() > 1 && arg.front() == '-') {
             return Bad("unknown option \"" + std::string(arg) + "\"");
         } else if (arg.empty()) {
@@ -58,11 +62,11 @@ Request Parse(std::span<const std::string_view> arguments) {
     if (version && directory)
         return Bad("\"--version\" takes no directory (\"" + *directory + "\")");
     if (version) return Request{Action::Version, {}, {}};
-    return Request{Action::Run, directory.value_or(std::string()), {}};
+    return Request{Action::Run, directory.value_or(std::string()), {}, keyboard};
 }
 
 std::string UsageLine() {
-    return "Usage: " + std::string(ProgramName) + " [--help | --version | DIR]";
+    return "Usage: " + std::string(ProgramName) + " [--help | --version | [--keyboard] [DIR]]";
 }
 
 std::string VersionText() {

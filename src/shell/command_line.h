@@ -1,5 +1,6 @@
-// The command line: "pitchkeeper [DIR]", or --help or --version. Reading it is pure; acting on
-// it answers the two options, reports a bad line, or moves into DIR before the program runs.
+// The command line: "pitchkeeper [--keyboard] [DIR]", or --help or --version. Reading it is pure;
+// acting on it answers the two options, reports a bad line, or moves into DIR before the program
+// runs.
 #pragma once
 
 #include <optional>
@@ -21,6 +22,7 @@ struct Request {
     Action action = Action::Run;
     std::string directory;  // Run: where the leagues are; empty for the current directory
     std::string problem;    // Usage: what was wrong, for the message
+    bool keyboard = false;  // Run: --keyboard, so that a terminal without a mouse will do
     friend bool operator==(const Request&, const Request&) = default;
 };
 
@@ -28,7 +30,7 @@ struct Request {
 // over a directory; "--" ends the options, so a directory may begin with "-".
 Request Parse(std::span<const std::string_view> arguments);
 
-std::string UsageLine();    // "Usage: pitchkeeper [--help | --version | DIR]"
+std::string UsageLine();    // "Usage: pitchkeeper [--help | --version | [--keyboard] [DIR]]"
 std::string VersionText();  // "Pitchkeeper 1.2"
 
 // Moves into `directory`, as both programs take their league directory; on failure tells

@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     __gnu_cxx::stdio_filebuf<char> errBuffer(stderr, std::ios::out);
     std::ostream out(&outBuffer);
     std::ostream err(&errBuffer);
-    if (const auto status = cmdline::Settle(cmdline::Parse(arguments), out, err)) {
-        return *status;
-    }
-    return shell::Run();
+    const cmdline::Request request = cmdline::Parse(arguments);
+    if (const auto status = cmdline::Settle(request, out, err)) return *status;
+    return shell::Run(request.keyboard);
 }

@@ -5,6 +5,7 @@
 #include "help/help.h"
 #include "shell/menus.h"
 #include "ui/button_bar.h"
+#include "ui/keys.h"
 
 namespace shell {
 
@@ -18,6 +19,13 @@ void MainMenuBar() {
         buttons::AddButton("helpmenu", 22, 1, -1, -1, "Help", -1, -1, bar);
         buttons::AddButton("exitprog", 67, 10, -1, 6, "Exit~Pitchkeeper", -1, -1, bar);
         buttons::AddHelpButton(bar);
+        // Keys: F10 opens the first menu, Alt with a menu's first letter (or Escape, then the
+        // letter) that menu; F1 presses HELP. Escape alone presses nothing: Exit stays a
+        // deliberate choice.
+        buttons::AddKey(keys::Scan(keycode::F10), "fixturmenu", bar);
+        buttons::AddAltKey('F', "fixturmenu", bar);
+        buttons::AddAltKey('L', "leaguemenu", bar);
+        buttons::AddAltKey('H', "helpmenu", bar);
         choice = buttons::WaitForClick(bar);
         buttons::FreeButtonBar(bar);
         if (choice == "FIXTURMENU") {

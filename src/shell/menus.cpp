@@ -30,25 +30,51 @@ template <std::size_t N>
 std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
     popup::PopupMenu menu;
     popup::InitPopupMenu(column, 1, title, menu);
+    popup::AllowSideKeys(menu);
     for (const Item& item : items) popup::AddMenuItem(item.identifier, item.caption, menu);
     std::string choice = popup::RunPopupMenu(menu);
     popup::FreePopupMenu(menu);
     return choice;
 }
 
-}  // namespace
+constexpr Item FixturesItems[] = {
+    {"teamfixtrs", "View a team's fixtures"},
+    {"datefixtrs", "View fixtures for a date"},
+    {"ppndfixtrs", "View postponed fixtures"},
+    {"unpfixtrs", "View matches with no score entered"},
+    {"", ""},
+    {"changeres", "Correct individual results"},
+};
+
+constexpr Item LeagueItems[] = {
+    {"leagtable", "View league table"},
+    {"", ""},
+    {"pointdeduc", "Deduct league points"},
+    {"leagreset", "Reset league & scores"},
+    {"", ""},
+    {"changeleag", "Change to a different league"},
+};
+
+constexpr Item HelpItems[] = {
+    {"help", "Pitchkeeper Help"},
+    {"whatsnew", "What's new in this version"},
+    {"aboutprog", "About Pitchkeeper"},
+};
+
+std::string ChooseFrom(TitleMenu menu) {
+    switch (menu) {
+        case TitleMenu::Fixtures:
+            return RunMenu(1, "Fixtures", FixturesItems);
+        case TitleMenu::League:
+            return RunMenu(5, "League", LeagueItems);
+        case TitleMenu::Help:
+            return RunMenu(15, "Help", HelpItems);
+    }
+    return "CANCEL";
+}
 
 // Each item runs its screen, which returns here; a cancelled menu returns at once.
-void FixturesMenu() {
-    static constexpr Item items[] = {
-        {"teamfixtrs", "View a team's fixtures"},
-        {"datefixtrs", "View fixtures for a date"},
-        {"ppndfixtrs", "View postponed fixtures"},
-        {"unpfixtrs", "View matches with no score entered"},
-        {"", ""},
-        {"changeres", "Correct individual results"},
-    };
-    const std::string choice = RunMenu(1, "Fixtures", items);
+void ActOnFixtures(const std::string& choice) {
     if (choice == "TEAMFIXTRS") {
         teamfixtures::TeamFixturesScreen();
     } else if (choice == "DATEFIXTRS") {
@@ -62,16 +88,7 @@ void FixturesMenu() {
     }
 }
 
-void LeagueMenu() {
-    static constexpr Item items[] = {
-        {"leagtable", "View league table"},
-        {"", ""},
-        {"pointdeduc", "Deduct league points"},
-        {"leagreset", "Reset league & scores"},
-        {"", ""},
-        {"changeleag", "Change to a different league"},
-    };
-    const std::string choice = RunMenu(5, "League", items);
+void ActOnLeague(const std::string& choice) {
     if (choice == "LEAGTABLE") {
         leaguetable::LeagueTableScreen();
     } else if (choice == "POINTDEDUC") {
@@ -83,13 +100,7 @@ void LeagueMenu() {
     }
 }
 
-void HelpMenu() {
-    static constexpr Item items[] = {
-        {"help", "Pitchkeeper Help"},
-        {"whatsnew", "What's new in this version"},
-        {"aboutprog", "About Pitchkeeper"},
-    };
-    const std::string choice = RunMenu(15, "Help", items);
+void ActOnHelp(const std::string& choice) {
     if (choice == "HELP") {
         help::ShowHelp("mainscreen");
     } else if (choice == "WHATSNEW") {
@@ -97,6 +108,54 @@ void HelpMenu() {
     } else if (choice == "ABOUTPROG") {
         AboutBox();
     }
+}
+
+void ActOn(TitleMenu menu, const std::string& choice) {
+    switch (menu) {
+        case TitleMenu::Fixtures:
+            ActOnFixtures(choice);
+            break;
+        case TitleMenu::League:
+            ActOnLeague(choice);
+            break;
+        case TitleMenu::Help:
+            ActOnHelp(choice);
+            break;
+    }
+}
+
+TitleMenu Beside(TitleMenu menu, int step) {
+    constexpr int Count = 3;
+    return static_cast<TitleMenu>((static_cast<int>(menu) + step + Count) % Count);
+}
+
+}  // namespace
+
+void TitleMenus(TitleMenu first) {
+    TitleMenu menu = first;
+    for (;;) {
+        const std::string choice = ChooseFrom(menu);
+        if (choice == popup::MoveLeft) {
+            menu = Beside(menu, -1);
+        } else if (choice == popup::MoveRight) {
+            menu = Beside(menu, 1);
+        } else {
+            ActOn(menu, choice);
+            return;
+        }
+    }
+}
+
+void FixturesMenu() {
+    TitleMenus(TitleMenu::Fixtures);
+}
+
+void LeagueMenu() {
+    TitleMenus(TitleMenu::League);
+}
+
+void HelpMenu() {
+    TitleMenus(TitleMenu::Help);
 }
 
 void AboutBox() {

@@ -94,13 +94,13 @@ void ShutDown() {
     LeaveScreen();
 }
 
-int Run() {
+int Run(bool keyboardAlone) {
     // Set once the league is wholly in memory: only then may a signal's shut-down write it.
     bool leagueLoaded = false;
     // Outside the try: a signal's shut-down still writes under the lock.
     std::optional<dosfile::DirectoryLock> lock;
     try {
-        mouse::CheckMouse();  // 1
+        mouse::CheckMouse(keyboardAlone);  // 1
         lock.emplace();
         // A save that a crash broke off is made good before any file is read.
         dosfile::RecoverSave();

@@ -12,7 +12,8 @@ void SaveSession();
 bool SaveBeforeExit();
 void ShutDown();  // shut-down steps 1 to 5: SaveSession, then the screen and the keys
 // The whole program: start-up steps 1 to 12 and the shut-down. Returns the exit status; a
-// fatal error report, the missing mouse and a signal are handled here too.
-int Run();
+// fatal error report, the missing mouse and a signal are handled here too. With
+// `keyboardAlone` (--keyboard) a terminal without a mouse will do.
+int Run(bool keyboardAlone = false);
 
 }  // namespace shell

@@ -7,6 +7,8 @@
 #include "platform/mouse_driver.h"
 #include "platform/runtime_error.h"
 #include "platform/video.h"
+#include "ui/bar_keys.h"
+#include "ui/keys.h"
 #include "ui/mouse.h"
 #include "ui/text.h"
 
@@ -70,6 +72,10 @@ void FreeButtonList(ButtonBar& bar) {
 
 void InitButtonBar(ButtonBar& bar) {
     FreeButtonList(bar);
+    bar.keys.clear();
+    bar.escapeIdentifier.clear();
+    bar.focus = 0;
+    bar.unfocusedAttributes.clear();
     bar.defaultBackground = 2;
     bar.defaultTextColour = 0;
     bar.savedScreen = screen::SaveScreen();
@@ -135,22 +141,98 @@ std::string HitTest(const ButtonBar& bar, int column, int row) {
     return result;
 }
 
+namespace {
+
+const Button* ButtonNumber(const ButtonBar& bar, int k) {
+    const Button* b = bar.firstButton.get();
+    for (int i = 1; b != nullptr && i < k; ++i) b = b->next.get();
+    return b;
+}
+
+// Calls `cell` with the index of each attribute byte of button `k` that lies on the screen.
+template <typename F>
+void ForEachCell(const ButtonBar& bar, int k, F cell) {
+    const Button* b = ButtonNumber(bar, k);
+    if (b == nullptr) return;
+    for (int row = std::max(b->top, 1); row <= std::min(b->bottom, video::Rows); ++row)
+        for (int column = std::max(b->left, 1); column <= std::min(b->right, video::Columns);
+             ++column)
+            cell(static_cast<std::size_t>(((row - 1) * video::Columns + column - 1) * 2 + 1));
+}
+
+// The focus shows as the button's colours swapped, text for background; the attributes are
+// kept to put back, since a bright text colour has no background of its own to swap to.
+void ShowFocus(ButtonBar& bar, int k) {
+    video::Memory& memory = video::Screen();
+    if (bar.focus != 0) {
+        std::size_t i = 0;
+        ForEachCell(bar, bar.focus,
+                    [&](std::size_t at) { memory[at] = bar.unfocusedAttributes[i++]; });
+    }
+    bar.unfocusedAttributes.clear();
+    bar.focus = k;
+    if (k == 0) return;
+    ForEachCell(bar, k, [&](std::size_t at) {
+        const std::uint8_t a = memory[at];
+        bar.unfocusedAttributes.push_back(a);
+        memory[at] = static_cast<std::uint8_t>(((a & 0x07) << 4) | ((a >> 4) & 0x07));
+    });
+}
+
+// Reads the keys that have come; the answer once one presses a button, else empty.
+std::string TakeKeys(ButtonBar& bar, bool& altPrefix) {
+    while (const std::optional<keys::Key> key = keys::Next()) {
+        const KeyAction action = KeyOnBar(bar, bar.focus, *key, altPrefix);
+        altPrefix = action.kind == KeyAction::Kind::AltPrefix;
+        if (action.kind == KeyAction::Kind::Press) return action.identifier;
+        if (action.kind == KeyAction::Kind::Focus) ShowFocus(bar, action.focus);
+    }
+    return {};
+}
+
+}  // namespace
+
+void AddKey(keys::Key key, const std::string& identifier, ButtonBar& bar) {
+    bar.keys.push_back(
+        KeyBinding{key, text::UpperCase(identifier).substr(0, IdentifierLength), false});
+}
+
+void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& bar) {
+    bar.keys.push_back(KeyBinding{keys::Alt(letter),
+                                  text::UpperCase(identifier).substr(0, IdentifierLength), true});
+}
+
+void SetEscapeButton(const std::string& identifier, ButtonBar& bar) {
+    bar.escapeIdentifier = text::UpperCase(identifier).substr(0, IdentifierLength);
+}
+
 std::string WaitForClick(ButtonBar& bar) {
     // Clicks made before these buttons were drawn were aimed at something else: skip them,
     // as a polled driver would never have seen them. A press still held from before is not
-    // a press on these buttons either; the loop waits for a fresh one.
+    // a press on these buttons either; the loop waits for a fresh one. Keys typed before
+    // the wait go too: they were meant for a box that read the keyboard, or for nothing.
     mousedrv::CatchUp();
+    keys::Discard();
     mouse::ShowMouse();
     std::string result;
+    bool pressed = false;    // a press was seen; its release is awaited
+    bool altPrefix = false;  // the last key was an Escape that pressed nothing
     while (result.empty()) {
         // A press of either button, then the release; the cell of the release counts.
-        do {
-            mouse::ReadMouse();
-        } while (!mouse::State().leftDown && !mouse::State().rightDown);
-        do {
-            mouse::ReadMouse();
-        } while (mouse::State().leftDown || mouse::State().rightDown);
-        result = HitTest(bar, mouse::State().column, mouse::State().row);
+        mouse::ReadMouse();
+        const mouse::MouseState& m = mouse::State();
+        const bool down = m.leftDown || m.rightDown;
+        if (!pressed) {
+            pressed = down;
+        } else if (!down) {
+            pressed = false;
+            result = HitTest(bar, m.column, m.row);
+            keys::NoteAnswer(false);
+        }
+        if (result.empty()) {
+            result = TakeKeys(bar, altPrefix);
+            keys::NoteAnswer(true);
+        }
     }
     mouse::HideMouse();
     return result;
@@ -158,6 +240,9 @@ std::string WaitForClick(ButtonBar& bar) {
 
 void FreeButtonBar(ButtonBar& bar) {
     FreeButtonList(bar);
+    bar.keys.clear();
+    bar.focus = 0;
+    bar.unfocusedAttributes.clear();
     screen::RestoreScreen(bar.savedScreen);
 }
 

@@ -1,9 +1,12 @@
 // Button bars: captioned rectangles that a screen waits on for a click.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "ui/keys.h"
 #include "ui/screen.h"
 
 namespace buttons {
@@ -17,11 +20,26 @@ struct Button {
     std::unique_ptr<Button> next;
 };
 
+// A key that presses a button of the bar (or gives an answer of the screen's own, such as a
+// wheel notch). A typed letter matches in either case, and Alt with it too.
+struct KeyBinding {
+    keys::Key key;
+    std::string identifier;  // upper-cased, as a click returns it
+    bool altOnly = false;    // only Alt with the letter (or Escape, then the letter)
+};
+
 struct ButtonBar {
     std::unique_ptr<Button> firstButton;
     int defaultBackground = 2;
     int defaultTextColour = 0;
     screen::SavedScreen savedScreen;
+    // The keyboard's way in. The focus (a button's number in the list, 0 for none) is shown
+    // only once a key has moved it, with the colours of the button's cells swapped; the
+    // cells' own attributes are kept to put back.
+    std::vector<KeyBinding> keys;
+    std::string escapeIdentifier;  // what Escape presses; empty: see EscapeTarget
+    int focus = 0;
+    std::vector<std::uint8_t> unfocusedAttributes;
 };
 
 void InitButtonBar(ButtonBar& bar);
@@ -30,6 +48,12 @@ void AddButton(const std::string& identifier, int x, int y, int width, int heigh
 void AddHelpButton(ButtonBar& bar);
 std::string WaitForClick(ButtonBar& bar);
 void FreeButtonBar(ButtonBar& bar);
+
+// Keys of the screen: `key` presses the button `identifier` (AddAltKey: only with Alt, or
+// Escape and then the letter); SetEscapeButton names what Escape presses.
+void AddKey(keys::Key key, const std::string& identifier, ButtonBar& bar);
+void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& bar);
+void SetEscapeButton(const std::string& identifier, ButtonBar& bar);
 
 // The button whose rectangle holds (column, row), the one added last winning; "" for none.
 std::string HitTest(const ButtonBar& bar, int column, int row);

@@ -1,6 +1,7 @@
 #include "ui/mouse.h"
 
 #include <string>
+#include <string_view>
 
 #include "platform/machine.h"
 #include "platform/mouse_driver.h"
@@ -9,6 +10,9 @@
 namespace mouse {
 
 namespace {
+
+constexpr std::string_view KeyboardHint =
+    "Start it as \"pitchkeeper --keyboard\" to use it with the keyboard alone.";
 
 MouseState& Current() {
     static MouseState state;
@@ -49,8 +53,10 @@ void Store(const mousedrv::Status& status) {
 
 }  // namespace
 
-void ReadMouse() {
+bool ReadMouse() {
+    const unsigned long before = mousedrv::ReportsApplied();
     Store(mousedrv::Read());
+    return mousedrv::ReportsApplied() != before;
 }
 
 void CatchUpMouse() {
@@ -62,13 +68,22 @@ void SetMouseRows(int rows) {
     mousedrv::SetRowLimit(rows & 0xFF);
 }
 
-void CheckMouse() {
+void CheckMouse(bool keyboardAlone) {
     if (MousePresent()) return;
-    // Still in the mode the program was started in: the message goes to the normal screen.
-    machine::WriteMessage("Mouse driver not installed");
-    // On a terminal the reason is most often the terminal type: the second line names it.
-    const std::string reason = mousedrv::MissingReason();
-    if (!reason.empty()) machine::WriteMessage(reason);
+    // Still in the mode the program was started in: the messages go to the normal screen.
+    if (keyboardAlone) {
+        const std::string reason = mousedrv::ScreenMissingReason();
+        if (reason.empty()) return;  // the keys alone will do
+        machine::WriteMessage("This terminal cannot show the program's screen.");
+        machine::WriteMessage(reason);
+    } else {
+        machine::WriteMessage("Mouse driver not installed");
+        // On a terminal the reason is most often the terminal type: the second line names it.
+        const std::string reason = mousedrv::MissingReason();
+        if (!reason.empty()) machine::WriteMessage(reason);
+        // Named only where it would help: the terminal could show the screen.
+        if (mousedrv::ScreenMissingReason().empty()) machine::WriteMessage(KeyboardHint);
+    }
     speaker::Sound(200);
     speaker::Delay(1000);
     speaker::NoSound();

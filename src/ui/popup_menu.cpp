@@ -7,6 +7,8 @@
 #include "platform/runtime_error.h"
 #include "platform/video.h"
 #include "ui/glyphs.h"
+#include "ui/keys.h"
+#include "ui/menu_keys.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 #include "ui/text.h"
@@ -129,13 +131,10 @@ void Redraw(const PopupMenu& menu, Pen& pen, int k) {
     mouse::ShowMouse();
 }
 
-// Follows the pointer: the item under it becomes the highlighted one (hover), the close mark
-// keeping the highlight where it was.
-void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
-    const mouse::MouseState& m = mouse::State();
+// Moves the highlight from item `hover` to item `to`.
+void MoveHighlight(const PopupMenu& menu, Pen& pen, int& hover, int to) {
     const int previous = hover;
-    const int item = ItemAt(menu, m.column, m.row, onClose);
-    if (!onClose) hover = item;
+    hover = to;
     if (hover == previous) return;
     if (IsChoosable(menu, previous)) Redraw(menu, pen, previous);
     if (IsChoosable(menu, hover)) {
@@ -143,6 +142,37 @@ void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
         Redraw(menu, pen, hover);
         video::TextBackground(menu.background);
     }
+}
+
+// Follows the pointer: the item under it becomes the highlighted one (hover), the close mark
+// keeping the highlight where it was.
+void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
+    const mouse::MouseState& m = mouse::State();
+    const int item = ItemAt(menu, m.column, m.row, onClose);
+    if (!onClose) MoveHighlight(menu, pen, hover, item);
+}
+
+// Reads the keys that have come; the menu's answer once one chooses or closes, else empty.
+std::string TakeKeys(const PopupMenu& menu, Pen& pen, int& hover) {
+    while (const std::optional<keys::Key> key = keys::Next()) {
+        const MenuKeyAction action = KeyOnMenu(menu, hover, *key);
+        switch (action.kind) {
+            case MenuKeyAction::Kind::None:
+                break;
+            case MenuKeyAction::Kind::Highlight:
+                MoveHighlight(menu, pen, hover, action.item);
+                break;
+            case MenuKeyAction::Kind::Choose:
+                return ItemNumber(menu, action.item)->identifier;
+            case MenuKeyAction::Kind::Cancel:
+                return "CANCEL";
+            case MenuKeyAction::Kind::Left:
+                return MoveLeft;
+            case MenuKeyAction::Kind::Right:
+                return MoveRight;
+        }
+    }
+    return {};
 }
 
 void FreeItems(PopupMenu& menu) {
@@ -165,10 +195,15 @@ void InitPopupMenu(int x, int y, const std::string& title, PopupMenu& menu) {
     menu.titleColour = 4;
     menu.highlightBackground = 2;
     menu.closeMarkShown = true;
+    menu.sideKeys = false;
 }
 
 void HideCloseMark(PopupMenu& menu) {
     menu.closeMarkShown = false;
+}
+
+void AllowSideKeys(PopupMenu& menu) {
+    menu.sideKeys = true;
 }
 
 void AddMenuItem(const std::string& identifier, const std::string& caption, PopupMenu& menu) {
@@ -222,23 +257,31 @@ std::string RunPopupMenu(PopupMenu& menu) {
     int hover = 0;
     bool onClose = false;
     // A click made before the menu was drawn must not choose one of its items, but the item
-    // under the resting pointer is highlighted at once.
+    // under the resting pointer is highlighted at once. Keys typed before it go too.
     mouse::CatchUpMouse();
+    keys::Discard();
     mouse::ShowMouse();
     Track(menu, pen, hover, onClose);
+    std::string result;
     for (;;) {
-        mouse::ReadMouse();
-        Track(menu, pen, hover, onClose);
-        const mouse::MouseState& m = mouse::State();
-        if (!m.leftDown && !m.rightDown) continue;
-        // The press chooses; one on the title, the frame, a separator or outside is ignored.
-        if (IsChoosable(menu, hover) || onClose) break;
+        // A wait that ended for a key leaves the pointer's highlight as the keys set it.
+        if (mouse::ReadMouse()) {
+            Track(menu, pen, hover, onClose);
+            const mouse::MouseState& m = mouse::State();
+            // The press chooses; one on the title, the frame, a separator or outside is
+            // ignored.
+            if ((m.leftDown || m.rightDown) && (IsChoosable(menu, hover) || onClose)) break;
+        }
+        result = TakeKeys(menu, pen, hover);
+        if (!result.empty()) break;
     }
-    do {
-        mouse::ReadMouse();
-    } while (mouse::State().leftDown || mouse::State().rightDown);
-
-    const std::string result = onClose ? "CANCEL" : ItemNumber(menu, hover)->identifier;
+    keys::NoteAnswer(!result.empty());
+    if (result.empty()) {
+        do {
+            mouse::ReadMouse();
+        } while (mouse::State().leftDown || mouse::State().rightDown);
+        result = onClose ? "CANCEL" : ItemNumber(menu, hover)->identifier;
+    }
     mouse::HideMouse();
     screen::RestoreTextState(state);
     screen::RestoreScreen(saved);

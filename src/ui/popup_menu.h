@@ -1,4 +1,6 @@
-// Pop-up menus: a framed list of items under a title; a press on an item chooses it.
+// Pop-up menus: a framed list of items under a title; a press on an item chooses it, and so
+// does Enter on the item highlighted by the keys (ui/menu_keys.h). Escape closes the menu,
+// answering "CANCEL" as the close mark does, also when the close mark is hidden.
 #pragma once
 
 #include <memory>
@@ -25,10 +27,17 @@ struct PopupMenu {
     std::unique_ptr<MenuItem> firstItem;
     MenuItem* lastItem = nullptr;
     bool closeMarkShown = true;
+    bool sideKeys = false;  // Left and Right answer MoveLeft and MoveRight
 };
+
+// The answers of a menu of the title line to Left and Right: open the menu beside it. No
+// item's identifier can be either, as they hold a character UpperCase keeps.
+inline const std::string MoveLeft = "<LEFT>";
+inline const std::string MoveRight = "<RIGHT>";
 
 void InitPopupMenu(int x, int y, const std::string& title, PopupMenu& menu);
 void HideCloseMark(PopupMenu& menu);
+void AllowSideKeys(PopupMenu& menu);  // for the menus of the title line
 void AddMenuItem(const std::string& identifier, const std::string& caption, PopupMenu& menu);
 std::string RunPopupMenu(PopupMenu& menu);
 void FreePopupMenu(PopupMenu& menu);

@@ -288,8 +288,9 @@ section_lines() {
 
 # The first line of a section as the viewer shows it: highlight marks gone, blanks trimmed.
 first_line() { section_lines "$1" | head -1 | tr -d '~' | sed 's/^ *//; s/ *$//'; }
-# The last line with text of a section that runs past its first page of thirty lines.
-later_line() { section_lines "$1" | sed -n '31,$p' | tr -d '~' | grep -v '^ *$' | tail -1 | sed 's/^ *//; s/ *$//'; }
+# The last line with text that one Page Down (25 lines on) brings into view, of a section that
+# runs past its first page of thirty lines: lines 31 to 55.
+later_line() { section_lines "$1" | sed -n '31,55p' | tr -d '~' | grep -v '^ *$' | tail -1 | sed 's/^ *//; s/ *$//'; }
 
 # Printed from the second page: the whole section still goes to paper, and the page in view
 # stays.

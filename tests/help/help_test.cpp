@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "print/printer.h"
@@ -155,6 +156,45 @@ TEST_F(Help, PageButtonsOnlyAboveThirtyLinesAndPagesStepByTwentyFive) {
     EXPECT_EQ(HelpRow(5), "line 1");
     EXPECT_EQ(HelpRow(34), "line 30");
     EXPECT_EQ(Cells(38, 20, 30), std::string(11, ' '));
+}
+
+TEST_F(Help, PageKeysAndTheWheelMoveTheViewAndEscapeLeaves) {
+    const auto scan = [](std::uint8_t code) { return std::string{'\0', static_cast<char>(code)}; };
+    struct Case {
+        const char* label;
+        int lines;
+        std::vector<std::string> keys;  // each arrives at one wait
+        int top;
+    };
+    const Case cases[] = {
+        {"Page Down", 80, {scan(keycode::PageDown)}, 26},
+        {"Page Down, Page Up", 80, {scan(keycode::PageDown), scan(keycode::PageUp)}, 1},
+        {"a wheel notch down is three lines", 80, {scan(keycode::WheelDown)}, 4},
+        {"two notches down, one up",
+         80,
+         {scan(keycode::WheelDown), scan(keycode::WheelDown), scan(keycode::WheelUp)},
+         4},
+        {"the wheel stops at the last page",
+         33,
+         {scan(keycode::WheelDown), scan(keycode::WheelDown)},
+         4},
+        {"no paging in thirty lines", 30, {scan(keycode::WheelDown), scan(keycode::PageDown)}, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        SetUp();
+        WriteText("LeagHelp.TXT", "..ONE\r\n" + Numbered(c.lines) + "..\r\n");
+        for (const std::string& k : c.keys) headless::QueueKeysTogether(k);
+        ShowUntilScriptEnds("one");
+        EXPECT_EQ(HelpRow(5), "line " + std::to_string(c.top));
+    }
+    SetUp();
+    WriteText("LeagHelp.TXT", "..ONE\r\n" + Numbered(80) + "..\r\n");
+    const video::Memory before = video::Screen();
+    headless::QueueKeys("\x1b");
+    help::ShowHelp("one");
+    EXPECT_EQ(video::Screen(), before);
+    EXPECT_EQ(headless::PendingEvents(), 0);
 }
 
 TEST_F(Help, TildesHighlightAcrossLinesAndADoubleTildeShowsOne) {

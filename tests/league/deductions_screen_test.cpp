@@ -59,8 +59,10 @@ TEST_F(Deductions, TheBoxTakesOneDigitAndEnterOrTwoDigitsAndGivesTheOldDeduction
         {"1 and Enter", 0, "1\r", 1},
         {"1 and 2 end the entry without Enter", 0, "12", 12},
         {"a leading 0", 0, "07", 7},
-        {"letters, Escape and Backspace before the first digit", 0, "ax\033\0104\r", 4},
-        {"letters, Escape and Backspace before the second", 0, "4q\033\0102", 42},
+        {"letters and Backspace before the first digit", 0, "ax\0104\r", 4},
+        {"letters and Backspace before the second", 0, "4q\0102", 42},
+        {"Escape at once keeps the deduction", 3, "\033", 3},
+        {"Escape after the first digit keeps it too", 5, "4\033", 5},
         {"a zero byte and its scan code are one key", 0, "\00073\r"s, 3},
         {"a cursor key after the first digit", 0, "3\0005\r"s, 3},
     };

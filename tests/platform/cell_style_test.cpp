@@ -108,4 +108,13 @@ TEST(CellStyle, BlinkingLightMagentaOnBlack) {
     }
 }
 
+TEST(CellStyle, WithoutColoursAMenusHighlightStandsApartFromItsItems) {
+    const cellstyle::Style item = cellstyle::StyleOf(0x70, Palette::Mono, 0, true);
+    const cellstyle::Style highlight = cellstyle::StyleOf(0x20, Palette::Mono, 0, true);
+    EXPECT_EQ(item, (cellstyle::Style{0, false, true, false, false}));
+    EXPECT_EQ(highlight, (cellstyle::Style{0, false, true, false, true}));
+    // With colours the background tells them apart: no underline.
+    EXPECT_FALSE(cellstyle::StyleOf(0x20, Palette::Eight, 0, true).underline);
+}
+
 }  // namespace

@@ -73,7 +73,9 @@ TEST(InputDecoder, SgrMouseReports) {
          "M5,5L- M5,5LR M5,5-R"},
         {"modifier keys held", "\x1b[<16;7;8M", "M7,8L-"},
         {"middle button ignored", "\x1b[<1;10;5M\x1b[<1;10;5m", ""},
-        {"wheel ignored", "\x1b[<64;10;5M\x1b[<65;10;5M", ""},
+        {"wheel notches as keys", "\x1b[<64;10;5M\x1b[<65;10;5M", "0:240 0:241"},
+        {"wheel with a modifier", "\x1b[<80;10;5M", "0:240"},
+        {"wheel sideways and release ignored", "\x1b[<66;10;5M\x1b[<64;10;5m", ""},
         {"three-digit cells", "\x1b[<0;120;100M", "M120,100L-"},
         {"too few numbers dropped", "\x1b[<0;10M", ""},
     });
@@ -86,7 +88,8 @@ TEST(InputDecoder, X10MouseReports) {
         {"left press and release", "\x1b[M *&\x1b[M#*&", "M10,6L- M10,6--"},
         {"right press", "\x1b[M\"5P", "M21,48-R"},
         {"motion no button", "\x1b[MC5P", "M21,48--"},
-        {"middle and wheel ignored", "\x1b[M!5P\x1b[M`5P", ""},
+        {"middle ignored", "\x1b[M!5P", ""},
+        {"wheel up and down", "\x1b[M`5P\x1b[Ma5P", "0:240 0:241"},
     });
 }
 
@@ -102,7 +105,17 @@ TEST(InputDecoder, KeysInTheirCommonForms) {
         {"F6 to F10", "\x1b[17~\x1b[18~\x1b[19~\x1b[20~\x1b[21~", "0:64 0:65 0:66 0:67 0:68"},
         {"Linux console F1 F5", "\x1b[[A\x1b[[E", "0:59 0:63"},
         {"modified keys as plain", "\x1b[1;5A\x1b[1;2P\x1b[3;5~", "0:72 0:59 0:83"},
-        {"F11 F12 dropped", "\x1b[23~\x1b[24~", ""},
+        {"F11 F12", "\x1b[23~\x1b[24~", "0:133 0:134"},
+        {"Shift-Tab", "\x1b[Z", "0:15"},
+        {"Alt with letters",
+         "\x1b"
+         "f\x1bL\x1bh\x1bz\x1bq",
+         "0:33 0:38 0:35 0:44 0:16"},
+        {"Alt with a digit is Escape and the digit",
+         "\x1b"
+         "3",
+         "K27 K51"},
+        {"Ctrl-X", "\x18", "K24"},
         {"unknown sequences dropped", "\x1b[I\x1b[?1;2c\x1b[8;50;80t", ""},
         {"keypad in application mode", "\x1bOp\x1bOy\x1bOM\x1bOk", "K48 K57 K13 K43"},
         {"Enter, LF, Tab", "\r\n\t", "K13 K13 K9"},
@@ -151,7 +164,7 @@ TEST(InputDecoder, EscapeAloneAndEscapeBeforeAReport) {
         {"lone ESC waits for its time", {{"\x1b", 0}}, 10, ""},
         {"lone ESC after the time", {{"\x1b", 0}}, 30, "K27"},
         {"ESC then a key later", {{"\x1b", 0}, {"x", 100}}, 200, "K27 K120"},
-        {"ESC then a key at once (Alt)", {{"\x1bx", 0}}, 200, "K27 K120"},
+        {"ESC then a letter at once (Alt)", {{"\x1bx", 0}}, 200, "0:45"},
         {"ESC ESC", {{"\x1b\x1b", 0}}, 200, "K27 K27"},
         {"ESC then a mouse report soon after", {{"\x1b", 0}, {"[<0;3;4M", 20}}, 500, "M3,4L-"},
         {"ESC key before a report", {{"\x1b", 0}, {"\x1b[<0;3;4M", 100}}, 500, "K27 M3,4L-"},

@@ -23,6 +23,7 @@ TEST(CommandLine, ParsesEachForm) {
         Action action;
         const char* directory;
         const char* problem;
+        bool keyboard = false;
     };
     const Case cases[] = {
         {{}, Action::Run, "", ""},
@@ -46,12 +47,19 @@ TEST(CommandLine, ParsesEachForm) {
         {{"-x", "--help"}, Action::Usage, "", "unknown option \"-x\""},
         {{"a", "b"}, Action::Usage, "", "more than one directory given"},
         {{""}, Action::Usage, "", "an empty directory name"},
+        {{"--keyboard"}, Action::Run, "", "", true},
+        {{"-k", "leagues"}, Action::Run, "leagues", "", true},
+        {{"leagues", "--keyboard"}, Action::Run, "leagues", "", true},
+        {{"--", "-k"}, Action::Run, "-k", ""},
+        {{"-k", "--help"}, Action::Help, "", ""},
+        {{"-K"}, Action::Usage, "", "unknown option \"-K\""},
     };
     for (const Case& c : cases) {
         std::string shown;
         for (std::string_view a : c.arguments) shown += "[" + std::string(a) + "]";
         SCOPED_TRACE(shown);
-        EXPECT_EQ(Parse(c.arguments), (cmdline::Request{c.action, c.directory, c.problem}));
+        EXPECT_EQ(Parse(c.arguments),
+                  (cmdline::Request{c.action, c.directory, c.problem, c.keyboard}));
     }
 }
 

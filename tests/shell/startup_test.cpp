@@ -50,29 +50,75 @@ TEST_F(StartUp, WithoutAMouseTheProgramRefusesToStartAndTouchesNoFile) {
     const auto before = Snapshot();
     headless::SetMousePresent(false);
     EXPECT_EQ(shell::Run(), 0);
-    EXPECT_EQ(headless::NormalScreenText(), "Mouse driver not installed\n");
+    EXPECT_EQ(headless::NormalScreenText(),
+              "Mouse driver not installed\n"
+              "Start it as \"pitchkeeper --keyboard\" to use it with the keyboard alone.\n");
     EXPECT_GE(headless::BellCount(), 1);
     EXPECT_EQ(video::TextMode(), 3);
     EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(StartUp, WithoutAMouseASecondLineSaysWhichTerminalWasNotUsable) {
-    const char* const reasons[] = {
-        "TERM is not set.",
-        "Terminal type \"nosuchterm\" has no terminfo entry.",
-        "Terminal type \"dumb\" has no mouse.",
+    // The line naming --keyboard comes only where the flag would help.
+    struct Case {
+        const char* reason;
+        const char* screenMissing;
     };
-    for (const char* reason : reasons) {
+    const Case cases[] = {
+        {"TERM is not set.", "TERM is not set."},
+        {"Terminal type \"nosuchterm\" has no terminfo entry.",
+         "Terminal type \"nosuchterm\" has no terminfo entry."},
+        {"Terminal type \"dumb\" has no mouse.", "Terminal type \"dumb\" cannot move its cursor."},
+        {"Terminal type \"vt100\" has no mouse.", ""},
+    };
+    for (const Case& c : cases) {
+        const char* reason = c.reason;
         SCOPED_TRACE(reason);
         FreshProcess();
         headless::SetMouseMissing(reason);
+        headless::SetScreenMissing(c.screenMissing);
         EXPECT_EQ(shell::Run(), 0);
+        const std::string hint =
+            *c.screenMissing == '\0'
+                ? "Start it as \"pitchkeeper --keyboard\" to use it with the keyboard alone.\n"
+                : "";
         EXPECT_EQ(headless::NormalScreenText(),
-                  std::string("Mouse driver not installed\n") + reason + "\n");
+                  std::string("Mouse driver not installed\n") + reason + "\n" + hint);
         EXPECT_EQ(headless::BellCount(), 1);
         EXPECT_EQ(headless::PausedMilliseconds(), 1000);
         EXPECT_EQ(video::TextMode(), 3);
     }
+}
+
+TEST_F(StartUp, WithKeyboardAloneTheProgramRunsWithoutAMouse) {
+    headless::SetMouseMissing("Terminal type \"vt100\" has no mouse.");
+    headless::QueueKeys("\r");                              // the About box's Continue
+    headless::QueueKeysTogether(std::string("\0\x0F", 2));  // Shift-Tab: Exit, last in order
+    headless::QueueKeys("\r");
+    EXPECT_EQ(shell::Run(true), 0);
+    EXPECT_EQ(headless::NormalScreenText(), "");
+    EXPECT_EQ(headless::PendingEvents(), 0);
+    EXPECT_EQ(video::TextMode(), 3);  // shut down as the exit button does
+}
+
+TEST_F(StartUp, WithKeyboardAloneAMouseStillWorks) {
+    headless::QueueClick(ContinueColumn, ContinueRow);
+    headless::QueueKeysTogether(std::string("\0\x0F", 2));
+    headless::QueueKeys("\r");
+    EXPECT_EQ(shell::Run(true), 0);
+    EXPECT_EQ(headless::PendingEvents(), 0);
+}
+
+TEST_F(StartUp, WithKeyboardAloneATerminalThatCannotShowTheScreenIsNamed) {
+    const auto before = Snapshot();
+    headless::SetMouseMissing("Terminal type \"dumb\" has no mouse.");
+    headless::SetScreenMissing("Terminal type \"dumb\" cannot move its cursor.");
+    EXPECT_EQ(shell::Run(true), 0);
+    EXPECT_EQ(headless::NormalScreenText(),
+              "This terminal cannot show the program's screen.\n"
+              "Terminal type \"dumb\" cannot move its cursor.\n");
+    EXPECT_EQ(headless::BellCount(), 1);
+    EXPECT_EQ(Snapshot(), before);
 }
 
 TEST_F(StartUp, QuittingAtOnceLeavesEveryFileAsItWas) {

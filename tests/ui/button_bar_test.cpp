@@ -243,13 +243,55 @@ TEST_F(ButtonBar, ThePointerIsShownExactlyWhileWaiting) {
     EXPECT_EQ(mousedrv::ShowCount(), 0);
 }
 
-TEST_F(ButtonBar, KeysTypedDuringTheWaitStayInTheKeyboardBuffer) {
+TEST_F(ButtonBar, KeysThatMeanNothingAreReadAndTheClickStillCounts) {
+    // The bar reads the keyboard while it waits; a key it has no use for is dropped, so it
+    // cannot reach a box opened afterwards.
     AddExitButton(bar);
+    buttons::AddHelpButton(bar);
     headless::QueueKeys("5");
     headless::QueueClick(70, 12);
     EXPECT_EQ(buttons::WaitForClick(bar), "EXITPROG");
-    EXPECT_TRUE(keyboard::KeyPressed());
-    EXPECT_EQ(keyboard::ReadKey(), '5');
+    EXPECT_FALSE(keyboard::KeyPressed());
+}
+
+TEST_F(ButtonBar, KeysTypedBeforeTheWaitAreNotActedOn) {
+    buttons::AddButton("continue", 36, 32, -1, 3, "Continue", -1, -1, bar);
+    headless::ArriveKeys("\r");
+    headless::QueueClick(1, 1);  // outside: the wait goes on
+    EXPECT_THROW(buttons::WaitForClick(bar), headless::ScriptExhausted);
+}
+
+TEST_F(ButtonBar, TheFocusShowsOnlyOnceAKeyMovesItAndEnterPressesIt) {
+    const video::Memory before = video::Screen();
+    AddExitButton(bar);
+    buttons::AddHelpButton(bar);
+    headless::QueueClick(1, 1);
+    headless::QueueKeys("\t");  // first in reading order: HELP (row 3) before Exit (row 10)
+    headless::QueueKeys("\t");
+    EXPECT_THROW(buttons::WaitForClick(bar), headless::ScriptExhausted);
+    EXPECT_EQ(bar.focus, 1);
+    // Exit's cells swapped: green on black; HELP back to white on red.
+    EXPECT_TRUE(SameAttribute(67, 10, 79, 15, 0x02));
+    EXPECT_TRUE(SameAttribute(74, 3, 79, 5, 0x4F));
+    EXPECT_EQ(Cells(12, 67, 79), "    Exit     ");
+    headless::QueueKeys("\r");
+    EXPECT_EQ(buttons::WaitForClick(bar), "EXITPROG");
+    headless::QueueKeysTogether(std::string("\0\x48", 2));  // Up: to HELP
+    headless::QueueKeys(" ");
+    EXPECT_EQ(buttons::WaitForClick(bar), "HELP");
+    EXPECT_TRUE(SameAttribute(74, 3, 79, 5, 0x74));  // red on light grey
+    buttons::FreeButtonBar(bar);
+    EXPECT_EQ(video::Screen(), before);
+}
+
+TEST_F(ButtonBar, AMouseUserSeesNoFocus) {
+    AddExitButton(bar);
+    buttons::AddHelpButton(bar);
+    headless::QueueClick(75, 4);
+    EXPECT_EQ(buttons::WaitForClick(bar), "HELP");
+    EXPECT_EQ(bar.focus, 0);
+    EXPECT_TRUE(SameAttribute(67, 10, 79, 15, 0x20));
+    EXPECT_TRUE(SameAttribute(74, 3, 79, 5, 0x4F));
 }
 
 TEST_F(ButtonBar, FreeingTheBarPutsBackEveryByteAndKeepsTheTextState) {

@@ -237,7 +237,9 @@ TEST_F(Screen, SetUpEntersTheProgramsScreenAndRestoreLeavesIt) {
 TEST_F(Screen, WithoutAMouseDriverTheCheckEndsTheProgramWithAToneAndAMessage) {
     headless::SetMousePresent(false);
     EXPECT_THROW(mouse::CheckMouse(), mouse::MouseMissing);
-    EXPECT_EQ(headless::NormalScreenText(), "Mouse driver not installed\n");
+    EXPECT_EQ(headless::NormalScreenText(),
+              "Mouse driver not installed\n"
+              "Start it as \"pitchkeeper --keyboard\" to use it with the keyboard alone.\n");
     EXPECT_EQ(headless::BellCount(), 1);
     EXPECT_EQ(headless::PausedMilliseconds(), 1000);
     EXPECT_EQ(video::TextMode(), 3);

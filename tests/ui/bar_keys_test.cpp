@@ -1,0 +1,149 @@
+// The keys of a button bar: focus moves by Tab and by position, presses by Enter, space,
+// Escape, F1 and the screen's own letters.
+#include "ui/bar_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "platform/video.h"
+#include "ui/button_bar.h"
+
+namespace {
+
+using buttons::KeyAction;
+using keys::Alt;
+using keys::Char;
+using keys::Scan;
+using Kind = KeyAction::Kind;
+
+KeyAction Press(const std::string& identifier) {
+    return KeyAction{Kind::Press, 0, identifier};
+}
+KeyAction Focus(int button) {
+    return KeyAction{Kind::Focus, button, {}};
+}
+
+class BarKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        headless::Reset();
+        video::ResetForTests();
+        buttons::InitButtonBar(bar);
+    }
+    void TearDown() override { buttons::FreeButtonBar(bar); }
+    // The fixtures-for-a-date screen: buttons 1..7 in the order added.
+    void DateScreen() {
+        buttons::AddButton("PrevDate", 60, 10, -1, -1, "\xAE Previous~\xAE   Date  ", -1, -1, bar);
+        buttons::AddButton("NextDate", 60, 18, 12, -1, "Next \xAF~Date \xAF", -1, -1, bar);
+        buttons::AddButton("choosedate", 62, 14, -1, -1, "Choose~Date", -1, 6, bar);
+        buttons::AddButton("enterreslt", 61, 25, -1, 4, "Enter~Results", -1, 4, bar);
+        buttons::AddButton("mainmenu", 60, 40, -1, 6, "Return to~Main Menu", -1, 3, bar);
+        buttons::AddButton("printfix", 58, 32, -1, 4, "Print Fixtures~on Printer", 4, 7, bar);
+        buttons::AddHelpButton(bar);
+    }
+    // The main screen: three title-line buttons, Exit and HELP.
+    void MainScreen() {
+        buttons::AddButton("fixturmenu", 2, 1, -1, -1, "Fixtures", -1, -1, bar);
+        buttons::AddButton("leaguemenu", 13, 1, -1, -1, "League", -1, -1, bar);
+        buttons::AddButton("helpmenu", 22, 1, -1, -1, "Help", -1, -1, bar);
+        buttons::AddButton("exitprog", 67, 10, -1, 6, "Exit~Pitchkeeper", -1, -1, bar);
+        buttons::AddHelpButton(bar);
+        buttons::AddAltKey('F', "fixturmenu", bar);
+        buttons::AddKey(Scan(keycode::F10), "fixturmenu", bar);
+    }
+    buttons::ButtonBar bar;
+};
+
+TEST_F(BarKeys, TabVisitsTheButtonsInReadingOrderAndWraps) {
+    DateScreen();
+    // Reading order: HELP (row 3), PrevDate (10), choosedate (14), NextDate (18),
+    // enterreslt (25), printfix (32), mainmenu (40).
+    const std::vector<int> order = {7, 1, 3, 2, 4, 6, 5};
+    int focus = 0;
+    for (int expected : order) {
+        focus = buttons::NextInTabOrder(bar, focus, false);
+        EXPECT_EQ(focus, expected);
+    }
+    EXPECT_EQ(buttons::NextInTabOrder(bar, focus, false), 7);
+    EXPECT_EQ(buttons::NextInTabOrder(bar, 0, true), 5);
+    EXPECT_EQ(buttons::NextInTabOrder(bar, 7, true), 5);
+    EXPECT_EQ(buttons::NextInTabOrder(bar, 1, true), 7);
+}
+
+TEST_F(BarKeys, ArrowsGoToTheNearestButtonOnThatSide) {
+    MainScreen();
+    struct Case {
+        int from;
+        buttons::Direction direction;
+        int expected;
+    };
+    using D = buttons::Direction;
+    const Case cases[] = {
+        {1, D::Right, 2}, {2, D::Right, 3}, {2, D::Left, 1}, {1, D::Left, 1},  // none: stays
+        {1, D::Up, 1},    {3, D::Down, 5},  {5, D::Down, 4}, {4, D::Up, 5},
+        {4, D::Left, 3},  {5, D::Left, 3},  {0, D::Down, 1},  // no focus: the first
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << "from " << c.from << " dir " << static_cast<int>(c.direction));
+        EXPECT_EQ(buttons::Neighbour(bar, c.from, c.direction), c.expected);
+    }
+}
+
+TEST_F(BarKeys, KeysOnTheMainScreen) {
+    MainScreen();
+    struct Case {
+        const char* what;
+        int focus;
+        keys::Key key;
+        bool altPrefix;
+        KeyAction expected;
+    };
+    const Case cases[] = {
+        {"F10 opens Fixtures", 0, Scan(keycode::F10), false, Press("FIXTURMENU")},
+        {"Alt-F", 0, Alt('f'), false, Press("FIXTURMENU")},
+        {"Escape, then f", 0, Char('f'), true, Press("FIXTURMENU")},
+        {"a plain f does nothing", 0, Char('f'), false, {}},
+        {"Escape presses nothing: a prefix", 0, Char(keycode::Escape), false,
+         KeyAction{Kind::AltPrefix, 0, {}}},
+        {"F1 presses HELP", 0, Scan(keycode::F1), false, Press("HELP")},
+        {"Enter without a focus", 0, Char(keycode::Enter), false, {}},
+        {"Enter on Exit", 4, Char(keycode::Enter), false, Press("EXITPROG")},
+        {"space on League", 2, Char(' '), false, Press("LEAGUEMENU")},
+        {"Tab from none", 0, Char(keycode::Tab), false, Focus(1)},
+        {"Shift-Tab from Fixtures", 1, Scan(keycode::BackTab), false, Focus(4)},
+        {"Right from Fixtures", 1, Scan(keycode::Right), false, Focus(2)},
+        {"Escape, then a digit", 0, Char('3'), true, {}},
+        {"Page Down means nothing", 0, Scan(keycode::PageDown), false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(buttons::KeyOnBar(bar, c.focus, c.key, c.altPrefix), c.expected);
+    }
+}
+
+TEST_F(BarKeys, EscapeReturnsToTheMainMenuOrPressesTheScreensChoice) {
+    DateScreen();
+    buttons::AddKey(Char('p'), "printfix", bar);
+    buttons::AddKey(Scan(keycode::PageDown), "nextdate", bar);
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(keycode::Escape), false), Press("MAINMENU"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char('P'), false), Press("PRINTFIX"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Alt('p'), false), Press("PRINTFIX"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Scan(keycode::PageDown), false), Press("NEXTDATE"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char('x'), false), KeyAction{});
+    buttons::SetEscapeButton("printfix", bar);
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(keycode::Escape), false), Press("PRINTFIX"));
+}
+
+TEST_F(BarKeys, ABarOfOneButtonTakesEnterAndEscapeAtOnce) {
+    buttons::AddButton("continue", 36, 32, -1, 3, "Continue", -1, -1, bar);
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(keycode::Enter), false), Press("CONTINUE"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(keycode::Escape), false), Press("CONTINUE"));
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(' '), false), KeyAction{});
+    EXPECT_EQ(buttons::KeyOnBar(bar, 0, Scan(keycode::F1), false), KeyAction{});  // no HELP
+}
+
+}  // namespace
