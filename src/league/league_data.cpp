@@ -53,4 +53,10 @@ FixtureCell& Cell(int home, int away) {
     return Current().fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
 }
 
+void SetDeduction(int team, std::int16_t deduction) {
+    TeamRecord& record = Team(team);
+    record.points = static_cast<std::int16_t>(record.points + record.pointsDeducted - deduction);
+    record.pointsDeducted = deduction;
+}
+
 }  // namespace league

@@ -103,4 +103,7 @@ TeamNumber TeamAt(int position);
 TeamRecord& Team(int teamNumber);
 FixtureCell& Cell(int home, int away);
 
+// Gives back the team's old deduction and takes off the new one (0..99).
+void SetDeduction(int team, std::int16_t deduction);
+
 }  // namespace league

@@ -7,6 +7,7 @@
 
 #include "fixtures/calendar.h"
 #include "help/help.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
@@ -68,6 +69,7 @@ void ShutDown() {
     fixturefiles::WriteScores(save);
     settings::WriteSettings(save);
     save.Commit();
+    changejournal::Discard();
     screen::RestoreScreenMode();
     keyboard::FlushKeys();
 }
@@ -87,6 +89,7 @@ int Run() {
         calendar::InitCalendar();       // 4
         StartUp();                      // 5 to 10
         leagueLoaded = true;
+        changejournal::OpenSession();
         AboutBox();     // 11
         MainMenuBar();  // 12
         ShutDown();

@@ -1,0 +1,17 @@
+// The boxes of the change journal, in the style of the printer's "Information" box.
+#pragma once
+
+#include <string>
+
+#include "league/change_journal.h"
+
+namespace journalbox {
+
+// "N changes entered in a session that ended without saving were put back.", or why they
+// could not be.
+std::string PutBackText(const changejournal::PutBack& outcome);
+void ShowPutBack(const changejournal::PutBack& outcome);
+// "Changes can no longer be kept safe until the league is saved: WHY"
+void ShowAppendFailed(const std::string& why);
+
+}  // namespace journalbox
