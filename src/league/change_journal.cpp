@@ -188,6 +188,20 @@ PutBack PutBackJournal(Keep keep) {
     return outcome;
 }
 
+std::string PutBackText(const PutBack& outcome) {
+    if (outcome.fault.empty()) {
+        const bool one = outcome.changes == 1;
+        return std::to_string(outcome.changes) + (one ? " change" : " changes") +
+               " entered in a session that ended without saving " + (one ? "was" : "were") +
+               " put back.";
+    }
+    std::string text =
+        "The changes of a session that ended without saving could not be put back: " +
+        outcome.fault + ".";
+    if (!outcome.setAsideAs.empty()) text += " They are kept in " + outcome.setAsideAs + ".";
+    return text;
+}
+
 void OpenSession() {
     const PutBack outcome = PutBackJournal(Keep::Saved);
     if (!session.begun) {

@@ -34,6 +34,10 @@ enum class Keep {
 // kept.
 PutBack PutBackJournal(Keep keep);
 
+// "N changes entered in a session that ended without saving were put back.", or why they
+// could not be, and where the journal went.
+std::string PutBackText(const PutBack& outcome);
+
 // For the program: the journal put back and saved, the box that says so, and the recording
 // of the league's changes from here on. At start-up and for the league a change of league
 // opens.

@@ -79,22 +79,8 @@ void ShowInformation(const std::string& message) {
 
 }  // namespace
 
-std::string PutBackText(const changejournal::PutBack& outcome) {
-    if (outcome.fault.empty()) {
-        const bool one = outcome.changes == 1;
-        return std::to_string(outcome.changes) + (one ? " change" : " changes") +
-               " entered in a session that ended without saving " + (one ? "was" : "were") +
-               " put back.";
-    }
-    std::string text =
-        "The changes of a session that ended without saving could not be put back: " +
-        outcome.fault + ".";
-    if (!outcome.setAsideAs.empty()) text += " They are kept in " + outcome.setAsideAs + ".";
-    return text;
-}
-
 void ShowPutBack(const changejournal::PutBack& outcome) {
-    ShowInformation(PutBackText(outcome));
+    ShowInformation(changejournal::PutBackText(outcome));
 }
 
 void ShowAppendFailed(const std::string& why) {

@@ -7,9 +7,7 @@
 
 namespace journalbox {
 
-// "N changes entered in a session that ended without saving were put back.", or why they
-// could not be.
-std::string PutBackText(const changejournal::PutBack& outcome);
+// The put-back's words (changejournal::PutBackText).
 void ShowPutBack(const changejournal::PutBack& outcome);
 // "Changes can no longer be kept safe until the league is saved: WHY"
 void ShowAppendFailed(const std::string& why);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <map>
 #include <new>
@@ -15,6 +16,7 @@
 #include "charset.h"
 #include "civil_date.h"
 #include "fixtures/calendar.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
@@ -379,8 +381,30 @@ void LockDirectory(std::optional<dosfile::DirectoryLock>& lock) {
     }
 }
 
+// Where the put-back's line goes: the standard error of the run.
+std::ostream* diagnostics = &std::cerr;
+
+// Changes a session of Pitchkeeper kept in the league's journal but never saved. A command
+// that changes the league puts them back and saves them first, as the program's start does;
+// the others read the league as it will be, in memory only, and leave every file alone.
+void PutBackChanges(const Parsed& parsed) {
+    const bool changing = parsed.command->name == "import" || parsed.Has("repair");
+    const changejournal::PutBack outcome = changejournal::PutBackJournal(
+        changing ? changejournal::Keep::Saved : changejournal::Keep::InMemory);
+    if (!outcome.found) return;
+    std::string line = changejournal::PutBackText(outcome);
+    if (!changing && outcome.fault.empty()) {
+        const int n = outcome.changes;
+        line = "read with the " + std::to_string(n) + (n == 1 ? " change" : " changes") +
+               " of a session that ended without saving put back, in memory only (" +
+               changejournal::FileName(league::Current().params.leagueCode) +
+               " is kept until pitchkeeper or a changing command saves them).";
+    }
+    *diagnostics << ProgramName << ": " << line << '\n';
+}
+
 // The league the command names, or the one Settings.REC names; read with the program's own
-// loading steps.
+// loading steps, then with the changes of its journal put back.
 void OpenLeague(const Parsed& parsed) {
     league::LeagueCode code;
     if (const auto given = parsed.Value("league")) {
@@ -397,6 +421,7 @@ void OpenLeague(const Parsed& parsed) {
         Refuse(leaguetool::NoInputStatus,
                "there is no league " + code + " here (no " + leagueinfo::InfoFileName(code) + ")");
     leagueinfo::ReadLeague(code);
+    PutBackChanges(parsed);
 }
 
 std::string LeagueTitle() {
@@ -651,6 +676,7 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
 
 int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
         std::ostream& err, const std::string& programPath) {
+    diagnostics = &err;
     try {
         const Parsed parsed = Parse(arguments);
         if (parsed.help) {
