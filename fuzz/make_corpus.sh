@@ -84,3 +84,24 @@ printf '\x1b[<32;2;1M\x1b[<35;40;30M\x1b[<2;80;50M\x1b[<2;80;50m' | seed input_d
 printf '\x1b[A\x1b[15~\x1bOP\x1b[1;5B\x1b[Z\x1b[[A\x1bOp' | seed input_decoder_fuzz keys
 printf '12\r\x7f\n\x03\xc2\xa3\xe2\x96\xb2\x1b\x1bx' | seed input_decoder_fuzz typed
 printf '\x1b[<0;5;5M\x1b[<0;5;5\x1b[<0;3' | seed input_decoder_fuzz cut-short
+
+# The change journal: a number of teams, then 12-byte records (kind, seven bytes of values,
+# CRC-32 of those eight). gzip's trailer holds the CRC-32 of what it packed.
+record() {  # eight bytes as printf escapes
+    local payload crc
+    payload="$1"
+    crc="$(printf "$payload" | gzip -c | tail -c 8 | head -c 4 | od -An -tx1 | tr -d ' \n')"
+    printf "$payload"
+    printf "\\x${crc:0:2}\\x${crc:2:2}\\x${crc:4:2}\\x${crc:6:2}"
+}
+{
+    byte 18  # 20 teams
+    record '\x01\x01\x02\x03\x00\x01\x00\x00'  # team 1 beat team 2 3-1
+    record '\x01\x04\x03\xfe\xff\xfe\xff\x00'  # postponed
+    record '\x02\x05\x0c\x00\x00\x00\x00\x00'  # team 5 docked 12 points
+    record '\x03\x00\x00\x00\x00\x00\x00\x00'  # the season reset
+    record '\x04\x01\x00\x01\x05\x00\x00\x00'  # the display choices
+} | seed change_journal_fuzz session
+{ byte 18; record '\x01\x01\x19\x01\x00\x00\x00\x00'; } | seed change_journal_fuzz team-25
+{ byte 4; record '\x01\x02\x01\x02\x00\x00\x00\x00'; printf '\x01\x03\x04\x05'; } |
+    seed change_journal_fuzz torn-tail

@@ -1,19 +1,11 @@
 #include "league/change_records.h"
 
+#include <algorithm>
+
 namespace changerecords {
 namespace {
 
 constexpr std::size_t PayloadSize = RecordSize - 4;
-
-// CRC-32 (IEEE, reflected), bit by bit: twelve-byte records need no table and no library.
-std::uint32_t Crc32(std::span<const std::uint8_t> bytes) {
-    std::uint32_t crc = 0xFFFFFFFFu;
-    for (const std::uint8_t b : bytes) {
-        crc ^= b;
-        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
-    }
-    return ~crc;
-}
 
 void PutWord(std::array<std::uint8_t, RecordSize>& out, std::size_t at, int value) {
     const auto word = static_cast<std::uint16_t>(value);
@@ -71,6 +63,16 @@ std::string TeamFault(int team, int teamCount) {
 
 }  // namespace
 
+// CRC-32 (IEEE, reflected), bit by bit: twelve-byte records need no table and no library.
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const std::uint8_t b : bytes) {
+        crc ^= b;
+        for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+    }
+    return ~crc;
+}
+
 std::array<std::uint8_t, RecordSize> Encode(const Record& record) {
     std::array<std::uint8_t, RecordSize> out{};
     out[0] = static_cast<std::uint8_t>(record.kind);
@@ -91,7 +93,7 @@ std::array<std::uint8_t, RecordSize> Encode(const Record& record) {
             for (std::size_t i = 0; i < record.choices.size(); ++i) out[1 + i] = record.choices[i];
             break;
     }
-    const std::uint32_t crc = Crc32(std::span(out).first(PayloadSize));
+    const std::uint32_t crc = Checksum(std::span(out).first(PayloadSize));
     for (std::size_t i = 0; i < 4; ++i)
         out[PayloadSize + i] = static_cast<std::uint8_t>(crc >> (8 * i));
     return out;
@@ -103,13 +105,15 @@ Reading Decode(std::span<const std::uint8_t> bytes) {
     for (std::size_t n = 0; n < whole; ++n) {
         const auto in = bytes.subspan(n * RecordSize, RecordSize);
         const bool last = n + 1 == whole && bytes.size() % RecordSize == 0;
-        const bool sound = Crc32(in.first(PayloadSize)) == StoredCrc(in);
+        const bool sound = Checksum(in.first(PayloadSize)) == StoredCrc(in);
         if (!sound && last) {
             reading.tornTail = true;
             break;
         }
+        // A record is ours only when it is exactly what writing it gives: no unknown kind, no
+        // stray bytes in the unused places.
         const std::optional<Record> record = sound ? Parse(in) : std::nullopt;
-        if (!record) {
+        if (!record || !std::ranges::equal(Encode(*record), in)) {
             reading.records.clear();
             reading.damage = "record " + std::to_string(n + 1) + " cannot be read";
             return reading;

@@ -35,6 +35,8 @@ struct Record {
 inline constexpr std::size_t RecordSize = 12;
 
 std::array<std::uint8_t, RecordSize> Encode(const Record& record);
+// The CRC-32 (IEEE) that ends a record, of its first eight bytes.
+std::uint32_t Checksum(std::span<const std::uint8_t> bytes);
 
 // The records of a journal's bytes, in order. A last record that was cut short or whose
 // checksum fails is a torn append (a power cut mid-write) and is left out; any other record

@@ -65,7 +65,9 @@ int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
     {
         const calls::FileSizeSignalHeld guard;
         err = WriteWhole(fd, bytes);
+#ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
         if (err == 0 && !Flushed(fdatasync(fd))) err = errno;
+#endif
     }
     if (close(fd) != 0 && err == 0) err = errno;
     if (err != 0) return Code(err);

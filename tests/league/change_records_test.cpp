@@ -45,6 +45,20 @@ std::vector<std::uint8_t> Bytes(const std::vector<Record>& records) {
     return bytes;
 }
 
+// Eight bytes and their checksum, whatever they hold.
+std::vector<std::uint8_t> Sealed(const std::array<std::uint8_t, 8>& payload) {
+    std::vector<std::uint8_t> bytes(payload.begin(), payload.end());
+    const std::uint32_t crc = changerecords::Checksum(payload);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    return bytes;
+}
+
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
 const std::vector<Record> Sample = {Result(1, 2, 3, 1),     Result(4, 3, -2, -2),
                                     Result(2, 1, 99, 0),    Result(1, 2, -1, -1),
                                     Deduction(5, 12),       Record{},
@@ -53,6 +67,10 @@ const std::vector<Record> Sample = {Result(1, 2, 3, 1),     Result(4, 3, -2, -2)
 TEST(ChangeRecords, EveryKindComesBackAsWritten) {
     const changerecords::Reading reading = changerecords::Decode(Bytes(Sample));
     EXPECT_EQ(reading.records, Sample);
+    // The checksum is the standard CRC-32, so other tools can read a journal too.
+    EXPECT_EQ(changerecords::Checksum(
+                  std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}),
+              0xCBF43926u);
     EXPECT_FALSE(reading.tornTail);
     EXPECT_FALSE(reading.damage);
 }
@@ -88,10 +106,13 @@ TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
 TEST(ChangeRecords, AnUnreadableRecordBeforeTheLastDamagesTheWholeJournal) {
     std::vector<std::uint8_t> badSum = Bytes(Sample);
     badSum[changerecords::RecordSize + 3] ^= 1;  // record 2
-    Record unknown;
-    unknown.kind = static_cast<Kind>(9);  // no such kind, though its checksum is its own
-    const std::vector<std::uint8_t> badKind = Bytes({unknown, Sample[1]});
-    for (const auto& [bytes, record] : {std::pair{badSum, 2}, std::pair{badKind, 1}}) {
+    // Sound checksums, yet no record the program writes: an unknown kind, and a deduction
+    // with a byte where it has none.
+    const auto badKind = Joined({Sealed({9, 0, 0, 0, 0, 0, 0, 0}), Bytes(Sample)});
+    const auto badPadding =
+        Joined({Bytes({Sample[0]}), Sealed({2, 3, 1, 0, 0, 0, 1, 0}), Bytes(Sample)});
+    for (const auto& [bytes, record] :
+         {std::pair{badSum, 2}, std::pair{badKind, 1}, std::pair{badPadding, 2}}) {
         const changerecords::Reading reading = changerecords::Decode(bytes);
         EXPECT_TRUE(reading.records.empty());
         ASSERT_TRUE(reading.damage);
