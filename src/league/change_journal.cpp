@@ -154,6 +154,12 @@ std::string SetAsideName(const league::LeagueCode& code) {
     return FileName(code) + ".bad";
 }
 
+std::string SetAside(const league::LeagueCode& code) {
+    if (!dosfile::FindFile(FileName(code))) return "";
+    const std::string aside = SetAsideName(code);
+    return dosfile::RenameFlushed(FileName(code), aside) == 0 ? aside : "";
+}
+
 PutBack PutBackJournal(Keep keep) {
     const std::string file = CurrentFile();
     const Journal journal = ReadJournal(file);
@@ -162,10 +168,7 @@ PutBack PutBackJournal(Keep keep) {
     if (!journal.fault.empty()) {
         outcome.found = true;
         outcome.fault = journal.fault;
-        if (keep == Keep::Saved) {
-            const std::string aside = SetAsideName(league::Current().params.leagueCode);
-            if (dosfile::RenameFlushed(file, aside) == 0) outcome.setAsideAs = aside;
-        }
+        if (keep == Keep::Saved) outcome.setAsideAs = SetAside(league::Current().params.leagueCode);
         return outcome;
     }
     // Off while the records are redone: they are in the journal already.

@@ -102,4 +102,14 @@ TEST_F(ToolJournal, AJournalThatDoesNotFitIsSetAsideByAChangingCommandAndIgnored
     EXPECT_EQ(ReadBytes("Scores.TST"), scores);
 }
 
+TEST_F(ToolJournal, ANewLeagueInPlaceOfTheOldSetsItsJournalAside) {
+    const ToolRun made = MakeTestLeague(4, {"--force"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err,
+              "pitchkeeper-league: the changes a session of pitchkeeper left unsaved in the league "
+              "replaced are kept in .Pitchkeeper.TST.changes.bad, not put back.\n");
+    EXPECT_FALSE(Exists(JournalFile));
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+}
+
 }  // namespace

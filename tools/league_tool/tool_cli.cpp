@@ -403,6 +403,15 @@ void PutBackChanges(const Parsed& parsed) {
     *diagnostics << ProgramName << ": " << line << '\n';
 }
 
+// Unsaved changes of a league that `new` replaces belong to the old league: kept aside, before
+// the new files are written, so that they are never put back onto the new one.
+void SetAsideOldJournal(const league::LeagueCode& code) {
+    const std::string aside = changejournal::SetAside(code);
+    if (aside.empty()) return;
+    *diagnostics << ProgramName << ": the changes a session of pitchkeeper left unsaved in the "
+                 << "league replaced are kept in " << aside << ", not put back.\n";
+}
+
 // The league the command names, or the one Settings.REC names; read with the program's own
 // loading steps, then with the changes of its journal put back.
 void OpenLeague(const Parsed& parsed) {
@@ -499,6 +508,7 @@ int RunNew(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (!dosfile::FindFile(HelpFileName)) {
         if (auto help = HelpFileToCopy(programPath)) extra.push_back({HelpFileName, *help});
     }
+    SetAsideOldJournal(plan.code);
     const bool wroteSettings = newleague::WriteLeague(extra);
 
     const league::LeagueParameters& p = league::Current().params;
