@@ -156,7 +156,10 @@ std::string SetAsideName(const league::LeagueCode& code) {
 
 std::string SetAside(const league::LeagueCode& code) {
     if (!dosfile::FindFile(FileName(code))) return "";
-    const std::string aside = SetAsideName(code);
+    // One set aside before is kept too: the next free name of ".bad", ".bad.2", ".bad.3", ...
+    std::string aside = SetAsideName(code);
+    for (int n = 2; dosfile::FindFile(aside); ++n)
+        aside = SetAsideName(code) + "." + std::to_string(n);
     return dosfile::RenameFlushed(FileName(code), aside) == 0 ? aside : "";
 }
 

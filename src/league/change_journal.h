@@ -34,8 +34,9 @@ enum class Keep {
 // kept.
 PutBack PutBackJournal(Keep keep);
 
-// Renames the league's journal to SetAsideName, where it is kept but never put back: its new
-// name, or "" when there was none (or it could not be moved).
+// Renames the league's journal to SetAsideName (or, when that is taken, the first free of
+// SetAsideName + ".2", ".3", ...), where it is kept but never put back: its new name, or ""
+// when there was none (or it could not be moved).
 std::string SetAside(const league::LeagueCode& code);
 
 // "N changes entered in a session that ended without saving were put back.", or why they

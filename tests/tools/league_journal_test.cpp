@@ -110,6 +110,13 @@ TEST_F(ToolJournal, ANewLeagueInPlaceOfTheOldSetsItsJournalAside) {
               "replaced are kept in .Pitchkeeper.TST.changes.bad, not put back.\n");
     EXPECT_FALSE(Exists(JournalFile));
     EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+
+    // One set aside before is not replaced.
+    const std::vector<std::uint8_t> second = Journal({{2, 1, 0, 0}});
+    WriteBytes(JournalFile, second);
+    EXPECT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad.2"), second);
 }
 
 }  // namespace
