@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <string>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "league/change_records.h"
 #include "league/league_data.h"
 #include "league/league_table_file.h"
+#include "league/settings.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "shell/startup.h"
@@ -133,6 +135,18 @@ TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
     EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 4);
     EXPECT_EQ(league::Cell(3, 1).homeGoals, league::Postponed);
     EXPECT_EQ(league::Cell(2, 3).awayGoals, 5);
+}
+
+TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
+    std::vector<std::uint8_t> settings = ReadBytes("Settings.REC");
+    Record choices;
+    choices.kind = Kind::Settings;
+    choices.choices = {1, 0, 1, 5};
+    WriteBytes(PrmJournal, Bytes({choices}));
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    std::copy(choices.choices.begin(), choices.choices.end(), settings.begin() + 1);
+    EXPECT_EQ(ReadBytes("Settings.REC"), settings);
+    EXPECT_EQ(settings::Current().stripeColour, 5);
 }
 
 TEST_F(Journal, ATornLastRecordIsIgnoredAndTheRestPutBack) {
