@@ -95,17 +95,20 @@ void Redo(const Record& record) {
 // none.
 struct Journal {
     bool exists = false;
+    std::string entry;  // its name in the directory, which may differ in letter case
     std::vector<Record> records;
     std::string fault;
 };
 
 Journal ReadJournal(const std::string& file) {
     Journal journal;
-    if (!dosfile::FindFile(file)) return journal;
+    const std::optional<std::string> entry = dosfile::FindFile(file);
+    if (!entry) return journal;
     journal.exists = true;
+    journal.entry = *entry;
     std::vector<std::uint8_t> bytes;
     try {
-        bytes = dosfile::ReadFile(file, PutBackOperation);
+        bytes = dosfile::ReadFile(*entry, PutBackOperation);
     } catch (const rt::FatalError& error) {
         journal.fault = "it cannot be read (" + error.Message() + ")";
         return journal;
@@ -155,12 +158,13 @@ std::string SetAsideName(const league::LeagueCode& code) {
 }
 
 std::string SetAside(const league::LeagueCode& code) {
-    if (!dosfile::FindFile(FileName(code))) return "";
+    const std::optional<std::string> entry = dosfile::FindFile(FileName(code));
+    if (!entry) return "";
     // One set aside before is kept too: the next free name of ".bad", ".bad.2", ".bad.3", ...
     std::string aside = SetAsideName(code);
     for (int n = 2; dosfile::FindFile(aside); ++n)
         aside = SetAsideName(code) + "." + std::to_string(n);
-    return dosfile::RenameFlushed(FileName(code), aside) == 0 ? aside : "";
+    return dosfile::RenameFlushed(*entry, aside) == 0 ? aside : "";
 }
 
 PutBack PutBackJournal(Keep keep) {
@@ -190,7 +194,7 @@ PutBack PutBackJournal(Keep keep) {
     if (choicesChanged) session.onDisk = CurrentChoices();
     // Saved: the journal's work is in the files. Should the removal fail, the journal is put
     // back once more next time, which gives the same league.
-    dosfile::RemoveFlushed(file);
+    dosfile::RemoveFlushed(journal.entry);
     return outcome;
 }
 

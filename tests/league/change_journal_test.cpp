@@ -149,6 +149,13 @@ TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
     EXPECT_EQ(settings::Current().stripeColour, 5);
 }
 
+TEST_F(Journal, AJournalSpeltInAnotherLetterCaseIsPutBackAndRemovedOnce) {
+    WriteBytes(".pitchkeeper.prm.CHANGES", Bytes({Result(1, 2, 2, 2)}));
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 2);
+    EXPECT_FALSE(Exists(".pitchkeeper.prm.CHANGES"));
+}
+
 TEST_F(Journal, ATornLastRecordIsIgnoredAndTheRestPutBack) {
     std::vector<std::uint8_t> bytes = Bytes({Result(1, 2, 6, 1), Result(2, 1, 0, 9)});
     bytes.resize(bytes.size() - 5);
