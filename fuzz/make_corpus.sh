@@ -115,3 +115,23 @@ printf 'Date,Home,Away\n2026-08-08,Ashby,Brent\n2026-08-15,Brent,Colne\n2026-08-
 printf 'Div,Date,Time,HomeTeam,AwayTeam,Referee\nX1,08/08/26,15:00,Ashby,Brent,A\nX1,15/08/26,15:00,Brent,Ashby,\n' |
     seed fixture_list_fuzz football-data
 printf 'Ashby,Ashby Town,Ashby T\nBrent,Brent Rovers\n' | seed fixture_list_fuzz names
+# The change journal: a number of teams, then 12-byte records (kind, seven bytes of values,
+# CRC-32 of those eight). gzip's trailer holds the CRC-32 of what it packed.
+record() {  # eight bytes as printf escapes
+    local payload crc
+    payload="$1"
+    crc="$(printf "$payload" | gzip -c | tail -c 8 | head -c 4 | od -An -tx1 | tr -d ' \n')"
+    printf "$payload"
+    printf "\\x${crc:0:2}\\x${crc:2:2}\\x${crc:4:2}\\x${crc:6:2}"
+}
+{
+    byte 18  # 20 teams
+    record '\x01\x01\x02\x03\x00\x01\x00\x00'  # team 1 beat team 2 3-1
+    record '\x01\x04\x03\xfe\xff\xfe\xff\x00'  # postponed
+    record '\x02\x05\x0c\x00\x00\x00\x00\x00'  # team 5 docked 12 points
+    record '\x03\x00\x00\x00\x00\x00\x00\x00'  # the season reset
+    record '\x04\x01\x00\x01\x05\x00\x00\x00'  # the display choices
+} | seed change_journal_fuzz session
+{ byte 18; record '\x01\x01\x19\x01\x00\x00\x00\x00'; } | seed change_journal_fuzz team-25
+{ byte 4; record '\x01\x02\x01\x02\x00\x00\x00\x00'; printf '\x01\x03\x04\x05'; } |
+    seed change_journal_fuzz torn-tail

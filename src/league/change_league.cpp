@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "platform/dos_file.h"
@@ -64,7 +65,9 @@ void ChangeLeagueMenu() {
     popup::AddMenuItem("cancel", "CANCEL", menu);
     const std::string choice = popup::RunPopupMenu(menu);
     popup::FreePopupMenu(menu);
-    if (choice != "CANCEL" && SavedBeforeChange()) LoadLeague(choice);
+    if (choice == "CANCEL" || !SavedBeforeChange()) return;
+    LoadLeague(choice);
+    changejournal::OpenSession();
 }
 
 }  // namespace leagueinfo

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "help/help.h"
+#include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/standings.h"
 #include "league/team_chooser.h"
@@ -183,9 +184,8 @@ void ChangeDeduction() {
     if (team == 0) return;
     const std::int16_t deduction = AskDeduction(team);
     if (deduction == KeepDeduction) return;
-    league::TeamRecord& record = league::Team(team);
-    record.points = static_cast<std::int16_t>(record.points + record.pointsDeducted - deduction);
-    record.pointsDeducted = deduction;
+    league::SetDeduction(team, deduction);
+    changejournal::NoteDeduction(team);
 }
 
 void DeductionsScreen() {

@@ -44,4 +44,10 @@ void OutOfRange(long value, long lo, long hi, const char* place) {
 }
 }  // namespace detail
 
+void SetDeduction(int team, std::int16_t deduction) {
+    TeamRecord& record = Team(team);
+    record.points = static_cast<std::int16_t>(record.points + record.pointsDeducted - deduction);
+    record.pointsDeducted = deduction;
+}
+
 }  // namespace league

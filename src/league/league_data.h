@@ -131,4 +131,7 @@ inline FixtureCell& Cell(int home, int away) {
     return theLeague.fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
 }
 
+// Gives back the team's old deduction and takes off the new one (0..99).
+void SetDeduction(int team, std::int16_t deduction);
+
 }  // namespace league

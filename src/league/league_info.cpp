@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "fixtures/calendar.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
@@ -158,11 +159,13 @@ void SaveLeagueLeft() {
     fixturefiles::WriteScores(save);
     WriteLeagueInfo(save);
     save.Commit();
+    changejournal::Discard();
 }
 
 void SwitchLeague(const league::LeagueCode& code) {
     SaveLeagueLeft();
     LoadLeague(code);
+    changejournal::OpenSession();
 }
 
 }  // namespace leagueinfo

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "help/help.h"
+#include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/settings.h"
 #include "league/standings.h"
@@ -229,6 +230,7 @@ void LeagueTableScreen() {
         DrawScreen(standard);
         choice = buttons::WaitForClick(bar);
         Act(choice);
+        changejournal::NoteSettings();
     } while (choice != "MAINMENU");
     buttons::FreeButtonBar(bar);
     screen::RestoreTextState(standard);

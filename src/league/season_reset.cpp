@@ -3,6 +3,7 @@
 #include <string>
 
 #include "help/help.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "platform/video.h"
@@ -76,6 +77,7 @@ void ResetSeason() {
     if (!ConfirmSeasonReset(22, 15)) return;
     league::ResetTeamRecords();
     fixturefiles::ClearAllScores();
+    changejournal::NoteReset();
 }
 
 }  // namespace seasonreset

@@ -109,6 +109,18 @@ class DirectoryLock {
     int fd_ = -1;
 };
 
+// The change journal's file operations. They never stop the program: each returns 0, or the
+// DOS code of the failing operation (DosErrorFromErrno, writing).
+//
+// Appends `bytes` to the file `name` of the current directory and flushes them to disk
+// (fdatasync) before it returns; a file it creates gets its directory flushed as well, so
+// that the file itself outlives a power cut.
+int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes);
+// Removes the file and flushes the directory; a missing file is no failure.
+int RemoveFlushed(std::string_view name);
+// Renames `from` to `to`, replacing `to`, and flushes the directory.
+int RenameFlushed(std::string_view from, std::string_view to);
+
 // Names of the regular, readable files of the current directory whose names begin with
 // `prefix` in any letter case, sorted by name (byte order).
 std::vector<std::string> MatchingFiles(std::string_view prefix);
@@ -136,6 +148,9 @@ struct Seam {
     long killAt = 0;  // 0: never
     long count = 0;
     std::vector<Entry> log;
+    // While non-zero, every AppendFlushed fails with this errno. Appends are neither numbered
+    // nor logged, so that the operations of a save keep their numbers.
+    int appendErrno = 0;
 };
 
 extern Seam seam;

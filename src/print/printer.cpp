@@ -7,6 +7,7 @@
 #include "ui/button_bar.h"
 #include "ui/colours.h"
 #include "ui/glyphs.h"
+#include "ui/information_box.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -37,18 +38,8 @@ std::string DeviceFile() {
 }
 
 void DrawFaultBox() {
-    screen::ClearArea(0, 0, 0, 0);
-    video::Window(24, 15, 56, 29);
-    video::TextColor(Red);
-    video::TextBackground(Cyan);
-    video::ClrScr();
+    infobox::DrawFrame(24, 15, 56, 29);
     video::WriteLn();
-    video::Write("   Information");
-    video::WriteLn();
-    video::Write("   " + text::RepeatChar(Horizontal, 11));
-    video::WriteLn();
-    video::WriteLn();
-    video::TextColor(DarkGrey);
     video::Write(text::CentreText("The Printer is not Responding.", 32));
     video::WriteLn();
     video::WriteLn();

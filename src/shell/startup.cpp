@@ -7,6 +7,7 @@
 
 #include "fixtures/calendar.h"
 #include "help/help.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
@@ -73,6 +74,7 @@ void SaveSession() {
     fixturefiles::WriteScores(save);
     settings::WriteSettings(save);
     save.Commit();
+    changejournal::Discard();
 }
 
 bool SaveBeforeExit() {
@@ -109,6 +111,7 @@ int Run(bool keyboardAlone) {
         calendar::InitCalendar();       // 4
         StartUp();                      // 5 to 10
         leagueLoaded = true;
+        changejournal::OpenSession();
         AboutBox();  // 11
         do {
             MainMenuBar();  // 12

@@ -8,6 +8,7 @@
 #include "ui/button_bar.h"
 #include "ui/colours.h"
 #include "ui/glyphs.h"
+#include "ui/information_box.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -44,18 +45,8 @@ void WriteIndented(const std::string& words) {
 
 void DrawBox(const rt::FatalError& error) {
     const errorwords::SaveFailure words = errorwords::SaveFailureWords(error.code, error.place);
-    screen::ClearArea(0, 0, 0, 0);
-    video::Window(Left, Top, Right, Bottom);
-    video::TextColor(Red);
-    video::TextBackground(Cyan);
-    video::ClrScr();
+    infobox::DrawFrame(Left, Top, Right, Bottom);
     video::WriteLn();
-    video::Write("   Information");
-    video::WriteLn();
-    video::Write("   " + text::RepeatChar(glyph::Horizontal, 11));
-    video::WriteLn();
-    video::WriteLn();
-    video::TextColor(DarkGrey);
     WriteCentred(words.cause);
     WriteCentred(error.Message());
     video::WriteLn();

@@ -65,7 +65,10 @@ unchanged() {
     for f in "$dir.before"/*; do
         cmp -s "$f" "$dir/${f##*/}" || { fail "$what: ${f##*/} changed"; return; }
     done
-    if ls -A "$dir" | grep -q '^\.'; then fail "$what: dot-files left: $(ls -A "$dir" | grep '^\.')"; return; fi
+    # The change journal keeps the session's changes until a save succeeds; no other dot-file.
+    local left
+    left="$(ls -A "$dir" | grep '^\.' | grep -v '\.changes$' || true)"
+    if [[ -n "$left" ]]; then fail "$what: dot-files left: $left"; return; fi
     pass "$what: every file as it was, no dot-file"
 }
 

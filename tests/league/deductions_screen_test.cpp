@@ -215,6 +215,7 @@ TEST(DeductionsInTheProgram, AChangedDeductionIsKeptByTheNextRun) {
     EXPECT_EQ(RowText(11).substr(32, 2), " 5");
 
     FreshProcess();
+    headless::QueueClick(40, 24);  // the run before ended unsaved: its change is put back
     Continue();
     headless::QueueClick(15, 1);
     headless::QueueClick(10, 6);

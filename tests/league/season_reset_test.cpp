@@ -159,6 +159,7 @@ TEST(SeasonResetInTheProgram, TheClearedSeasonIsWrittenOnlyWhenTheLeagueIsPutAwa
     EXPECT_EQ(ReadBytes("Scores.PRM"), scores);
 
     FreshProcess();
+    headless::QueueClick(40, 24);  // the run before ended unsaved: its reset is put back
     openReset();
     Yes();
     headless::QueueClick(70, 12);  // Exit

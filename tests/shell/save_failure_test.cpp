@@ -27,9 +27,17 @@ namespace {
 
 using Files = std::map<std::string, std::vector<std::uint8_t>>;
 
+// The change journal keeps the session's changes until a save succeeds, so it is expected
+// beside a failed save; these compare the save's own files.
+bool IsChangeJournal(const std::string& name) {
+    return name.ends_with(".changes");
+}
+
 Files Snapshot() {
     Files files;
-    for (const auto& name : DirectoryNames()) files[name] = ReadBytes(name);
+    for (const auto& name : DirectoryNames()) {
+        if (!IsChangeJournal(name)) files[name] = ReadBytes(name);
+    }
     return files;
 }
 
@@ -68,7 +76,7 @@ void RunUntilScriptEnds() {
 
 bool NoDotFiles() {
     for (const auto& name : DirectoryNames()) {
-        if (name[0] == '.') return false;
+        if (name[0] == '.' && !IsChangeJournal(name)) return false;
     }
     return true;
 }

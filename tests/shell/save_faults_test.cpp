@@ -19,6 +19,7 @@
 #include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
+#include "league/league_table_file.h"
 #include "league/settings.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
@@ -264,6 +265,20 @@ TEST_P(SaveFaults, EveryFileIsWrittenAndFlushedBeforeItIsRenamedAndTheDirectoryF
     const long journalRemoved = Find(log, Operation::Remove, journal);
     EXPECT_GT(journalRemoved, renamesKept);
     EXPECT_GT(Find(log, Operation::Flush, ".", journalRemoved), journalRemoved);
+}
+
+// One rename replaces a single file whole, with no journal: the same order holds for it (the
+// league table alone, as check --repair writes it).
+TEST(SaveOrder, AOneFileSaveIsWrittenAndFlushedBeforeItIsRenamedAndTheDirectoryFlushedAfter) {
+    TempDir dir;
+    StartWithChanges();
+    Arm(0, 0);
+    const auto stop = Stops([] { tablefile::WriteLeagueTable(); });
+    Disarm();
+    ASSERT_FALSE(stop.has_value()) << stop->Message();
+    const Log log = dosfile::testseam::seam.log;
+    ExpectDurableOrder(log, {"LeagTabl.PRM"});
+    EXPECT_EQ(Find(log, Operation::Open, std::string(dosfile::JournalName)), -1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Saves, SaveFaults, ::testing::Values(ShutDown, Switch),

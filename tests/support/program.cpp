@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "fixtures/calendar.h"
+#include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/settings.h"
 #include "platform/clock.h"
@@ -16,6 +17,7 @@ void FreshProcess() {
     video::ResetForTests();
     league::Current() = league::League{};
     settings::Current() = settings::Settings{};
+    changejournal::ResetForTests();
     calendar::ResetCalendarForTests();
     sysclock::SetTodayForTests(sysclock::Today{2026, 12, 19, 6});
 }

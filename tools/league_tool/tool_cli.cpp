@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <fstream>
 #include <map>
 #include <new>
@@ -18,6 +19,7 @@
 #include "civil_date.h"
 #include "fixture_list.h"
 #include "fixtures/calendar.h"
+#include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
@@ -522,8 +524,39 @@ void RecoverDirectory(Access access) {
     }
 }
 
+// Where the put-back's line goes: the standard error of the run.
+std::ostream* diagnostics = &std::cerr;
+
+// Changes a session of Pitchkeeper kept in the league's journal but never saved. A command
+// that changes the league puts them back and saves them first, as the program's start does;
+// the others read the league as it will be, in memory only, and leave every file alone.
+void PutBackChanges(Access access) {
+    const bool changing = access == Access::Change;
+    const changejournal::PutBack outcome = changejournal::PutBackJournal(
+        changing ? changejournal::Keep::Saved : changejournal::Keep::InMemory);
+    if (!outcome.found) return;
+    std::string line = changejournal::PutBackText(outcome);
+    if (!changing && outcome.fault.empty()) {
+        const int n = outcome.changes;
+        line = "read with the " + std::to_string(n) + (n == 1 ? " change" : " changes") +
+               " of a session that ended without saving put back, in memory only (" +
+               changejournal::FileName(league::Current().params.leagueCode) +
+               " is kept until pitchkeeper or a changing command saves them).";
+    }
+    *diagnostics << ProgramName << ": " << line << '\n';
+}
+
+// Unsaved changes of a league that `new` replaces belong to the old league: kept aside, before
+// the new files are written, so that they are never put back onto the new one.
+void SetAsideOldJournal(const league::LeagueCode& code) {
+    const std::string aside = changejournal::SetAside(code);
+    if (aside.empty()) return;
+    *diagnostics << ProgramName << ": the changes a session of pitchkeeper left unsaved in the "
+                 << "league replaced are kept in " << aside << ", not put back.\n";
+}
+
 // The league the command names, or the one Settings.REC names; read with the program's own
-// loading steps, after RecoverDirectory.
+// loading steps, after RecoverDirectory, then with the changes of its journal put back.
 void OpenLeague(const Parsed& parsed, Access access) {
     league::LeagueCode code;
     if (const auto given = parsed.Value("league")) {
@@ -541,6 +574,17 @@ void OpenLeague(const Parsed& parsed, Access access) {
                                               " here (no " + leagueinfo::InfoFileName(code) + ")");
     leagueinfo::ReadLeagueFiles(code);
     if (access == Access::Change) leagueinfo::CheckSaveFiles();
+    PutBackChanges(access);
+}
+
+// A league of the directory by its code, with its journal put back and saved; nothing when
+// there is no such league (the command refuses it in its own words).
+void PutBackJournalOf(const league::LeagueCode& code) {
+    if (!dosfile::FindFile(leagueinfo::InfoFileName(code))) return;
+    if (!dosfile::FindFile(changejournal::FileName(code))) return;
+    leagueinfo::ReadLeagueFiles(code);
+    leagueinfo::CheckSaveFiles();
+    PutBackChanges(Access::Change);
 }
 
 std::string Counted(std::size_t n, const char* one, const char* many) {
@@ -733,6 +777,7 @@ int RunNew(const Parsed& parsed, const std::string& shownList, std::istream& in,
     if (copyHelp) {
         if (auto help = HelpFileToCopy(programPath)) extra.push_back({HelpFileName, *help});
     }
+    SetAsideOldJournal(plan.code);
     const bool wroteSettings = newleague::WriteLeague(extra);
 
     const league::LeagueParameters& p = league::Current().params;
@@ -1085,6 +1130,10 @@ int RunNewSeason(const Parsed& parsed, std::istream& in, std::ostream& out) {
     } else {
         UsageError(parsed.command, "no league given, and no Settings.REC here to name one");
     }
+    // The finished seasons are archived and replaced as the program would find them: with the
+    // changes a session left unsaved put back first, never left to fall on the new season.
+    PutBackJournalOf(request.upper.code);
+    if (request.lower) PutBackJournalOf(request.lower->code);
     for (const std::string& line : newseason::Run(request).lines) out << line << "\n";
     return 0;
 }
@@ -1142,6 +1191,7 @@ int RunCommand(const Parsed& parsed, std::istream& in, std::ostream& out,
 
 int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostream& out,
         std::ostream& err, const std::string& programPath) {
+    diagnostics = &err;
     try {
         const Parsed parsed = Parse(arguments);
         int status = 0;

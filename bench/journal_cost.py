@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+"""The cost of the change journal: the time from a score's last key to the changed screen,
+beyond the score box's 200 ms pause, with every result's journal record flushed to disk
+(fdatasync, the program as it is) and without the flush (the same program with the journal's
+appends written but not flushed). The league lives on the disk of the folder given (default
+build-bench/, on the project's disk, not /tmp, which may be memory). A measurement, not a
+test: nothing here passes or fails.
+
+Each pair is one match date (10 results) through "View fixtures for a date", taken in turn
+with and without the flush; the figures are medians over every result. A result's time runs
+from writing its two keys to the last byte of the program's answer, read from the
+pseudo-terminal, as bench/date_entry.py takes it; the keys are written a moment after each box
+is drawn, since a box throws away keys typed before it reads.
+
+Usage: bench/journal_cost.py PROGRAM UNFLUSHED-PROGRAM [PAIRS [WORK-DIR]]
+"""
+import os
+import shutil
+import statistics
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import date_entry as de  # noqa: E402
+import ptyterm as pt  # noqa: E402
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+BOX_DRAWN_S = 0.02  # after a box shows, before its keys
+
+
+def one_date(prog, sample, work, env):
+    """The times beyond the pause of the ten results of the season's first match date."""
+    league = tempfile.mkdtemp(prefix="pk-bench-journal-", dir=work)
+    times = []
+    try:
+        de.prepare(league, sample)
+        p = pt.Program([prog], cwd=league, env=env)
+        try:
+            p.settle(lambda s: s.shows("Continue"), what="the About box")
+            de.go(p, pt.click(40, 33), lambda s: s.shows("Exit"), "the main screen")
+            de.go(p, pt.click(5, 1), lambda s: s.shows("View fixtures for a date"),
+                  "the Fixtures menu")
+            de.go(p, pt.click(10, 5), lambda s: s.shows("Fixtures for"), "the date screen")
+            de.go(p, pt.click(*de.ENTER_RESULTS), lambda s: s.shows("Enter the Match Result"),
+                  "the score entry box")
+            for k in range(de.PER_DATE):
+                time.sleep(BOX_DRAWN_S)
+                sent = p.send(f"{k % 10}{k % 3}".encode())
+                last = p.settle(lambda s: p.last_output - sent >= de.PAUSE_MS / 1000,
+                                quiet=de.QUIET_S, what="the answer to a result")
+                times.append((last - sent) * 1000 - de.PAUSE_MS)
+            de.go(p, pt.click(*de.RETURN), lambda s: s.shows("Exit"), "the main screen")
+            p.send(pt.click(*de.EXIT))
+            deadline = time.perf_counter() + 10
+            while not p.ended and time.perf_counter() < deadline:
+                p.pump(0.05)
+        finally:
+            p.stop()
+        scores = open(os.path.join(league, "Scores.PRM")).read().split()
+        played = sum(1 for i in range(0, len(scores), 2) if scores[i] != "-1")
+        if played != de.PER_DATE:
+            raise RuntimeError(f"{played} results saved, not {de.PER_DATE}")
+    finally:
+        shutil.rmtree(league, ignore_errors=True)
+    return times
+
+
+def main():
+    if len(sys.argv) < 3:
+        sys.exit(__doc__)
+    flushed, unflushed = (os.path.realpath(p) for p in sys.argv[1:3])
+    pairs = int(sys.argv[3]) if len(sys.argv) > 3 else 20
+    work = os.path.realpath(sys.argv[4] if len(sys.argv) > 4 else os.path.join(ROOT, "build-bench"))
+    os.makedirs(work, exist_ok=True)
+    env = dict(os.environ, LC_ALL="C.UTF-8")
+    sample = os.path.join(ROOT, "data", "sample")
+    times = {flushed: [], unflushed: []}
+    for _ in range(pairs):
+        for prog in (flushed, unflushed):
+            times[prog] += one_date(prog, sample, work, env)
+    with_flush = statistics.median(times[flushed])
+    without = statistics.median(times[unflushed])
+    cost = with_flush - without
+    pause = de.PAUSE_MS
+    p90 = {prog: statistics.quantiles(t, n=10)[8] for prog, t in times.items()}
+    print(f"{len(times[flushed])} results each way, the league in {work}")
+    print(f"score's last key to the changed screen, beyond the {pause} ms pause (median, 90th "
+          f"percentile): {with_flush:.2f} ms, {p90[flushed]:.2f} ms with the journal flushed; "
+          f"{without:.2f} ms, {p90[unflushed]:.2f} ms without the flush")
+    print(f"the flush costs {cost:.2f} ms a result (median): {100 * cost / pause:.2f} % of the "
+          f"pause")
+
+
+if __name__ == "__main__":
+    main()

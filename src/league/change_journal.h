@@ -1,0 +1,67 @@
+// The change journal of a league: every change of the league in memory that the next save
+// would write is appended to ".Pitchkeeper.CODE.changes" and flushed to disk before the
+// screen goes on, so that a crash, a kill or a power cut loses none of it. A save of the
+// league removes the journal; one found when a league is opened is put back.
+#pragma once
+
+#include <string>
+
+#include "league/league_data.h"
+
+namespace changejournal {
+
+std::string FileName(const league::LeagueCode& code);      // ".Pitchkeeper." + code + ".changes"
+std::string SetAsideName(const league::LeagueCode& code);  // FileName + ".bad"
+
+// What putting a league's journal back came to.
+struct PutBack {
+    bool found = false;      // a journal with records, or one that could not be used
+    int changes = 0;         // records redone
+    std::string fault;       // why the journal was not used, in words; empty when it was
+    std::string setAsideAs;  // where an unusable journal now is; empty when it was not moved
+};
+
+enum class Keep {
+    InMemory,  // the league in memory only: no file is written, moved or removed
+    Saved,     // the changed league saved all or nothing, then the journal removed
+};
+
+// Redoes the journal of the league just read from its files, record by record, through the
+// posting operations, the deduction and the reset. A journal that cannot be read, or one of
+// whose records does not fit the league, is redone not at all; Keep::Saved renames it to
+// SetAsideName. Keep::Saved saves the league table and scores, and the display choices of
+// Settings.REC when a record changed them. A failing save stops the program, the journal
+// kept.
+PutBack PutBackJournal(Keep keep);
+
+// Renames the league's journal to SetAsideName (or, when that is taken, the first free of
+// SetAsideName + ".2", ".3", ...), where it is kept but never put back: its new name, or ""
+// when there was none (or it could not be moved).
+std::string SetAside(const league::LeagueCode& code);
+
+// "N changes entered in a session that ended without saving were put back.", or why they
+// could not be, and where the journal went.
+std::string PutBackText(const PutBack& outcome);
+
+// For the program: the journal put back and saved, the box that says so, and the recording
+// of the league's changes from here on. At start-up and for the league a change of league
+// opens.
+void OpenSession();
+
+// After a successful save of the current league (at Exit, at a change of league): its
+// journal removed and the recording stopped until OpenSession.
+void Discard();
+
+// Forgets the session, as a new process starts (for the tests).
+void ResetForTests();
+
+// The changes, appended while a session records. A result: the cell's new state, from
+// posting::PostResult. An append that fails shows one warning box; no more is appended until
+// the league is saved.
+void NoteResult(int home, int away);
+void NoteDeduction(int team);
+void NoteReset();
+// The display choices of the settings file, when they differ from the ones last kept.
+void NoteSettings();
+
+}  // namespace changejournal

@@ -1,0 +1,89 @@
+// The change journal's file operations: appended records flushed one by one, the journal's
+// removal and its renaming aside.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <string>
+
+#include "platform/dos_file.h"
+#include "platform/file_calls.h"
+#include "platform/runtime_error.h"
+
+namespace dosfile {
+namespace {
+
+int Code(int err) {
+    return DosErrorFromErrno(err, true);
+}
+
+// Plain system calls, not the test seam's: the seam numbers the operations of a save, which
+// the journal's work around it must leave as they are.
+
+bool Flushed(int done) {
+    // As for a save: a file system that cannot flush is no failure of the write itself.
+    return done == 0 || errno == EINVAL || errno == ENOTSUP;
+}
+
+int SyncCurrentDirectory() {
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return Code(errno);
+    const int err = Flushed(fsync(fd)) ? 0 : errno;
+    close(fd);
+    return err == 0 ? 0 : Code(err);
+}
+
+// Writes all of `bytes`; errno on failure, 0 when done. A write that makes no progress counts
+// as a full disk.
+int WriteWhole(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) return ENOSPC;
+        done += static_cast<std::size_t>(n);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
+    if (testseam::seam.appendErrno != 0) return Code(testseam::seam.appendErrno);
+    if (!IsSafeName(name)) return rt::FileNotFound;
+    const std::string path(name);
+    bool created = true;
+    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        // No O_CREAT: a dangling link or a name taken by something else fails plainly.
+        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd < 0) return Code(errno);
+    int err = 0;
+    {
+        const calls::FileSizeSignalHeld guard;
+        err = WriteWhole(fd, bytes);
+#ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
+        if (err == 0 && !Flushed(fdatasync(fd))) err = errno;
+#endif
+    }
+    if (close(fd) != 0 && err == 0) err = errno;
+    if (err != 0) return Code(err);
+    return created ? SyncCurrentDirectory() : 0;
+}
+
+int RemoveFlushed(std::string_view name) {
+    if (!IsSafeName(name)) return rt::FileNotFound;
+    if (unlink(std::string(name).c_str()) != 0) return errno == ENOENT ? 0 : Code(errno);
+    return SyncCurrentDirectory();
+}
+
+int RenameFlushed(std::string_view from, std::string_view to) {
+    if (!IsSafeName(from) || !IsSafeName(to)) return rt::FileNotFound;
+    if (rename(std::string(from).c_str(), std::string(to).c_str()) != 0) return Code(errno);
+    return SyncCurrentDirectory();
+}
+
+}  // namespace dosfile

@@ -1,0 +1,240 @@
+// The change journal in the whole program, headless: what a session keeps, what the next
+// start and a change of league put back, and a journal that cannot be kept.
+#include "league/change_journal.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "league/change_records.h"
+#include "league/league_data.h"
+#include "league/league_table_file.h"
+#include "league/settings.h"
+#include "platform/dos_file.h"
+#include "platform/headless.h"
+#include "shell/startup.h"
+#include "support/league_check.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+
+using namespace testsupport;
+using changerecords::Kind;
+using changerecords::Record;
+
+namespace {
+
+const std::string PrmJournal = ".Pitchkeeper.PRM.changes";
+const std::string NclJournal = ".Pitchkeeper.NCL.changes";
+
+void AboutContinue() {
+    headless::QueueClick(40, 33);
+}
+void OpenDeductions() {
+    headless::QueueClick(15, 1);  // League
+    headless::QueueClick(10, 6);  // Deduct league points
+}
+void DeductFromTeam1(const char* keys) {
+    headless::QueueClick(45, 12);  // Change Number of Points Deducted
+    headless::QueueClick(30, 13);  // team 1
+    headless::QueueKeys(keys);
+}
+void ChangeToNcl() {
+    headless::QueueClick(15, 1);   // League
+    headless::QueueClick(10, 9);   // Change to a different league
+    headless::QueueClick(30, 13);  // Northern Counties League
+}
+
+Record Result(int home, int away, int h, int a) {
+    Record r;
+    r.kind = Kind::Result;
+    r.home = home;
+    r.away = away;
+    r.homeGoals = h;
+    r.awayGoals = a;
+    return r;
+}
+
+std::vector<std::uint8_t> Bytes(const std::vector<Record>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const Record& r : records) {
+        const auto one = changerecords::Encode(r);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+// The words of the Information box under its heading, its rows joined.
+std::string BoxWords() {
+    std::string words;
+    for (int row = 19; row <= 40; ++row) {
+        std::string line = Cells(row, 25, 56);
+        line.erase(0, line.find_first_not_of(' '));
+        while (!line.empty() && line.back() == ' ') line.pop_back();
+        if (line.empty() || line.find("Continue") != std::string::npos) continue;
+        words += (words.empty() ? "" : " ") + line;
+    }
+    return words;
+}
+
+// The league's files after a run, as the next start reads them.
+league::FixtureCell CellOnDisk(const std::string& code, int home, int away) {
+    EXPECT_EQ(LeagueProblems(code), std::vector<std::string>{});
+    return league::Cell(home, away);
+}
+
+league::TeamRecord TeamOnDisk(const std::string& code, int team) {
+    EXPECT_EQ(LeagueProblems(code), std::vector<std::string>{});
+    tablefile::ReadLeagueTable();
+    return league::Team(team);
+}
+
+class Journal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FreshProcess();
+        CopySample();
+    }
+    void TearDown() override { dosfile::testseam::seam = {}; }
+    TempDir dir;
+};
+
+TEST_F(Journal, AChangeIsKeptAtOnceAndASavedSessionLeavesNoJournal) {
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("7\r");
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);  // the session ends unsaved
+    const changerecords::Reading kept = changerecords::Decode(ReadBytes(PrmJournal));
+    ASSERT_EQ(kept.records.size(), 1u);
+    EXPECT_EQ(kept.records[0].kind, Kind::Deduction);
+    EXPECT_EQ(kept.records[0].deduction, 7);
+
+    FreshProcess();
+    headless::QueueClick(40, 24);  // the put-back box's Continue
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("3\r");
+    headless::QueueClick(45, 30);  // Return to Main Menu
+    headless::QueueClick(70, 12);  // Exit
+    EXPECT_EQ(shell::Run(), 0);
+    EXPECT_FALSE(Exists(PrmJournal));
+    EXPECT_EQ(TeamOnDisk("PRM", 1).pointsDeducted, 3);
+}
+
+TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
+    // Redone in order, the last word on a match counting; twice the same record is one state.
+    WriteBytes(PrmJournal, Bytes({Result(1, 2, 4, 0), Result(1, 2, 4, 0), Result(3, 1, 2, 2),
+                                  Result(3, 1, -2, -2), Result(2, 3, 1, 5)}));
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);  // waits in the box
+    EXPECT_EQ(BoxWords(),
+              "5 changes entered in a session that ended without "
+              "saving were put back.");
+    EXPECT_FALSE(Exists(PrmJournal));
+    EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 4);
+    EXPECT_EQ(league::Cell(3, 1).homeGoals, league::Postponed);
+    EXPECT_EQ(league::Cell(2, 3).awayGoals, 5);
+}
+
+TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
+    std::vector<std::uint8_t> settings = ReadBytes("Settings.REC");
+    Record choices;
+    choices.kind = Kind::Settings;
+    choices.choices = {1, 0, 1, 5};
+    WriteBytes(PrmJournal, Bytes({choices}));
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    std::copy(choices.choices.begin(), choices.choices.end(), settings.begin() + 1);
+    EXPECT_EQ(ReadBytes("Settings.REC"), settings);
+    EXPECT_EQ(settings::Current().stripeColour, 5);
+}
+
+TEST_F(Journal, AJournalSpeltInAnotherLetterCaseIsPutBackAndRemovedOnce) {
+    WriteBytes(".pitchkeeper.prm.CHANGES", Bytes({Result(1, 2, 2, 2)}));
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 2);
+    EXPECT_FALSE(Exists(".pitchkeeper.prm.CHANGES"));
+}
+
+TEST_F(Journal, ATornLastRecordIsIgnoredAndTheRestPutBack) {
+    std::vector<std::uint8_t> bytes = Bytes({Result(1, 2, 6, 1), Result(2, 1, 0, 9)});
+    bytes.resize(bytes.size() - 5);
+    WriteBytes(PrmJournal, bytes);
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_NE(BoxWords().find("1 change entered in a session that ended without saving was "
+                              "put back."),
+              std::string::npos);
+    const int before = CellOnDisk("PRM", 1, 2).homeGoals;
+    EXPECT_EQ(before, 6);
+    EXPECT_NE(league::Cell(2, 1).awayGoals, 9);
+}
+
+TEST_F(Journal, AJournalThatDoesNotFitIsAppliedNotAtAllAndSetAside) {
+    const auto table = ReadBytes("LeagTabl.PRM");
+    const auto scores = ReadBytes("Scores.PRM");
+    const std::vector<std::uint8_t> bad = Bytes({Result(1, 2, 3, 0), Result(1, 25, 1, 0)});
+    WriteBytes(PrmJournal, bad);
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_EQ(BoxWords(),
+              "The changes of a session that ended without saving "
+              "could not be put back: a change names team 25 of a league of 20 teams. They "
+              "are kept in .Pitchkeeper.PRM.changes.bad.");
+    EXPECT_FALSE(Exists(PrmJournal));
+    EXPECT_EQ(ReadBytes(PrmJournal + ".bad"), bad);
+    EXPECT_EQ(ReadBytes("LeagTabl.PRM"), table);
+    EXPECT_EQ(ReadBytes("Scores.PRM"), scores);
+    EXPECT_NE(league::Cell(1, 2).homeGoals, 3);
+}
+
+TEST_F(Journal, AChangeOfLeaguePutsBackTheJournalOfTheLeagueItOpens) {
+    WriteBytes(NclJournal, Bytes({Result(2, 1, 7, 7)}));
+    AboutContinue();
+    ChangeToNcl();
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_NE(BoxWords().find("1 change entered"), std::string::npos);
+    EXPECT_FALSE(Exists(NclJournal));
+    EXPECT_EQ(CellOnDisk("NCL", 2, 1).homeGoals, 7);
+}
+
+TEST_F(Journal, TheLeagueLeftLosesItsJournalAndItsUnsavedChoicesFollow) {
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("2\r");
+    headless::QueueClick(45, 30);  // Return to Main Menu
+    headless::QueueClick(15, 1);   // League
+    headless::QueueClick(10, 4);   // View league table
+    headless::QueueClick(20, 41);  // Alternate Teams on Stripes
+    headless::QueueClick(70, 45);  // Return to Main Menu
+    ChangeToNcl();
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    EXPECT_FALSE(Exists(PrmJournal));
+    const changerecords::Reading ncl = changerecords::Decode(ReadBytes(NclJournal));
+    ASSERT_EQ(ncl.records.size(), 1u);
+    EXPECT_EQ(ncl.records[0].kind, Kind::Settings);
+}
+
+TEST_F(Journal, AFailingAppendWarnsOnceAndTheProgramGoesOn) {
+    dosfile::testseam::seam.appendErrno = ENOSPC;
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("4\r");
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);  // waits in the warning box
+    EXPECT_EQ(BoxWords(),
+              "Changes can no longer be kept safe until the league is "
+              "saved: the disk is full. Runtime error 101 at KeepChange "
+              ".Pitchkeeper.PRM.changes.");
+
+    FreshProcess();
+    CopySample();
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("4\r");
+    headless::QueueClick(40, 25);  // the warning's Continue
+    DeductFromTeam1("6\r");        // no second box
+    headless::QueueClick(45, 30);  // Return to Main Menu
+    headless::QueueClick(70, 12);  // Exit
+    EXPECT_EQ(shell::Run(), 0);
+    EXPECT_EQ(TeamOnDisk("PRM", 1).pointsDeducted, 6);
+}
+
+}  // namespace

@@ -1,0 +1,157 @@
+// The change journal's records: what a journal's bytes give back, and which records fit a
+// league.
+#include "league/change_records.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using changerecords::Kind;
+using changerecords::Record;
+
+namespace {
+
+Record Result(int home, int away, int h, int a) {
+    Record r;
+    r.kind = Kind::Result;
+    r.home = home;
+    r.away = away;
+    r.homeGoals = h;
+    r.awayGoals = a;
+    return r;
+}
+
+Record Deduction(int team, int points) {
+    Record r;
+    r.kind = Kind::Deduction;
+    r.home = team;
+    r.deduction = points;
+    return r;
+}
+
+Record Choices(changerecords::DisplayChoices choices) {
+    Record r;
+    r.kind = Kind::Settings;
+    r.choices = choices;
+    return r;
+}
+
+std::vector<std::uint8_t> Bytes(const std::vector<Record>& records) {
+    std::vector<std::uint8_t> bytes;
+    for (const Record& r : records) {
+        const auto one = changerecords::Encode(r);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+// Eight bytes and their checksum, whatever they hold.
+std::vector<std::uint8_t> Sealed(const std::array<std::uint8_t, 8>& payload) {
+    std::vector<std::uint8_t> bytes(payload.begin(), payload.end());
+    const std::uint32_t crc = changerecords::Checksum(payload);
+    for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::uint8_t>(crc >> (8 * i)));
+    return bytes;
+}
+
+std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>> parts) {
+    std::vector<std::uint8_t> bytes;
+    for (const auto& part : parts) bytes.insert(bytes.end(), part.begin(), part.end());
+    return bytes;
+}
+
+const std::vector<Record> Sample = {Result(1, 2, 3, 1),     Result(4, 3, -2, -2),
+                                    Result(2, 1, 99, 0),    Result(1, 2, -1, -1),
+                                    Deduction(5, 12),       Record{},
+                                    Choices({1, 0, 1, 255})};
+
+TEST(ChangeRecords, EveryKindComesBackAsWritten) {
+    const changerecords::Reading reading = changerecords::Decode(Bytes(Sample));
+    EXPECT_EQ(reading.records, Sample);
+    // The checksum is the standard CRC-32, so other tools can read a journal too.
+    EXPECT_EQ(changerecords::Checksum(
+                  std::vector<std::uint8_t>{'1', '2', '3', '4', '5', '6', '7', '8', '9'}),
+              0xCBF43926u);
+    EXPECT_FALSE(reading.tornTail);
+    EXPECT_FALSE(reading.damage);
+}
+
+TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
+    const std::vector<std::uint8_t> whole = Bytes(Sample);
+    const std::vector<Record> allButLast(Sample.begin(), Sample.end() - 1);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        std::vector<Record> records;
+    };
+    std::vector<Case> cases;
+    for (const std::size_t cut : {1u, 5u, 11u}) {
+        cases.push_back(
+            {"cut short", {whole.begin(), whole.end() - static_cast<long>(cut)}, allButLast});
+    }
+    std::vector<std::uint8_t> flipped = whole;
+    flipped[flipped.size() - 7] ^= 0x10;  // a value byte of the last record
+    cases.push_back({"bad checksum", flipped, allButLast});
+    std::vector<std::uint8_t> zeroed = whole;  // a power cut can leave a block of zeros
+    std::fill(zeroed.end() - changerecords::RecordSize, zeroed.end(), 0);
+    cases.push_back({"zeroed", zeroed, allButLast});
+    cases.push_back({"only a torn record", {whole.begin(), whole.begin() + 7}, {}});
+    for (const Case& c : cases) {
+        const changerecords::Reading reading = changerecords::Decode(c.bytes);
+        EXPECT_EQ(reading.records, c.records) << c.what;
+        EXPECT_TRUE(reading.tornTail) << c.what;
+        EXPECT_FALSE(reading.damage) << c.what;
+    }
+}
+
+TEST(ChangeRecords, AnUnreadableRecordBeforeTheLastDamagesTheWholeJournal) {
+    std::vector<std::uint8_t> badSum = Bytes(Sample);
+    badSum[changerecords::RecordSize + 3] ^= 1;  // record 2
+    // Sound checksums, yet no record the program writes: an unknown kind, and a deduction
+    // with a byte where it has none.
+    const auto badKind = Joined({Sealed({9, 0, 0, 0, 0, 0, 0, 0}), Bytes(Sample)});
+    const auto badPadding =
+        Joined({Bytes({Sample[0]}), Sealed({2, 3, 1, 0, 0, 0, 1, 0}), Bytes(Sample)});
+    for (const auto& [bytes, record] :
+         {std::pair{badSum, 2}, std::pair{badKind, 1}, std::pair{badPadding, 2}}) {
+        const changerecords::Reading reading = changerecords::Decode(bytes);
+        EXPECT_TRUE(reading.records.empty());
+        ASSERT_TRUE(reading.damage);
+        EXPECT_EQ(*reading.damage, "record " + std::to_string(record) + " cannot be read");
+    }
+}
+
+TEST(ChangeRecords, RecordsThatDoNotFitTheLeagueAreNamed) {
+    struct Case {
+        Record record;
+        const char* misfit;  // nullptr: fits
+    };
+    const Case cases[] = {
+        {Result(1, 20, 2, 0), nullptr},
+        {Result(20, 1, -2, -2), nullptr},
+        {Result(1, 20, -1, -1), nullptr},
+        {Result(1, 25, 1, 0), "a change names team 25 of a league of 20 teams"},
+        {Result(21, 1, 1, 0), "a change names team 21 of a league of 20 teams"},
+        {Result(0, 1, 1, 0), "a change names team 0 of a league of 20 teams"},
+        {Result(3, 3, 1, 0), "a change has team 3 play itself"},
+        {Result(1, 2, 100, 0), "a change holds the score 100 0"},
+        {Result(1, 2, 0, -3), "a change holds the score 0 -3"},
+        {Result(1, 2, -1, 2), "a change holds the score -1 2"},
+        {Result(1, 2, -2, -1), "a change holds the score -2 -1"},
+        {Deduction(20, 99), nullptr},
+        {Deduction(25, 1), "a change names team 25 of a league of 20 teams"},
+        {Deduction(2, 100), "a change deducts 100 points"},
+        {Record{}, nullptr},
+        {Choices({1, 1, 1, 7}), nullptr},
+        {Choices({2, 0, 0, 1}), "a change sets the fixtures order 2"},
+    };
+    for (const Case& c : cases) {
+        const auto misfit = changerecords::Misfit(c.record, 20);
+        const Record& r = c.record;
+        const std::string seen = misfit.value_or("fits");
+        EXPECT_EQ(seen, c.misfit ? c.misfit : "fits")
+            << static_cast<int>(r.kind) << " " << r.home << " " << r.away << " " << r.homeGoals
+            << " " << r.awayGoals << " " << r.deduction;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// pitchkeeper-league and the change journal a session of Pitchkeeper left: a changing
+// command puts it back and saves it first; export and check read the league with it put back
+// in memory only.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "league/change_records.h"
+#include "support/league_check.h"
+#include "support/program.h"
+#include "support/temp_dir.h"
+#include "tools/tool_run.h"
+
+using namespace testsupport;
+using changerecords::Kind;
+using changerecords::Record;
+
+namespace {
+
+const std::string JournalFile = ".Pitchkeeper.TST.changes";
+
+std::vector<std::uint8_t> Journal(const std::vector<std::vector<int>>& results) {
+    std::vector<std::uint8_t> bytes;
+    for (const std::vector<int>& r : results) {
+        Record record;
+        record.kind = Kind::Result;
+        record.home = r[0];
+        record.away = r[1];
+        record.homeGoals = r[2];
+        record.awayGoals = r[3];
+        const auto one = changerecords::Encode(record);
+        bytes.insert(bytes.end(), one.begin(), one.end());
+    }
+    return bytes;
+}
+
+class ToolJournal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        FreshProcess();
+        ASSERT_EQ(MakeTestLeague(4).status, 0);
+        journal = Journal({{1, 2, 3, 0}, {4, 3, 1, 1}});
+        WriteBytes(JournalFile, journal);
+        table = ReadBytes("LeagTabl.TST");
+        scores = ReadBytes("Scores.TST");
+    }
+    bool FilesAsMade() const {
+        return ReadBytes("LeagTabl.TST") == table && ReadBytes("Scores.TST") == scores &&
+               ReadBytes(JournalFile) == journal;
+    }
+    TempDir dir;
+    std::vector<std::uint8_t> journal, table, scores;
+};
+
+TEST_F(ToolJournal, ExportAndCheckReadTheLeagueWithTheJournalInMemoryOnly) {
+    const std::string said =
+        "pitchkeeper-league: read with the 2 changes of a session that ended without saving put "
+        "back, in memory only (.Pitchkeeper.TST.changes is kept until pitchkeeper or a "
+        "changing command saves them).\n";
+    const ToolRun exported = RunTool({"export", "fixtures"});
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err, said);
+    EXPECT_NE(exported.out.find("Team 1,Team 2,3,0"), std::string::npos) << exported.out;
+    EXPECT_NE(exported.out.find("Team 4,Team 3,1,1"), std::string::npos);
+
+    const ToolRun checked = RunTool({"check"});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_EQ(checked.err, said);
+    EXPECT_TRUE(FilesAsMade());
+}
+
+TEST_F(ToolJournal, AChangingCommandPutsTheJournalBackAndSavesItFirst) {
+    WriteText("results.csv", "Date,Home,Away,HomeGoals,AwayGoals\n2026-09-05,Team 2,Team 1,1,0\n");
+    const ToolRun imported = RunTool({"import", "--any-date", "results.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(imported.err,
+              "pitchkeeper-league: 2 changes entered in a session that ended without saving "
+              "were put back.\n");
+    EXPECT_FALSE(Exists(JournalFile));
+    EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
+    const ToolRun after = RunTool({"export", "fixtures"});
+    EXPECT_EQ(after.err, "");
+    EXPECT_NE(after.out.find("Team 1,Team 2,3,0"), std::string::npos);
+}
+
+TEST_F(ToolJournal, AJournalThatDoesNotFitIsSetAsideByAChangingCommandAndIgnoredByTheOthers) {
+    journal = Journal({{1, 2, 3, 0}, {1, 25, 1, 0}});
+    WriteBytes(JournalFile, journal);
+    const std::string fault =
+        "pitchkeeper-league: The changes of a session that ended without saving could not be put "
+        "back: a change names team 25 of a league of 4 teams.";
+    const ToolRun checked = RunTool({"check"});
+    EXPECT_EQ(checked.err, fault + "\n");
+    EXPECT_TRUE(FilesAsMade());
+
+    const ToolRun repaired = RunTool({"check", "--repair"});
+    EXPECT_EQ(repaired.status, 0);
+    EXPECT_EQ(repaired.err, fault + " They are kept in .Pitchkeeper.TST.changes.bad.\n");
+    EXPECT_FALSE(Exists(JournalFile));
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+    EXPECT_EQ(ReadBytes("Scores.TST"), scores);
+}
+
+TEST_F(ToolJournal, ANewLeagueInPlaceOfTheOldSetsItsJournalAside) {
+    const ToolRun made = MakeTestLeague(4, {"--force"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_EQ(made.err,
+              "pitchkeeper-league: the changes a session of pitchkeeper left unsaved in the league "
+              "replaced are kept in .Pitchkeeper.TST.changes.bad, not put back.\n");
+    EXPECT_FALSE(Exists(JournalFile));
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+
+    // One set aside before is not replaced.
+    const std::vector<std::uint8_t> second = Journal({{2, 1, 0, 0}});
+    WriteBytes(JournalFile, second);
+    EXPECT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
+    EXPECT_EQ(ReadBytes(JournalFile + ".bad.2"), second);
+}
+
+}  // namespace
