@@ -51,12 +51,6 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-int SyncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || !Sync(fd)) return Failed(fd);
-    return close(fd) == 0 ? 0 : errno;
-}
-
 mode_t NewFileMode() {
     const mode_t mask = umask(0);
     umask(mask);
@@ -64,6 +58,18 @@ mode_t NewFileMode() {
 }
 
 }  // namespace
+
+int SyncDirectory(const std::string& directory) {
+    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0 || !Sync(fd)) return Failed(fd);
+    return close(fd) == 0 ? 0 : errno;
+}
+
+int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
+    if (fd < 0 || !WriteAll(fd, bytes) || !Sync(fd)) return Failed(fd);
+    return close(fd) == 0 ? 0 : errno;
+}
 
 int WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {
     std::string target = path;

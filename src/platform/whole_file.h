@@ -16,4 +16,12 @@ namespace wholefile {
 // the errno of the step that failed.
 int WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// For a folder filled under a hidden name before it is renamed into place (an archive, a web
+// site): a new file at `path`, which must not exist, holding `bytes` in full, flushed to
+// disk. Gives 0, or the errno of the step that failed.
+int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
+
+// Flushes a directory's entries to disk. Gives 0, or the errno of the step that failed.
+int SyncDirectory(const std::string& directory);
+
 }  // namespace wholefile

@@ -23,23 +23,6 @@ e2e_begin crash crash
 e2e_need
 status_file="$work/status"
 
-# Waits up to 10 s until the screen shows (or, with "!", no longer shows) a text: quietly,
-# and in finer steps than the shared wait, so a kill can follow a screen closely.
-wait_for() {
-    local negate=0
-    if [[ "$1" == "!" ]]; then negate=1; shift; fi
-    for _ in $(seq 500); do
-        if screen | grep -qF -- "$1"; then
-            ((negate == 0)) && return 0
-        else
-            ((negate == 1)) && return 0
-        fi
-        sleep 0.02
-    done
-    fail "screen $([[ $negate == 1 ]] && echo still shows || echo never showed) '$1'"
-    return 1
-}
-
 # The sample with the same numbers laid out otherwise, so that every file a save writes
 # differs in its bytes from the one it replaces: the scores on one line, a record past the
 # last team in the table (dropped on writing), the league information one number a line,
@@ -63,11 +46,11 @@ start() {
     rm -f "$status_file"
     tm respawn-pane -k -t crash -c "$work/league" \
         "sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-    wait_for "Version 1.2" || return 1
+    wait_closely "Version 1.2" || return 1
     pid="$(pgrep -P "$(tm display -p -t crash '#{pane_pid}')" -x pitchkeeper || true)"
     [[ -n "$pid" ]] || { fail "no program process"; return 1; }
     click 40 33
-    wait_for ! "Version 1.2"
+    wait_closely ! "Version 1.2"
 }
 
 wait_status() {
@@ -82,9 +65,9 @@ wait_status() {
 # left to the caller.
 open_change_league() {
     click 15 1
-    wait_for "Change to a different league" || return 1
+    wait_closely "Change to a different league" || return 1
     click 10 9
-    wait_for "CANCEL"
+    wait_closely "CANCEL"
 }
 
 # Which version each file of $work/league is: old, new or neither, one "NAME VERSION" a line.
@@ -110,7 +93,7 @@ run_through() {
     if [[ "$1" == switch ]]; then open_change_league || return 1; fi
     save_click "$1"
     if [[ "$1" == switch ]]; then
-        wait_for "Northern Counties League, Season" || return 1
+        wait_closely "Northern Counties League, Season" || return 1
         kill -KILL "$pid"
     fi
     wait_status >/dev/null

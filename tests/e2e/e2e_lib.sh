@@ -74,6 +74,23 @@ wait_for() {
     return 1
 }
 
+# The same wait, quietly and in steps of 20 ms, so that a kill or a key can follow the screen
+# closely: a pass says nothing; a failure names the text.
+wait_closely() {
+    local negate=0
+    if [[ "$1" == "!" ]]; then negate=1; shift; fi
+    for _ in $(seq 500); do
+        if screen | grep -qF -- "$1"; then
+            ((negate == 0)) && return 0
+        else
+            ((negate == 1)) && return 0
+        fi
+        sleep 0.02
+    done
+    fail "screen $([[ $negate == 1 ]] && echo still shows || echo never showed) '$1'"
+    return 1
+}
+
 # The exit status the pane's shell left in $status_file, waiting up to 10 s; "none" without.
 wait_status() {
     for _ in $(seq 100); do

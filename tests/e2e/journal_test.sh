@@ -26,22 +26,6 @@ status_file="$work/status"
 league="$work/league"
 journal="$league/.Pitchkeeper.PRM.changes"
 
-# Quiet waits in fine steps, so that the script follows the screen closely.
-wait_quietly() {
-    local negate=0
-    if [[ "$1" == "!" ]]; then negate=1; shift; fi
-    for _ in $(seq 500); do
-        if screen | grep -qF -- "$1"; then
-            ((negate == 0)) && return 0
-        else
-            ((negate == 1)) && return 0
-        fi
-        sleep 0.02
-    done
-    fail "screen $([[ $negate == 1 ]] && echo still shows || echo never showed) '$1'"
-    return 1
-}
-
 # The sample league PRM with every score cleared and its table made to agree (deductions
 # kept), opening on the season's first match date.
 prepare() {
@@ -68,15 +52,15 @@ start() {
 
 # From the About box to the first score box of the first match date.
 open_entry() {
-    wait_quietly "Version 1.2" || return 1
+    wait_closely "Version 1.2" || return 1
     click 40 33
-    wait_quietly ! "Version 1.2" || return 1
+    wait_closely ! "Version 1.2" || return 1
     click 5 1
-    wait_quietly "View fixtures for a date" || return 1
+    wait_closely "View fixtures for a date" || return 1
     click 20 5
-    wait_quietly "Fixtures for " || return 1
+    wait_closely "Fixtures for " || return 1
     click 65 26
-    wait_quietly "Enter the Match Result" || return 1
+    wait_closely "Enter the Match Result" || return 1
     sleep 0.05
 }
 
@@ -97,11 +81,11 @@ enter_result() {
     key "$(home_of "$k")"
     key "$(away_of "$k")"
     if (((k + 1) % 10 == 0)); then
-        wait_quietly ! "Enter the Match Result" || return 1
+        wait_closely ! "Enter the Match Result" || return 1
         click 65 18  # Next Date
         sleep 0.1
         click 65 26  # Enter Results
-        wait_quietly "Enter the Match Result" || return 1
+        wait_closely "Enter the Match Result" || return 1
         sleep 0.05
         return
     fi
@@ -152,19 +136,19 @@ restart_and_put_back() {
     local what="$1" count="$2" said
     start || return 1
     if ((count == 0)); then
-        wait_quietly "Version 1.2" || return 1
+        wait_closely "Version 1.2" || return 1
         [[ -e "$journal" ]] && fail "$what: a journal of no records is still there"
     else
-        wait_quietly "put back." || return 1
+        wait_closely "put back." || return 1
         said="$(screen | grep -o '[0-9]* changes\? entered' | head -n 1 | cut -d' ' -f1)"
         [[ "$said" == "$count" ]] && pass "$what: the box says $count put back" ||
             fail "$what: the box says '$said' put back, not $count"
         [[ -e "$journal" ]] && fail "$what: the journal is still there after the put-back"
         click 40 24
-        wait_quietly "Version 1.2" || return 1
+        wait_closely "Version 1.2" || return 1
     fi
     click 40 33
-    wait_quietly ! "Version 1.2" || return 1
+    wait_closely ! "Version 1.2" || return 1
     click 72 12
     [[ "$(wait_status)" == 0 ]] || fail "$what: the restarted program did not end with 0"
 }
@@ -259,13 +243,13 @@ cp -a "$league" "$work/before"
 { "$recorder" 1 2 3 0; "$recorder" 1 25 1 0; } >"$journal"
 cp "$journal" "$work/journal"
 start
-wait_quietly "They are kept in" &&
+wait_closely "They are kept in" &&
     screen | tr -s ' \n' ' ' | grep -q "a change names team 25 of a league of 20 teams" &&
     pass "team 25: the box says why" || fail "team 25: the box does not say why"
 click 40 27
-wait_quietly "Version 1.2"
+wait_closely "Version 1.2"
 click 40 33
-wait_quietly ! "Version 1.2"
+wait_closely ! "Version 1.2"
 click 72 12
 wait_status >/dev/null
 cmp -s "$work/journal" "$league/.Pitchkeeper.PRM.changes.bad" && [[ ! -e "$journal" ]] &&

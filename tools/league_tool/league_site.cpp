@@ -17,6 +17,7 @@
 #include "league_export.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
+#include "platform/whole_file.h"
 #include "refusal.h"
 #include "ui/text.h"
 
@@ -209,32 +210,12 @@ seasonarchive::File Text(const std::string& name, const std::string& text) {
     throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), "WriteSite " + path};
 }
 
-void Flush(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) Fail(path, errno);
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) Fail(path, err);
+void Flush(const std::string& directory) {
+    if (const int err = wholefile::SyncDirectory(directory)) Fail(directory, err);
 }
 
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) Fail(path, errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            Fail(path, err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    if (::close(fd) != 0 || !ok) Fail(path, ok ? errno : err);
+    if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(path, err);
 }
 
 // A directory the site may take: missing, or holding only an earlier site's files, and not
@@ -296,7 +277,7 @@ void Write(const std::string& directory, const std::vector<seasonarchive::File>&
         }
     } cleanup{temp};
     for (const seasonarchive::File& page : pages) WriteFile(temp + "/" + page.name, page.bytes);
-    Flush(temp, O_RDONLY | O_DIRECTORY);
+    Flush(temp);
     std::error_code error;
     if (fs::exists(where, error)) {
         // One step: the new site takes the old one's place, and the old goes to be removed.
@@ -317,7 +298,7 @@ void Write(const std::string& directory, const std::vector<seasonarchive::File>&
     } else {
         cleanup.path.clear();
     }
-    Flush(where.parent_path().string(), O_RDONLY | O_DIRECTORY);
+    Flush(where.parent_path().string());
 }
 
 }  // namespace leaguesite

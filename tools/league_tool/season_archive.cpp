@@ -14,6 +14,7 @@
 #include "league_export.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
+#include "platform/whole_file.h"
 #include "refusal.h"
 #include "team_names.h"
 
@@ -30,32 +31,12 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
     throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), operation + " " + name};
 }
 
-void SyncPath(const std::string& path, int flags) {
-    const int fd = ::open(path.c_str(), flags | O_CLOEXEC);
-    if (fd < 0) Fail("WriteArchive", path, errno);
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    ::close(fd);
-    if (!ok) Fail("WriteArchive", path, err);
+void SyncPath(const std::string& directory) {
+    if (const int err = wholefile::SyncDirectory(directory)) Fail("WriteArchive", directory, err);
 }
 
 void WriteFlushed(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-    if (fd < 0) Fail("WriteArchive", path, errno);
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            const int err = n < 0 ? errno : ENOSPC;
-            ::close(fd);
-            Fail("WriteArchive", path, err);
-        }
-        done += static_cast<std::size_t>(n);
-    }
-    const bool ok = ::fsync(fd) == 0;
-    const int err = errno;
-    if (::close(fd) != 0 || !ok) Fail("WriteArchive", path, ok ? errno : err);
+    if (const int err = wholefile::WriteNewFile(path, bytes)) Fail("WriteArchive", path, err);
 }
 
 // Removes the folders it holds unless released: a failure halfway leaves nothing behind.
@@ -121,14 +102,14 @@ void Write(const std::vector<Folder>& folders) {
         cleanup.paths.push_back(pattern);
         temps.push_back(pattern);
         for (const File& file : f.files) WriteFlushed(pattern + "/" + file.name, file.bytes);
-        SyncPath(pattern, O_RDONLY | O_DIRECTORY);
+        SyncPath(pattern);
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
         if (::rename(temps[i].c_str(), folders[i].path.c_str()) != 0)
             Fail("WriteArchive", folders[i].path, errno);
         cleanup.paths[i] = folders[i].path;  // until all are in place, a failure takes it back
     }
-    SyncPath(ArchiveDirectory, O_RDONLY | O_DIRECTORY);
+    SyncPath(ArchiveDirectory);
     cleanup.paths.clear();
 }
 
