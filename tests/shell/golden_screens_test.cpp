@@ -5,12 +5,16 @@
 #include <sys/stat.h>
 
 #include <array>
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "league/change_records.h"
 #include "platform/clock.h"
+#include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "shell/startup.h"
@@ -38,6 +42,12 @@ enum class League {
 // program has ended.
 enum class Capture { Waiting, AtPause, AtEnd };
 
+// A fault the state meets: every report of the printer (LPT1 is a directory); the first
+// write of the save at Exit (a full disk); every append of the change journal (a full disk).
+// Or, for the box at start-up, a change journal of two results left by a session that ended
+// without saving.
+enum class Fault { None, Printer, Save, Append, Journal };
+
 struct ScreenState {
     const char* name;  // the golden's file name, tests/golden/NAME.txt
     const char* what;
@@ -46,7 +56,7 @@ struct ScreenState {
     // there; "kKEYS" the keys typed one by one, "<CR>" among them for Enter.
     std::string script;
     Capture capture = Capture::Waiting;
-    bool printerFault = false;  // LPT1 is a directory: every report meets a printer fault
+    Fault fault = Fault::None;
     sysclock::Today today{2026, 12, 19, 6};  // Saturday 19 December 2026
 };
 
@@ -72,6 +82,7 @@ const std::string DeductThenTable = Deductions + " c45,12 c30,15 k1<CR> c45,30" 
 std::vector<ScreenState> States() {
     using L = League;
     using C = Capture;
+    using F = Fault;
     return {
         {"about_box", "The About box at start-up.", L::Sample, ""},
         {"main_screen", "The main screen after the About box.", L::Sample, Main},
@@ -152,17 +163,23 @@ std::vector<ScreenState> States() {
         {"help_missing", "A help section missing from the file: the message in the window.",
          L::Sample, Table + " c75,4"},
         {"print_fault_table", "The printer's Information box from the league table.", L::Sample,
-         Table + " c35,46", C::Waiting, true},
+         Table + " c35,46", C::Waiting, F::Printer},
         {"print_fault_date", "The printer's Information box from the date screen.", L::Sample,
-         DateScreen + " c60,33", C::Waiting, true},
+         DateScreen + " c60,33", C::Waiting, F::Printer},
         {"print_fault_pages", "The printer's Information box from the unplayed pages.", L::Sample,
-         Unplayed + " c60,33", C::Waiting, true},
+         Unplayed + " c60,33", C::Waiting, F::Printer},
         {"print_fault_team", "The printer's Information box from a team's fixtures.", L::Sample,
-         TeamScreen + " c60,34", C::Waiting, true},
+         TeamScreen + " c60,34", C::Waiting, F::Printer},
         {"print_fault_team_dates", "The same in date order.", L::Sample,
-         TeamScreen + " c66,24 c60,34", C::Waiting, true},
+         TeamScreen + " c66,24 c60,34", C::Waiting, F::Printer},
         {"print_fault_help", "The printer's Information box from the help viewer.", L::Sample,
-         Help + " c41,38", C::Waiting, true},
+         Help + " c41,38", C::Waiting, F::Printer},
+        {"save_failure", "The box of a save at Exit that met a full disk.", L::Sample,
+         Main + " c70,12", C::Waiting, F::Save},
+        {"journal_put_back", "At start-up: the changes of a session that ended unsaved put back.",
+         L::Sample, "", C::Waiting, F::Journal},
+        {"journal_append_failed", "A result whose journal record met a full disk: the warning.",
+         L::Sample, DateScreen + " c63,26 k21", C::Waiting, F::Append},
     };
 }
 
@@ -295,16 +312,59 @@ class GoldenScreens : public ::testing::TestWithParam<ScreenState> {
     TempDir dir;
 };
 
-TEST_P(GoldenScreens, MatchTheirGolden) {
-    const ScreenState& s = GetParam();
+// The state's league in the current directory, with its fault in place, and the program
+// about to start as a new process with the state's script and clock.
+void SetUpRun(const ScreenState& s) {
     FreshProcess();
+    for (const auto& name : DirectoryNames()) std::filesystem::remove_all(name);
     ASSERT_NO_FATAL_FAILURE(Prepare(s.league));
-    if (s.printerFault) {
+    if (s.fault == Fault::Printer) {
         ASSERT_EQ(mkdir("LPT1", 0755), 0);
+    }
+    if (s.fault == Fault::Journal) {
+        std::vector<std::uint8_t> journal;
+        for (const auto& [home, away, h, a] : {std::array{1, 2, 3, 0}, std::array{2, 1, -2, -2}}) {
+            const auto one =
+                changerecords::Encode({changerecords::Kind::Result, home, away, h, a, 0, {}});
+            journal.insert(journal.end(), one.begin(), one.end());
+        }
+        WriteBytes(".Pitchkeeper.PRM.changes", journal);
     }
     FreshProcess();  // the tool ran in this process: start the program as a new one
     sysclock::SetTodayForTests(s.today);
     ASSERT_NO_FATAL_FAILURE(QueueScript(s.script));
+}
+
+// The number, counted by the file services' seam, of the first write of the save that the
+// state's script ends in.
+long FirstSaveWrite(const ScreenState& s) {
+    SetUpRun(s);
+    dosfile::testseam::seam = {true, 0, 0, 0, 0, {}, 0};
+    try {
+        shell::Run();
+    } catch (const headless::ScriptExhausted&) {
+    }
+    const auto log = dosfile::testseam::seam.log;
+    dosfile::testseam::seam = {};
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].operation == dosfile::testseam::Operation::Write)
+            return static_cast<long>(i) + 1;
+    return 0;
+}
+
+TEST_P(GoldenScreens, MatchTheirGolden) {
+    const ScreenState& s = GetParam();
+    long failAt = 0;
+    if (s.fault == Fault::Save) {
+        failAt = FirstSaveWrite(s);
+        ASSERT_GT(failAt, 0) << "the script saved nothing";
+    }
+    ASSERT_NO_FATAL_FAILURE(SetUpRun(s));
+    struct SeamOff {
+        ~SeamOff() { dosfile::testseam::seam = {}; }
+    } seamOff;
+    if (failAt > 0) dosfile::testseam::seam = {true, failAt, ENOSPC, 0, 0, {}, 0};
+    if (s.fault == Fault::Append) dosfile::testseam::seam.appendErrno = ENOSPC;
     bool waiting = false;
     try {
         shell::Run();
