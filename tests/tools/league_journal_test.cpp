@@ -120,3 +120,20 @@ TEST_F(ToolJournal, ANewLeagueInPlaceOfTheOldSetsItsJournalAside) {
 }
 
 }  // namespace
+
+// The season a journal belongs to is archived with its changes, and the journal is not left
+// behind to fall on the next season.
+TEST_F(ToolJournal, NewSeasonArchivesTheChangesOfTheJournalAndLeavesNoneForTheNextSeason) {
+    const ToolRun rolled =
+        RunTool({"new-season", "-l", "TST", "--force", "--first-day", "2027-08-14"});
+    ASSERT_EQ(rolled.status, 0) << rolled.err;
+    EXPECT_NE(rolled.err.find("2 changes entered in a session that ended without saving were "
+                              "put back."),
+              std::string::npos)
+        << rolled.err;
+    EXPECT_FALSE(Exists(JournalFile));
+    EXPECT_FALSE(Exists(JournalFile + ".bad"));
+    // Team 1 against team 2 is the first match of the scores: 3-0 from the journal.
+    EXPECT_EQ(ReadText("archive/TST-2026/Scores.TST").rfind("3 0 ", 0), 0u);
+    EXPECT_EQ(ReadText("Scores.TST").rfind("-1 -1 ", 0), 0u);
+}
