@@ -16,6 +16,7 @@
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "shell/startup.h"
+#include "support/journal_records.h"
 #include "support/league_check.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -45,25 +46,6 @@ void ChangeToNcl() {
     headless::QueueClick(15, 1);   // League
     headless::QueueClick(10, 9);   // Change to a different league
     headless::QueueClick(30, 13);  // Northern Counties League
-}
-
-Record Result(int home, int away, int h, int a) {
-    Record r;
-    r.kind = Kind::Result;
-    r.home = home;
-    r.away = away;
-    r.homeGoals = h;
-    r.awayGoals = a;
-    return r;
-}
-
-std::vector<std::uint8_t> Bytes(const std::vector<Record>& records) {
-    std::vector<std::uint8_t> bytes;
-    for (const Record& r : records) {
-        const auto one = changerecords::Encode(r);
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
-    return bytes;
 }
 
 // The words of the Information box under its heading, its rows joined.
@@ -125,8 +107,9 @@ TEST_F(Journal, AChangeIsKeptAtOnceAndASavedSessionLeavesNoJournal) {
 
 TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
     // Redone in order, the last word on a match counting; twice the same record is one state.
-    WriteBytes(PrmJournal, Bytes({Result(1, 2, 4, 0), Result(1, 2, 4, 0), Result(3, 1, 2, 2),
-                                  Result(3, 1, -2, -2), Result(2, 3, 1, 5)}));
+    WriteBytes(PrmJournal, JournalBytes({ResultRecord(1, 2, 4, 0), ResultRecord(1, 2, 4, 0),
+                                         ResultRecord(3, 1, 2, 2), ResultRecord(3, 1, -2, -2),
+                                         ResultRecord(2, 3, 1, 5)}));
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);  // waits in the box
     EXPECT_EQ(BoxWords(),
               "5 changes entered in a session that ended without "
@@ -142,7 +125,7 @@ TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
     Record choices;
     choices.kind = Kind::Settings;
     choices.choices = {1, 0, 1, 5};
-    WriteBytes(PrmJournal, Bytes({choices}));
+    WriteBytes(PrmJournal, JournalBytes({choices}));
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
     std::copy(choices.choices.begin(), choices.choices.end(), settings.begin() + 1);
     EXPECT_EQ(ReadBytes("Settings.REC"), settings);
@@ -150,14 +133,15 @@ TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
 }
 
 TEST_F(Journal, AJournalSpeltInAnotherLetterCaseIsPutBackAndRemovedOnce) {
-    WriteBytes(".pitchkeeper.prm.CHANGES", Bytes({Result(1, 2, 2, 2)}));
+    WriteBytes(".pitchkeeper.prm.CHANGES", JournalBytes({ResultRecord(1, 2, 2, 2)}));
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
     EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 2);
     EXPECT_FALSE(Exists(".pitchkeeper.prm.CHANGES"));
 }
 
 TEST_F(Journal, ATornLastRecordIsIgnoredAndTheRestPutBack) {
-    std::vector<std::uint8_t> bytes = Bytes({Result(1, 2, 6, 1), Result(2, 1, 0, 9)});
+    std::vector<std::uint8_t> bytes =
+        JournalBytes({ResultRecord(1, 2, 6, 1), ResultRecord(2, 1, 0, 9)});
     bytes.resize(bytes.size() - 5);
     WriteBytes(PrmJournal, bytes);
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
@@ -172,7 +156,8 @@ TEST_F(Journal, ATornLastRecordIsIgnoredAndTheRestPutBack) {
 TEST_F(Journal, AJournalThatDoesNotFitIsAppliedNotAtAllAndSetAside) {
     const auto table = ReadBytes("LeagTabl.PRM");
     const auto scores = ReadBytes("Scores.PRM");
-    const std::vector<std::uint8_t> bad = Bytes({Result(1, 2, 3, 0), Result(1, 25, 1, 0)});
+    const std::vector<std::uint8_t> bad =
+        JournalBytes({ResultRecord(1, 2, 3, 0), ResultRecord(1, 25, 1, 0)});
     WriteBytes(PrmJournal, bad);
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
     EXPECT_EQ(BoxWords(),
@@ -187,7 +172,7 @@ TEST_F(Journal, AJournalThatDoesNotFitIsAppliedNotAtAllAndSetAside) {
 }
 
 TEST_F(Journal, AChangeOfLeaguePutsBackTheJournalOfTheLeagueItOpens) {
-    WriteBytes(NclJournal, Bytes({Result(2, 1, 7, 7)}));
+    WriteBytes(NclJournal, JournalBytes({ResultRecord(2, 1, 7, 7)}));
     AboutContinue();
     ChangeToNcl();
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);

@@ -6,44 +6,13 @@
 
 #include <vector>
 
+#include "support/journal_records.h"
+
+using namespace testsupport;
 using changerecords::Kind;
 using changerecords::Record;
 
 namespace {
-
-Record Result(int home, int away, int h, int a) {
-    Record r;
-    r.kind = Kind::Result;
-    r.home = home;
-    r.away = away;
-    r.homeGoals = h;
-    r.awayGoals = a;
-    return r;
-}
-
-Record Deduction(int team, int points) {
-    Record r;
-    r.kind = Kind::Deduction;
-    r.home = team;
-    r.deduction = points;
-    return r;
-}
-
-Record Choices(changerecords::DisplayChoices choices) {
-    Record r;
-    r.kind = Kind::Settings;
-    r.choices = choices;
-    return r;
-}
-
-std::vector<std::uint8_t> Bytes(const std::vector<Record>& records) {
-    std::vector<std::uint8_t> bytes;
-    for (const Record& r : records) {
-        const auto one = changerecords::Encode(r);
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
-    return bytes;
-}
 
 // Eight bytes and their checksum, whatever they hold.
 std::vector<std::uint8_t> Sealed(const std::array<std::uint8_t, 8>& payload) {
@@ -59,13 +28,13 @@ std::vector<std::uint8_t> Joined(std::initializer_list<std::vector<std::uint8_t>
     return bytes;
 }
 
-const std::vector<Record> Sample = {Result(1, 2, 3, 1),     Result(4, 3, -2, -2),
-                                    Result(2, 1, 99, 0),    Result(1, 2, -1, -1),
-                                    Deduction(5, 12),       Record{},
-                                    Choices({1, 0, 1, 255})};
+const std::vector<Record> Sample = {ResultRecord(1, 2, 3, 1),     ResultRecord(4, 3, -2, -2),
+                                    ResultRecord(2, 1, 99, 0),    ResultRecord(1, 2, -1, -1),
+                                    DeductionRecord(5, 12),       Record{},
+                                    ChoicesRecord({1, 0, 1, 255})};
 
 TEST(ChangeRecords, EveryKindComesBackAsWritten) {
-    const changerecords::Reading reading = changerecords::Decode(Bytes(Sample));
+    const changerecords::Reading reading = changerecords::Decode(JournalBytes(Sample));
     EXPECT_EQ(reading.records, Sample);
     // The checksum is the standard CRC-32, so other tools can read a journal too.
     EXPECT_EQ(changerecords::Checksum(
@@ -76,7 +45,7 @@ TEST(ChangeRecords, EveryKindComesBackAsWritten) {
 }
 
 TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
-    const std::vector<std::uint8_t> whole = Bytes(Sample);
+    const std::vector<std::uint8_t> whole = JournalBytes(Sample);
     const std::vector<Record> allButLast(Sample.begin(), Sample.end() - 1);
     struct Case {
         const char* what;
@@ -104,13 +73,13 @@ TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
 }
 
 TEST(ChangeRecords, AnUnreadableRecordBeforeTheLastDamagesTheWholeJournal) {
-    std::vector<std::uint8_t> badSum = Bytes(Sample);
+    std::vector<std::uint8_t> badSum = JournalBytes(Sample);
     badSum[changerecords::RecordSize + 3] ^= 1;  // record 2
     // Sound checksums, yet no record the program writes: an unknown kind, and a deduction
     // with a byte where it has none.
-    const auto badKind = Joined({Sealed({9, 0, 0, 0, 0, 0, 0, 0}), Bytes(Sample)});
+    const auto badKind = Joined({Sealed({9, 0, 0, 0, 0, 0, 0, 0}), JournalBytes(Sample)});
     const auto badPadding =
-        Joined({Bytes({Sample[0]}), Sealed({2, 3, 1, 0, 0, 0, 1, 0}), Bytes(Sample)});
+        Joined({JournalBytes({Sample[0]}), Sealed({2, 3, 1, 0, 0, 0, 1, 0}), JournalBytes(Sample)});
     for (const auto& [bytes, record] :
          {std::pair{badSum, 2}, std::pair{badKind, 1}, std::pair{badPadding, 2}}) {
         const changerecords::Reading reading = changerecords::Decode(bytes);
@@ -126,23 +95,23 @@ TEST(ChangeRecords, RecordsThatDoNotFitTheLeagueAreNamed) {
         const char* misfit;  // nullptr: fits
     };
     const Case cases[] = {
-        {Result(1, 20, 2, 0), nullptr},
-        {Result(20, 1, -2, -2), nullptr},
-        {Result(1, 20, -1, -1), nullptr},
-        {Result(1, 25, 1, 0), "a change names team 25 of a league of 20 teams"},
-        {Result(21, 1, 1, 0), "a change names team 21 of a league of 20 teams"},
-        {Result(0, 1, 1, 0), "a change names team 0 of a league of 20 teams"},
-        {Result(3, 3, 1, 0), "a change has team 3 play itself"},
-        {Result(1, 2, 100, 0), "a change holds the score 100 0"},
-        {Result(1, 2, 0, -3), "a change holds the score 0 -3"},
-        {Result(1, 2, -1, 2), "a change holds the score -1 2"},
-        {Result(1, 2, -2, -1), "a change holds the score -2 -1"},
-        {Deduction(20, 99), nullptr},
-        {Deduction(25, 1), "a change names team 25 of a league of 20 teams"},
-        {Deduction(2, 100), "a change deducts 100 points"},
+        {ResultRecord(1, 20, 2, 0), nullptr},
+        {ResultRecord(20, 1, -2, -2), nullptr},
+        {ResultRecord(1, 20, -1, -1), nullptr},
+        {ResultRecord(1, 25, 1, 0), "a change names team 25 of a league of 20 teams"},
+        {ResultRecord(21, 1, 1, 0), "a change names team 21 of a league of 20 teams"},
+        {ResultRecord(0, 1, 1, 0), "a change names team 0 of a league of 20 teams"},
+        {ResultRecord(3, 3, 1, 0), "a change has team 3 play itself"},
+        {ResultRecord(1, 2, 100, 0), "a change holds the score 100 0"},
+        {ResultRecord(1, 2, 0, -3), "a change holds the score 0 -3"},
+        {ResultRecord(1, 2, -1, 2), "a change holds the score -1 2"},
+        {ResultRecord(1, 2, -2, -1), "a change holds the score -2 -1"},
+        {DeductionRecord(20, 99), nullptr},
+        {DeductionRecord(25, 1), "a change names team 25 of a league of 20 teams"},
+        {DeductionRecord(2, 100), "a change deducts 100 points"},
         {Record{}, nullptr},
-        {Choices({1, 1, 1, 7}), nullptr},
-        {Choices({2, 0, 0, 1}), "a change sets the fixtures order 2"},
+        {ChoicesRecord({1, 1, 1, 7}), nullptr},
+        {ChoicesRecord({2, 0, 0, 1}), "a change sets the fixtures order 2"},
     };
     for (const Case& c : cases) {
         const auto misfit = changerecords::Misfit(c.record, 20);

@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "league/change_records.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "platform/video.h"
 #include "shell/startup.h"
 #include "support/golden_screen.h"
+#include "support/journal_records.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
@@ -322,13 +322,8 @@ void SetUpRun(const ScreenState& s) {
         ASSERT_EQ(mkdir("LPT1", 0755), 0);
     }
     if (s.fault == Fault::Journal) {
-        std::vector<std::uint8_t> journal;
-        for (const auto& [home, away, h, a] : {std::array{1, 2, 3, 0}, std::array{2, 1, -2, -2}}) {
-            const auto one =
-                changerecords::Encode({changerecords::Kind::Result, home, away, h, a, 0, {}});
-            journal.insert(journal.end(), one.begin(), one.end());
-        }
-        WriteBytes(".Pitchkeeper.PRM.changes", journal);
+        WriteBytes(".Pitchkeeper.PRM.changes",
+                   JournalBytes({ResultRecord(1, 2, 3, 0), ResultRecord(2, 1, -2, -2)}));
     }
     FreshProcess();  // the tool ran in this process: start the program as a new one
     sysclock::SetTodayForTests(s.today);

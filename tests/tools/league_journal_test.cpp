@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "league/change_records.h"
+#include "support/journal_records.h"
 #include "support/league_check.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -21,18 +22,10 @@ namespace {
 const std::string JournalFile = ".Pitchkeeper.TST.changes";
 
 std::vector<std::uint8_t> Journal(const std::vector<std::vector<int>>& results) {
-    std::vector<std::uint8_t> bytes;
-    for (const std::vector<int>& r : results) {
-        Record record;
-        record.kind = Kind::Result;
-        record.home = r[0];
-        record.away = r[1];
-        record.homeGoals = r[2];
-        record.awayGoals = r[3];
-        const auto one = changerecords::Encode(record);
-        bytes.insert(bytes.end(), one.begin(), one.end());
-    }
-    return bytes;
+    std::vector<changerecords::Record> records;
+    for (const std::vector<int>& r : results)
+        records.push_back(ResultRecord(r[0], r[1], r[2], r[3]));
+    return JournalBytes(records);
 }
 
 class ToolJournal : public ::testing::Test {
