@@ -1,6 +1,5 @@
 #include "league_dir.h"
 
-#include <sstream>
 #include <string>
 
 #include "charset.h"
@@ -44,37 +43,22 @@ void PutBackChanges(Access access, std::ostream& err) {
 
 void Enter(const cli::Parsed& parsed) {
     if (const auto dir = parsed.Value("dir")) {
-        std::ostringstream problem;
-        if (const auto status = cmdline::EnterDirectory(*dir, cli::ProgramName, problem)) {
-            std::string message = problem.str();
-            const std::string prefix = std::string(cli::ProgramName) + ": ";
-            if (message.rfind(prefix, 0) == 0) message.erase(0, prefix.size());
-            if (!message.empty() && message.back() == '\n') message.pop_back();
-            Refuse(*status, message);
-        }
+        if (const auto problem = cmdline::ChangeDirectory(*dir))
+            Refuse(cmdline::NoDirectoryStatus, *problem);
     }
     calendar::InitCalendar();
 }
 
-// A reader that finds a broken-off save while the directory is held cannot tell a save
-// under way from a broken one, and refuses rather than read half of it.
+// A reader that finds a broken-off save while the directory is held refuses rather than
+// read half of it.
 void Recover(Access access) {
     if (access == Access::Change) {
         dosfile::RecoverSave();
         return;
     }
     if (!dosfile::SaveLeftBehind()) return;
-    try {
-        const toollock::ToolLock lock;
-        dosfile::RecoverSave();
-    } catch (const leaguetool::Refusal& refusal) {
-        // Whoever holds the directory is saving into it now.
-        Refuse(refusal.status, "the leagues in this directory are being saved (" +
-                                   std::string(refusal.message.rfind("another", 0) == 0
-                                                   ? "by another pitchkeeper-league command"
-                                                   : "by Pitchkeeper") +
-                                   "); try again in a moment.");
-    }
+    const toollock::ToolLock lock(toollock::Waiting::ForSave);
+    dosfile::RecoverSave();
 }
 
 void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {

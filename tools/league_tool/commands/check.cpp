@@ -29,8 +29,9 @@ void OpenCheckedLeague(const cli::Parsed& parsed, leaguedir::Access access, std:
     try {
         leaguedir::Open(parsed, access, err);
     } catch (const rt::FatalError& error) {
-        if (error.code != rt::ReadPastEnd || error.place.rfind("ReadLeagueTable", 0) != 0) throw;
-        Refuse(error.code, error.place.substr(error.place.find(' ') + 1) +
+        const league::LeagueCode& code = league::Current().params.leagueCode;
+        if (error.code != rt::ReadPastEnd || error.place != tablefile::EndsEarlyPlace(code)) throw;
+        Refuse(error.code, tablefile::TableFileName(code) +
                                " ends before its last team's record, and the team names are "
                                "kept only there, so it cannot be rebuilt from the scores: put "
                                "back a copy from a backup, or make the league again with \"" +

@@ -90,7 +90,8 @@ int Import(const cli::Parsed& parsed, cli::Io& io) {
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
     if (!reading.faults.empty()) {
         std::string message;
-        for (const std::string& fault : reading.faults) message += shownName + ": " + fault + "\n";
+        for (const leaguetool::LineFault& fault : reading.faults)
+            message += shownName + ": " + leaguetool::Shown(fault) + "\n";
         Refuse(leaguetool::DataStatus, message + toolmessages::FaultSummary(reading.faults));
     }
     if (reading.resultLines == 0) Refuse(leaguetool::DataStatus, shownName + " holds no results");

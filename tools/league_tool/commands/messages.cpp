@@ -1,6 +1,7 @@
 #include "commands/messages.h"
 
 #include <algorithm>
+#include <set>
 
 #include "charset.h"
 #include "league/league_data.h"
@@ -29,6 +30,12 @@ std::string MovedText(const reschedule::Applied& applied) {
                 calendar::LongDateText(p.seasonFirstDate.month, p.seasonFirstDate.day) + " to " +
                 calendar::LongDateText(p.seasonLastDate.month, p.seasonLastDate.day);
     return text + ".\n";
+}
+
+std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
+    std::set<int> lines;
+    for (const leaguetool::LineFault& fault : faults) lines.insert(fault.line);
+    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
 std::string FaultSummary(const std::vector<std::string>& faults) {
