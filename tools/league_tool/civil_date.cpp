@@ -1,7 +1,10 @@
 #include "civil_date.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
+#include <vector>
 
 #include "matches/calendar.h"
 
@@ -94,9 +97,42 @@ std::optional<Date> ParseDayMonthYear(std::string_view text) {
     return Checked(Date{*y, *m, *d});
 }
 
+std::optional<Date> ParseWritten(std::string_view text) {
+    static constexpr std::string_view Months[] = {"jan", "feb", "mar", "apr", "may", "jun",
+                                                  "jul", "aug", "sep", "oct", "nov", "dec"};
+    static constexpr std::string_view Weekdays[] = {"thu", "fri", "sat", "sun",
+                                                    "mon", "tue", "wed"};  // 1 Jan 1970 first
+    std::vector<std::string_view> words;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = std::min(text.find(' ', at), text.size());
+        if (end > at) words.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    if (words.size() != 3 && words.size() != 4) return std::nullopt;
+    auto lower3 = [](std::string_view word) {
+        std::string out(word.substr(0, 3));
+        for (char& c : out)
+            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        return word.size() == 3 ? out : std::string();
+    };
+    const std::size_t first = words.size() - 3;
+    const std::string month = lower3(words[first]);
+    const auto m = std::find(std::begin(Months), std::end(Months), month);
+    const auto d = Number(words[first + 1]);
+    const auto y = words[first + 2].size() == 4 ? Number(words[first + 2]) : std::nullopt;
+    if (m == std::end(Months) || !d || !y) return std::nullopt;
+    const auto date = Checked(Date{*y, static_cast<int>(m - std::begin(Months)) + 1, *d});
+    if (!date || first == 0) return date;
+    // A weekday that is not the date's is a typing slip the date may share: refused.
+    const long weekday = ((DayNumber(*date) % 7) + 7) % 7;
+    if (lower3(words[0]) != Weekdays[weekday]) return std::nullopt;
+    return date;
+}
+
 std::optional<Date> Parse(std::string_view text) {
     if (auto date = ParseIso(text)) return date;
-    return ParseDayMonthYear(text);
+    if (auto date = ParseDayMonthYear(text)) return date;
+    return ParseWritten(text);
 }
 
 std::string IsoText(Date date) {

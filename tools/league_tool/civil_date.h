@@ -27,7 +27,10 @@ Date AddDays(Date date, long days);
 std::optional<Date> ParseIso(std::string_view text);
 // "08/08/2026" or "08/08/26" (a two-digit year 00..69 is 2000..2069, 70..99 1970..1999).
 std::optional<Date> ParseDayMonthYear(std::string_view text);
-// Either form.
+// "Sat Aug 7 2004" or "Aug 7 2004": the month's first three letters in any case; a weekday,
+// when given, must be the date's.
+std::optional<Date> ParseWritten(std::string_view text);
+// Any of the three forms.
 std::optional<Date> Parse(std::string_view text);
 std::string IsoText(Date date);
 

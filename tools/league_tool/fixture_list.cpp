@@ -5,6 +5,7 @@
 
 #include "charset.h"
 #include "csv.h"
+#include "input_layout.h"
 #include "league/league_data.h"
 
 namespace fixturelist {
@@ -14,13 +15,6 @@ struct Columns {
     std::size_t date = 0, home = 1, away = 2;
     std::size_t Needed() const { return std::max({date, home, away}) + 1; }
 };
-
-std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
-                                       std::string_view name) {
-    for (std::size_t i = 0; i < heading.size(); ++i)
-        if (charset::SameIgnoringCase(heading[i], name)) return i;
-    return std::nullopt;
-}
 
 std::string At(int line) {
     return "line " + std::to_string(line) + ": ";
@@ -132,24 +126,26 @@ void NoteDoubleDates(League& lg) {
 Rows ReadRows(std::string_view utf8) {
     Rows out;
     const std::vector<csv::Line> lines = csv::ReadLines(utf8);
+    const std::optional<inputlayout::Found> found = inputlayout::Detect(lines);
+    if (!found) {
+        out.faults.push_back(inputlayout::UnknownText(lines[0]));
+        return out;
+    }
     Columns columns;
-    std::size_t first = 0;
-    if (!lines.empty()) {
+    const std::size_t first = found->heading ? 1 : 0;
+    if (found->layout != inputlayout::Layout::Plain) {
         const auto& heading = lines[0].fields;
-        const auto home = ColumnNamed(heading, "HomeTeam");
-        const auto away = ColumnNamed(heading, "AwayTeam");
-        const auto date = ColumnNamed(heading, "Date");
-        if (home && away) {
-            if (!date) {
-                out.faults.push_back(At(lines[0].number) +
-                                     "the heading names HomeTeam and AwayTeam but no Date");
-                return out;
-            }
-            columns = Columns{*date, *home, *away};
-            first = 1;
-        } else if (!heading.empty() && charset::SameIgnoringCase(heading[0], "Date")) {
-            first = 1;
+        const bool fd = found->layout == inputlayout::Layout::FootballData;
+        const auto home = inputlayout::ColumnNamed(heading, fd ? "HomeTeam" : "Team 1");
+        const auto away = inputlayout::ColumnNamed(heading, fd ? "AwayTeam" : "Team 2");
+        const auto date = inputlayout::ColumnNamed(heading, "Date");
+        if (!date) {
+            out.faults.push_back(At(lines[0].number) + "the heading names " +
+                                 (fd ? "HomeTeam and AwayTeam" : "Team 1 and Team 2") +
+                                 " but no Date");
+            return out;
         }
+        columns = Columns{*date, *home, *away};
     }
     for (std::size_t i = first; i < lines.size(); ++i) {
         const csv::Line& line = lines[i];

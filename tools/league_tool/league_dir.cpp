@@ -108,4 +108,13 @@ void SaveFixturesAndInfo() {
     save.Commit();
 }
 
+void SaveAll() {
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    fixturefiles::WriteFixtures(save);
+    leagueinfo::WriteLeagueInfo(save);
+    save.Commit();
+}
+
 }  // namespace leaguedir

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "charset.h"
 #include "fixture_list.h"
@@ -69,6 +70,30 @@ Reading ReadMoves(std::string_view utf8) {
                          return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
                      });
     return reading;
+}
+
+std::vector<std::string> DoubleDates(const std::vector<Move>& moves) {
+    std::vector<std::string> notes;
+    const int n = league::Current().params.teamCount;
+    std::set<std::pair<long, int>> noted;  // (day, team)
+    for (const Move& m : moves) {
+        for (const int team : {m.home, m.away}) {
+            if (!noted.insert({civildate::DayNumber(m.date), team}).second) continue;
+            for (int other = 1; other <= n; ++other) {
+                if (other == team) continue;
+                for (const auto& [h, a] : {std::pair{team, other}, std::pair{other, team}}) {
+                    if ((h == m.home && a == m.away) || Listed(league::Cell(h, a).Date()) != m.date)
+                        continue;
+                    notes.push_back(
+                        (m.line > 0 ? "line " + std::to_string(m.line) + ": " : "") +
+                        charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text())) +
+                        " plays twice on " + civildate::IsoText(m.date) + " (also " +
+                        MatchText(h, a) + ")");
+                }
+            }
+        }
+    }
+    return notes;
 }
 
 Applied Apply(const std::vector<Move>& moves) {

@@ -38,4 +38,8 @@ struct Applied {
 // Puts every move into the league in memory; the scores are left alone.
 Applied Apply(const std::vector<Move>& moves);
 
+// After Apply: each team of a moved match that now has two matches on that date, in the
+// words new --fixtures notes it with ("line N: " first for a move of a file).
+std::vector<std::string> DoubleDates(const std::vector<Move>& moves);
+
 }  // namespace reschedule

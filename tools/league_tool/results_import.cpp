@@ -10,9 +10,11 @@
 #include "charset.h"
 #include "civil_date.h"
 #include "csv.h"
+#include "input_layout.h"
 #include "league/league_data.h"
 #include "league/standings.h"
 #include "matches/posting.h"
+#include "reschedule.h"
 #include "team_names.h"
 
 namespace resultsimport {
@@ -21,9 +23,13 @@ namespace {
 constexpr int MaxGoals = 99;
 
 // Where the five values of a result stand in a line.
+// footballcsv's one score column stands in both goal columns' place.
 struct Columns {
     std::size_t date = 0, home = 1, away = 2, homeGoals = 3, awayGoals = 4;
-    std::size_t Needed() const { return std::max({date, home, away, homeGoals, awayGoals}) + 1; }
+    bool oneScore = false;  // the score "2-1" in the column homeGoals
+    std::size_t Needed() const {
+        return std::max({date, home, away, homeGoals, oneScore ? homeGoals : awayGoals}) + 1;
+    }
 };
 
 bool SameWord(std::string_view a, std::string_view b) {
@@ -37,10 +43,6 @@ std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
             if (SameWord(heading[i], name)) return i;
     }
     return std::nullopt;
-}
-
-bool NamesFootballDataColumns(const std::vector<std::string>& heading) {
-    return ColumnNamed(heading, {"HomeTeam"}) && ColumnNamed(heading, {"AwayTeam"});
 }
 
 // A field of digits with an optional minus: a number, whether or not it is a score.
@@ -64,6 +66,25 @@ bool IsPostponed(const std::string& field) {
     return field == "P" || field == "p";
 }
 
+bool IsNotPlayed(const std::string& field) {
+    return field == NotPlayedWord;
+}
+
+// The two goal fields of a line: footballcsv's "2-1" taken apart ("-" alone, empty and "P"
+// stand for both).
+std::array<std::string, 2> GoalFields(const csv::Line& line, const Columns& columns) {
+    if (!columns.oneScore) return {line.fields[columns.homeGoals], line.fields[columns.awayGoals]};
+    const std::string& score = line.fields[columns.homeGoals];
+    if (score.empty() || IsNotPlayed(score)) return {score, score};
+    const std::size_t dash = score.find('-');
+    if (dash == std::string::npos) return {score, IsPostponed(score) ? score : ""};
+    auto trimmed = [](std::string s) {
+        const std::size_t b = s.find_first_not_of(' '), e = s.find_last_not_of(' ');
+        return b == std::string::npos ? std::string() : s.substr(b, e - b + 1);
+    };
+    return {trimmed(score.substr(0, dash)), trimmed(score.substr(dash + 1))};
+}
+
 std::string ShownTeam(int team) {
     return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
 }
@@ -85,11 +106,13 @@ struct LineReader {
         return "\"" + charset::Shown(field) + "\"";
     }
 
-    // The score of a line, or a fault; nullopt for a match not played yet.
+    // The score of a line, or a fault; nullopt for a match not played yet. "-" for both
+    // goals is league::NotPlayed in both: the match not played after all.
     std::optional<std::array<std::int16_t, 2>> Score(const csv::Line& line, bool& bad) {
-        const std::string& h = line.fields[columns.homeGoals];
-        const std::string& a = line.fields[columns.awayGoals];
+        const auto [h, a] = GoalFields(line, columns);
         if (h.empty() && a.empty()) return std::nullopt;
+        if (IsNotPlayed(h) && IsNotPlayed(a))
+            return std::array<std::int16_t, 2>{league::NotPlayed, league::NotPlayed};
         if (IsPostponed(h) && (a.empty() || IsPostponed(a)))
             return std::array<std::int16_t, 2>{league::Postponed, league::Postponed};
         bool hNumber = false, aNumber = false;
@@ -97,8 +120,11 @@ struct LineReader {
         if (hg && ag) return std::array<std::int16_t, 2>{*hg, *ag};
         bad = true;
         if (!hNumber || !aNumber) {
-            Fault(line.number, "the score " + Quoted(h) + " " + Quoted(a) +
-                                   " is neither two numbers nor \"P\" for postponed");
+            const std::string shown = columns.oneScore ? Quoted(line.fields[columns.homeGoals])
+                                                       : Quoted(h) + " " + Quoted(a);
+            Fault(line.number, "the score " + shown +
+                                   " is neither two numbers nor \"P\" for postponed nor \"-\" "
+                                   "for not played");
             return std::nullopt;
         }
         for (const std::string* goals : {&h, &a}) {
@@ -123,21 +149,33 @@ struct LineReader {
         const std::string& field = line.fields[columns.date];
         const std::optional<civildate::Date> date = civildate::Parse(field);
         if (!date) {
-            Fault(line.number, Quoted(field) + " is not a date (2026-08-15 or 15/08/2026)");
+            Fault(line.number,
+                  Quoted(field) + " is not a date (2026-08-15, 15/08/2026 or Sat Aug 15 2026)");
             bad = true;
         }
         return date;
     }
 
-    // The match is in the fixture list, on the line's date unless any date will do.
+    static civildate::Date Listed(int home, int away) {
+        return civildate::InSeason(league::Cell(home, away).Date(),
+                                   league::Current().params.seasonStartYear);
+    }
+
+    // The match is in the fixture list, on the line's date unless any date will do; then the
+    // date must be one the match can move to.
     bool InFixtureList(const csv::Line& line, int home, int away, civildate::Date date) {
         if (home == away) {
             Fault(line.number, MatchText(home, away) + " is not in the fixture list");
             return false;
         }
-        const civildate::Date listed = civildate::InSeason(
-            league::Cell(home, away).Date(), league::Current().params.seasonStartYear);
-        if (!anyDate && date != listed) {
+        const civildate::Date listed = Listed(home, away);
+        if (anyDate && date != listed) {
+            const std::vector<std::string> faults =
+                reschedule::Faults({line.number, home, away, date});
+            for (const std::string& f : faults) Fault(line.number, f);
+            return faults.empty();
+        }
+        if (date != listed) {
             Fault(line.number, MatchText(home, away) + " on " + civildate::IsoText(date) +
                                    " is not in the fixture list: it is listed on " +
                                    civildate::IsoText(listed));
@@ -171,8 +209,21 @@ struct LineReader {
                                    std::to_string(it->second) + " already");
             return;
         }
-        if (score)
-            reading.results.push_back(Result{line.number, home, away, (*score)[0], (*score)[1]});
+        const league::FixtureCell& cell = league::Cell(home, away);
+        if (!score) {
+            if (cell.homeGoals >= 0)
+                reading.warnings.push_back(
+                    {line.number, MatchText(home, away) + " has the result " +
+                                      std::to_string(cell.homeGoals) + "-" +
+                                      std::to_string(cell.awayGoals) +
+                                      ", which empty goals leave as it is (\"" + NotPlayedWord +
+                                      "\" for both goals takes it out)"});
+            return;
+        }
+        Result result{line.number, home, away, (*score)[0], (*score)[1], std::nullopt};
+        // A result played on another date moves its match there; taking one out moves nothing.
+        if ((*score)[0] != league::NotPlayed && *date != Listed(home, away)) result.newDate = *date;
+        reading.results.push_back(result);
     }
 };
 
@@ -187,14 +238,22 @@ bool IsUtf16(std::string_view text) {
 Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     Reading reading;
     std::vector<csv::Line> lines = csv::ReadLines(text);
-    const bool footballHeading = !lines.empty() && NamesFootballDataColumns(lines[0].fields);
-    if (layout == Layout::Auto) layout = footballHeading ? Layout::FootballData : Layout::Plain;
+    const std::optional<inputlayout::Found> found = inputlayout::Detect(lines);
+    if (layout == Layout::Auto) {
+        if (!found) {
+            reading.unknownLayout = inputlayout::UnknownText(lines[0]);
+            return reading;
+        }
+        layout = found->layout == inputlayout::Layout::FootballData  ? Layout::FootballData
+                 : found->layout == inputlayout::Layout::FootballCsv ? Layout::FootballCsv
+                                                                     : Layout::Plain;
+    }
     reading.layout = layout;
     LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading};
 
     std::size_t first = 0;
+    const auto heading = lines.empty() ? std::vector<std::string>{} : lines[0].fields;
     if (layout == Layout::FootballData) {
-        const auto heading = lines.empty() ? std::vector<std::string>{} : lines[0].fields;
         const auto date = ColumnNamed(heading, {"Date"});
         const auto home = ColumnNamed(heading, {"HomeTeam"});
         const auto away = ColumnNamed(heading, {"AwayTeam"});
@@ -209,6 +268,18 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         }
         reader.columns = Columns{*date, *home, *away, *hg, *ag};
         first = 1;
+    } else if (layout == Layout::FootballCsv) {
+        const auto date = ColumnNamed(heading, {"Date"});
+        const auto home = ColumnNamed(heading, {"Team 1"});
+        const auto away = ColumnNamed(heading, {"Team 2"});
+        const auto score = ColumnNamed(heading, {"FT"});
+        if (!date || !home || !away || !score) {
+            reading.faults.push_back(
+                {1, "a footballcsv heading names the columns Date, Team 1, FT and Team 2"});
+            return reading;
+        }
+        reader.columns = Columns{*date, *home, *away, *score, *score, true};
+        first = 1;
     } else if (!lines.empty() && !lines[0].fields.empty() && SameWord(lines[0].fields[0], "Date")) {
         first = 1;  // a heading
     }
@@ -218,6 +289,10 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
 
 Posted PostResults(const std::vector<Result>& results) {
     Posted posted;
+    std::vector<reschedule::Move> moves;
+    for (const Result& r : results)
+        if (r.newDate) moves.push_back({r.line, r.home, r.away, *r.newDate});
+    posted.moved = reschedule::Apply(moves).moved;
     for (const Result& r : results) {
         const league::FixtureCell before = league::Cell(r.home, r.away);
         if (before.homeGoals == r.homeGoals && before.awayGoals == r.awayGoals) {
@@ -228,6 +303,8 @@ Posted PostResults(const std::vector<Result>& results) {
             ++posted.changed;
         }
         if (r.homeGoals == league::Postponed) ++posted.postponed;
+        if (r.homeGoals == league::NotPlayed && before.homeGoals != league::NotPlayed)
+            ++posted.cleared;
         posting::UnpostResult(r.home, r.away);
         posting::PostResult(r.home, r.away, r.homeGoals, r.awayGoals);
     }

@@ -2,10 +2,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "civil_date.h"
 #include "line_fault.h"
 
 namespace resultsimport {
@@ -13,22 +15,30 @@ namespace resultsimport {
 // plain: date, home team, away team, home goals, away goals ("P" for postponed), with or
 // without a heading line that starts with "Date". football-data: the heading names the
 // columns Date, HomeTeam, AwayTeam, FTHG and FTAG (HG and AG in some files) among others.
-// Auto takes football-data when the first line names HomeTeam and AwayTeam.
-enum class Layout { Auto, Plain, FootballData };
+// footballcsv: a heading naming Round, Date, Team 1, FT and Team 2, the score "2-1" in the FT
+// column. Auto takes the layout the first line's heading names, plain without one.
+enum class Layout { Auto, Plain, FootballData, FootballCsv };
+
+// The goals of a match that the file says was not played: both goals "-" (FT "-"), which
+// takes a result, or a postponement, back out.
+inline constexpr const char* NotPlayedWord = "-";
 
 struct Result {
     int line = 0;
     int home = 0;
     int away = 0;
-    std::int16_t homeGoals = 0;  // 0..99, or league::Postponed in both
+    std::int16_t homeGoals = 0;  // 0..99, or league::Postponed or league::NotPlayed in both
     std::int16_t awayGoals = 0;
+    std::optional<civildate::Date> newDate;  // with any date: the played date, when not listed
 };
 
 struct Reading {
     Layout layout = Layout::Plain;  // the layout read
     std::vector<Result> results;
-    std::vector<leaguetool::LineFault> faults;  // in line order
-    int resultLines = 0;  // lines read as results (not a heading), sound or not
+    std::vector<leaguetool::LineFault> faults;    // in line order
+    std::vector<leaguetool::LineFault> warnings;  // sound lines worth a look
+    int resultLines = 0;        // lines read as results (not a heading), sound or not
+    std::string unknownLayout;  // why no line was read: a heading of no known layout
 };
 
 // True for text saved as UTF-16, which the import cannot read.
@@ -36,9 +46,10 @@ bool IsUtf16(std::string_view text);
 
 // Reads every line against the league in memory, which it leaves alone. Team names match
 // the league's ignoring letter case. A result's date must be its match's date in the
-// fixture list unless `anyDate`; it must be a real date either way. A line whose two goal
-// fields are both empty (a match not played yet, as the fixtures export writes it) is
-// checked in full and then passed over.
+// fixture list unless `anyDate`, which moves the match to the result's date (a date in the
+// league's season); it must be a real date either way. A line whose two goal fields are both
+// empty (a match not played yet, as the fixtures export writes it) is checked in full and
+// then passed over, with a warning when the match has a result.
 Reading ReadResults(std::string_view text, Layout layout, bool anyDate);
 
 struct Posted {
@@ -46,9 +57,12 @@ struct Posted {
     int changed = 0;    // a different result or state replaced
     int unchanged = 0;  // the league had this result already
     int postponed = 0;  // of all three, the matches now postponed
+    int cleared = 0;    // of all three, results and postponements taken back out
+    int moved = 0;      // matches moved to their results' dates
 };
 
-// Posts every result as score entry does (the old one taken out first), then sorts.
+// Moves the matches whose results were played on another date, then posts every result as
+// score entry does (the old one taken out first) and sorts.
 Posted PostResults(const std::vector<Result>& results);
 
 }  // namespace resultsimport

@@ -25,8 +25,19 @@ std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults);
 // new dates'), which carry their lines only in the text.
 std::string FaultSummary(const std::vector<std::string>& faults);
 
-// Refuses (65) with the faults of a file, each after the file's name, and `last` to end.
+// Refuses (65) with the faults of a file, each after the file's name, and `last` to end: the
+// first MostFaultsShown of them and a count of the rest, so that a file of a million bad
+// lines says so in a screenful.
+inline constexpr std::size_t MostFaultsShown = 50;
 [[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                                const std::string& last);
+[[noreturn]] void RefuseFaults(const std::string& shown,
+                               const std::vector<leaguetool::LineFault>& faults,
+                               const std::string& last);
+
+// The lines of a report ("Note: ", "Warning: " before each) after `shown`, the file: the
+// first MostFaultsShown and a count of the rest, as a fault list is cut.
+std::string Listed(const char* kind, const std::string& shown,
+                   const std::vector<std::string>& lines);
 
 }  // namespace toolmessages

@@ -1,5 +1,7 @@
 #include <algorithm>
+#include <cctype>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -18,6 +20,7 @@
 #include "platform/runtime_error.h"
 #include "refusal.h"
 #include "round_robin.h"
+#include "short_names.h"
 #include "team_names.h"
 #include "tool_lock.h"
 
@@ -31,7 +34,55 @@ constexpr cli::OptionDef Options[] = {
     {"season", 0, true},           {"win-points", 0, true},      {"tie-break", 0, true},
     {"promotion", 0, true},        {"promotion-extra", 0, true}, {"relegation", 0, true},
     {"relegation-extra", 0, true}, {"days-between", 0, true},    {"skip", 0, true},
-    {"force", 'f', false},         {"fixtures", 0, true, true},  {"names", 0, true, true}};
+    {"force", 'f', false},         {"fixtures", 0, true, true},  {"names", 0, true, true},
+    {"suggest-names", 0, false}};
+
+// The teams a fixture list or a team list names, each once (ignoring case), as given.
+std::vector<std::string> TeamsNamed(const cli::Parsed& parsed, const std::string& shownList,
+                                    std::istream& in) {
+    std::vector<std::string> found;
+    auto add = [&](const std::string& name) {
+        if (std::none_of(found.begin(), found.end(),
+                         [&](const std::string& f) { return charset::SameIgnoringCase(f, name); }))
+            found.push_back(name);
+    };
+    if (const auto fixtures = parsed.Value("fixtures")) {
+        const std::string shown = inputfiles::Shown(*fixtures, parsed.Shown("fixtures"));
+        const fixturelist::Rows rows =
+            fixturelist::ReadRows(inputfiles::Read(*fixtures, parsed.Shown("fixtures"), in));
+        if (!rows.faults.empty())
+            toolmessages::RefuseFaults(shown, rows.faults, "Nothing suggested.");
+        for (const fixturelist::Row& row : rows.rows) {
+            add(row.home);
+            add(row.away);
+        }
+        std::sort(found.begin(), found.end(), [](const std::string& a, const std::string& b) {
+            return std::lexicographical_compare(
+                a.begin(), a.end(), b.begin(), b.end(),
+                [](char x, char y) { return std::tolower(x) < std::tolower(y); });
+        });
+    } else {
+        std::istringstream lines(
+            inputfiles::Read(cli::OnePositional(parsed, "team list"), shownList, in));
+        for (std::string line; std::getline(lines, line);) {
+            line = line.substr(0, line.find('='));  // a full name, where a table name follows
+            const std::size_t b = line.find_first_not_of(" \t\r");
+            const std::size_t e = line.find_last_not_of(" \t\r");
+            if (b != std::string::npos) add(line.substr(b, e - b + 1));
+        }
+    }
+    return found;
+}
+
+// new --suggest-names: a names file for the teams to standard output; nothing made.
+int SuggestNames(const cli::Parsed& parsed, const std::string& shownList, cli::Io& io) {
+    for (const char* other : {"force", "names", "first-day", "days-between", "skip"})
+        if (parsed.Has(other))
+            cli::UsageError(parsed.command, "--" + std::string(other) +
+                                                " is for making a league, not --suggest-names");
+    io.out << teamnames::Text(shortnames::Suggest(TeamsNamed(parsed, shownList, io.in)));
+    return 0;
+}
 
 // What new makes besides the plan: the names of its teams, and a fixture list's dates.
 struct NewInputs {
@@ -176,7 +227,10 @@ void SayWhichLeagueOpens(const league::LeagueCode& made, std::ostream& out) {
 
 const std::span<const cli::OptionDef> NewOptions = Options;
 const std::string_view NewUsage =
-    "new --league CODE --name NAME --first-day DATE [OPTIONS] TEAM-LIST";
+    "new --league CODE --name NAME --first-day DATE [OPTIONS] TEAM-LIST\n"
+    "   or: pitchkeeper-league [--dir DIR] new --league CODE --name NAME --fixtures FILE\n"
+    "       [OPTIONS] [TEAM-LIST]\n"
+    "   or: pitchkeeper-league [--dir DIR] new --suggest-names (--fixtures FILE | TEAM-LIST)";
 const std::string_view NewHelp =
     "Makes a league from TEAM-LIST, a UTF-8 text file (\"-\" for standard input) with one\n"
     "team name a line: 2 to 24 teams, names of at most 15 characters, no name twice\n"
@@ -202,6 +256,10 @@ const std::string_view NewHelp =
     "\n"
     "      --fixtures FILE      the published fixture list instead of a round robin\n"
     "      --names FILE         the names file: table name, full name, other names\n"
+    "      --suggest-names      write a names file for the teams of --fixtures FILE or\n"
+    "                           TEAM-LIST to standard output, a short table name for\n"
+    "                           each name over 15 characters (\"FC\", \"AFC\" dropped, cut\n"
+    "                           at a word, no two alike); nothing is made\n"
     "\n"
     "A round that would fall on a skipped day, or on 29 February, moves to the next round\n"
     "day. The season must end by 31 July; a calendar that does not fit is refused.\n"
@@ -210,9 +268,12 @@ const std::string_view NewHelp =
     "table's 15 characters; those names and the --names file go into Names.CODE, through\n"
     "which import and --fixtures match a team's names in any letter case.\n"
     "\n"
-    "With --fixtures, FILE is a CSV of DATE,HOME,AWAY (an optional heading) or of\n"
+    "With --fixtures, FILE is a CSV of DATE,HOME,AWAY (an optional heading), of\n"
     "football-data.co.uk's fixtures (Div,Date,Time,HomeTeam,AwayTeam, other columns\n"
-    "ignored). The teams are the file's (or TEAM-LIST's, which must name the same teams);\n"
+    "ignored) or of footballcsv's matches (Round,Date,Team 1,FT,Team 2, dates such as\n"
+    "Sat Aug 7 2004); a file whose heading is none of these is refused as a whole, and a\n"
+    "list of faults stops after 50 with a count of the rest. The teams are the file's (or "
+    "TEAM-LIST's, which must name the same teams);\n"
     "every home team meets every away team exactly once; every date lies in one season from\n"
     "August to July, whose first and last dates are the list's. Nothing is made unless every\n"
     "line is sound; a team that plays twice on one date is noted. --first-day,\n"
@@ -225,6 +286,7 @@ int New(const cli::Parsed& given, cli::Io& io) {
     if (given.positional.size() == 1)
         parsed.positional.front() = cli::Absolute(given.positional.front());
     leaguedir::Enter(parsed);
+    if (parsed.Has("suggest-names")) return SuggestNames(parsed, shownList, io);
     std::istream& in = io.in;
     std::ostream& out = io.out;
     NewInputs inputs;

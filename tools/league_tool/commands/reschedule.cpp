@@ -77,6 +77,8 @@ int Reschedule(const cli::Parsed& parsed, cli::Io& io) {
         << calendar::LongDateText(date->month, date->day) << (applied.moved > 0 ? "" : " already")
         << (before.homeGoals >= 0 ? " (its result kept)" : "") << ".\n";
     if (applied.widened) out << toolmessages::MovedText(applied);
+    if (applied.moved > 0)
+        out << toolmessages::Listed("Note: ", "", reschedule::DoubleDates({move}));
     if (date->month == 2 && date->day == 29)
         out << "Note: 29 February is in Pitchkeeper's calendar only in a run started in a leap "
                "year.\n";
