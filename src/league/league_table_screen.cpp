@@ -266,9 +266,12 @@ bool BoundaryAfter(int position) {
 }
 
 Mark MarkAt(int position) {
+    if (league::Team(league::TeamAt(position)).pointsDeducted != 0) return Mark::Deducted;
+    return FateAt(position);
+}
+
+Mark FateAt(int position) {
     const league::LeagueParameters& p = league::Current().params;
-    const league::TeamRecord& team = league::Team(league::TeamAt(position));
-    if (team.pointsDeducted != 0) return Mark::Deducted;
     if (position == 1 && standings::ChampionsDecided()) return Mark::Champions;
     if (position > p.teamCount - p.relegationPlaces && standings::RelegationDecided(position))
         return Mark::Relegated;

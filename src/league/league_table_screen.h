@@ -14,6 +14,8 @@ void DrawLeagueTable(int column, int row, bool divisionLines, bool stripes);
 // What a row shows in its first column: its position number, or a mark.
 enum class Mark { Position, Deducted, Champions, Relegated, Promoted };
 Mark MarkAt(int position);
+// The mark the row would have without a points deduction: what the season decided for it.
+Mark FateAt(int position);
 // Writes the two-character mark or position number of one row at the cursor.
 void RowMark(int position);
 // True when a boundary line follows the position: after the last promotion place, after the

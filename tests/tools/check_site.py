@@ -2,11 +2,116 @@
 """Checks a static site as the league tool writes it: every page well-formed HTML5 (a
 doctype, a known element set, every element closed in order, unique ids), no scripts and
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
-reachable from index.html. Prints each fault and ends with status 1 when there is one."""
+reachable from index.html, and every text at least 4.5:1 against its background in the
+colours style.css gives it (the browser's own blue and purple for a link it leaves alone).
+Prints each fault and ends with status 1 when there is one."""
 import html.parser
 import os
+import re
 import sys
 import urllib.parse
+
+LEAST_CONTRAST = 4.5
+# What a browser shows where the style sheet says nothing.
+DEFAULT_TEXT, DEFAULT_BACKGROUND = "#000000", "#ffffff"
+LINK_COLOURS = {"link": "#0000ee", "visited": "#551a8b"}
+STATES = ("link", "visited")
+
+
+def parse_colour(value):
+    """The colour a declaration's value starts with, "#rrggbb", or None for none."""
+    named = {"white": "#ffffff", "black": "#000000"}
+    for token in value.replace(",", " ").split():
+        token = token.lower()
+        if token in named:
+            return named[token]
+        if re.fullmatch(r"#[0-9a-f]{3}", token):
+            return "#" + "".join(c * 2 for c in token[1:])
+        if re.fullmatch(r"#[0-9a-f]{6}", token):
+            return token
+    return None
+
+
+def luminance(colour):
+    def channel(hex2):
+        c = int(hex2, 16) / 255
+        return c / 12.92 if c <= 0.03928 else ((c + 0.055) / 1.055) ** 2.4
+    r, g, b = (channel(colour[i:i + 2]) for i in (1, 3, 5))
+    return 0.2126 * r + 0.7152 * g + 0.0722 * b
+
+
+def contrast(a, b):
+    la, lb = sorted((luminance(a), luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+class Rule:
+    """One selector of the style sheet: its compound parts, nearest last."""
+
+    def __init__(self, selector, declarations, order):
+        self.parts = [self.compound(p) for p in selector.split()]
+        self.colour = self.background = None
+        for declaration in declarations.split(";"):
+            name, _, value = declaration.partition(":")
+            name = name.strip().lower()
+            if name == "color":
+                self.colour = parse_colour(value)
+            elif name in ("background", "background-color"):
+                self.background = parse_colour(value) or "transparent"
+        classes = sum(len(c) + len(p) for _, c, p in self.parts)
+        self.rank = (classes, sum(1 for t, _, _ in self.parts if t), order)
+
+    @staticmethod
+    def compound(text):
+        tag = re.match(r"[a-z0-9]*", text).group(0)
+        classes = re.findall(r"\.([\w-]+)", text)
+        pseudos = re.findall(r":([\w-]+(?:\([^)]*\))?)", text)
+        return tag, classes, pseudos
+
+    @staticmethod
+    def matches(part, element, state):
+        tag, classes, pseudos = part
+        if tag and tag != element["tag"]:
+            return False
+        if any(c not in element["classes"] for c in classes):
+            return False
+        for pseudo in pseudos:
+            if pseudo in STATES:
+                if element["tag"] != "a" or pseudo != state:
+                    return False
+            elif pseudo == "nth-child(odd)":
+                if element["index"] % 2 != 1:
+                    return False
+            elif pseudo == "nth-child(even)":
+                if element["index"] % 2 != 0:
+                    return False
+            else:
+                return False  # :hover and the like: not the page as it first shows
+        return True
+
+    def applies(self, stack, state):
+        if not self.matches(self.parts[-1], stack[-1], state):
+            return False
+        at = len(stack) - 2
+        for part in reversed(self.parts[:-1]):
+            while at >= 0 and not self.matches(part, stack[at], state):
+                at -= 1
+            if at < 0:
+                return False
+            at -= 1
+        return True
+
+
+def read_style(path):
+    if not os.path.isfile(path):
+        return []
+    with open(path, encoding="utf-8") as f:
+        text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
+    rules = []
+    for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}", text):
+        for selector in selectors.split(","):
+            rules.append(Rule(selector.strip(), declarations, len(rules)))
+    return rules
 
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
 KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p", "nav", "a",
@@ -14,11 +119,53 @@ KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p",
 
 
 class Page(html.parser.HTMLParser):
-    def __init__(self, name):
+    def __init__(self, name, rules=()):
         super().__init__(convert_charrefs=False)
         self.name, self.stack, self.ids, self.links, self.faults = name, [], set(), [], []
         self.doctype = False
         self.started = False
+        self.rules = list(rules)
+        # The elements open, each with its colours; the children seen at each depth.
+        self.styled, self.children = [], [0]
+        self.low = set()
+
+    def style_of(self, tag, attrs):
+        classes = (dict(attrs).get("class") or "").split()
+        self.children[-1] += 1
+        element = {"tag": tag, "classes": classes, "index": self.children[-1]}
+        chain = [e["element"] for e in self.styled] + [element]
+        parent = self.styled[-1] if self.styled else None
+        element_style = {"element": element}
+        for state in STATES:
+            found = [r for r in self.rules if r.applies(chain, state)]
+            colours = sorted((r for r in found if r.colour), key=lambda r: r.rank)
+            grounds = sorted((r for r in found if r.background), key=lambda r: r.rank)
+            if colours:
+                colour = colours[-1].colour
+            elif tag == "a":
+                colour = LINK_COLOURS[state]
+            else:
+                colour = parent["colour"][state] if parent else DEFAULT_TEXT
+            ground = grounds[-1].background if grounds else "transparent"
+            if ground == "transparent":
+                ground = parent["background"][state] if parent else DEFAULT_BACKGROUND
+            element_style.setdefault("colour", {})[state] = colour
+            element_style.setdefault("background", {})[state] = ground
+        return element_style
+
+    def check_contrast(self, data):
+        if not self.rules or not self.styled or not data.strip():
+            return
+        if any(e["element"]["tag"] in ("head", "style", "title") for e in self.styled):
+            return
+        top = self.styled[-1]
+        for state in STATES:
+            fg, bg = top["colour"][state], top["background"][state]
+            ratio = contrast(fg, bg)
+            if ratio < LEAST_CONTRAST and (fg, bg) not in self.low:
+                self.low.add((fg, bg))
+                self.fault(f"{data.strip()[:30]!r} is {fg} on {bg}, {ratio:.1f}:1 "
+                           f"(at least {LEAST_CONTRAST}:1 wanted)")
 
     def fault(self, text):
         self.faults.append(f"{self.name}:{self.getpos()[0]}: {text}")
@@ -46,20 +193,27 @@ class Page(html.parser.HTMLParser):
                     self.links.append((self.getpos()[0], value))
         if tag not in VOID:
             self.stack.append(tag)
+            self.styled.append(self.style_of(tag, attrs))
+            self.children.append(0)
 
     def handle_startendtag(self, tag, attrs):
         self.handle_starttag(tag, attrs)
         if tag not in VOID:
-            self.stack.pop()
+            self.pop()
+
+    def pop(self):
+        self.styled.pop()
+        self.children.pop()
+        return self.stack.pop()
 
     def handle_endtag(self, tag):
         if not self.stack or self.stack[-1] != tag:
             self.fault(f"</{tag}> closes {self.stack[-1] if self.stack else 'nothing'}")
             if tag in self.stack:
-                while self.stack.pop() != tag:
+                while self.pop() != tag:
                     pass
         else:
-            self.stack.pop()
+            self.pop()
 
     def handle_data(self, data):
         if self.stack and self.stack[-1] in ("script",):
@@ -69,14 +223,22 @@ class Page(html.parser.HTMLParser):
             return
         if "<" in data or ">" in data or "&" in data:
             self.fault(f"unescaped text {data.strip()[:40]!r}")
+        self.check_contrast(data)
+
+    def handle_entityref(self, name):
+        self.check_contrast(name)
+
+    def handle_charref(self, name):
+        self.check_contrast(name)
 
 
 def main(directory):
     faults, pages = [], {}
+    rules = read_style(os.path.join(directory, "style.css"))
     for name in sorted(os.listdir(directory)):
         if not name.endswith(".html"):
             continue
-        page = Page(name)
+        page = Page(name, rules)
         with open(os.path.join(directory, name), encoding="utf-8") as f:
             page.feed(f.read())
         page.close()

@@ -100,12 +100,14 @@ const char* const PageStyle =
     "tbody tr:nth-child(odd){background:#eef1f8}\n"
     "tr.boundary td{border-bottom:2px solid #1d3a7a}\n"
     "td.mark{font-weight:bold}\n"
-    ".champions{color:#8a6d00}\n"
-    ".promoted{color:#17803d}\n"
+    ".champions{color:#7a6000}\n"
+    ".promoted{color:#146c34}\n"
     ".relegated{color:#b3261e}\n"
     ".deducted{color:#8e24aa}\n"
     "td.group{border-left:1px solid #bbb}\n"
-    "ul.key{list-style:none;padding:0;color:#555}\n";
+    "ul.key{list-style:none;padding:0;color:#555}\n"
+    "ul.key span.line{display:inline-block;width:2em;border-bottom:2px solid #1d3a7a;"
+    "vertical-align:middle}\n";
 
 struct MarkInfo {
     leaguetable::Mark mark;
@@ -126,20 +128,28 @@ const MarkInfo* InfoOf(leaguetable::Mark mark) {
     return nullptr;
 }
 
+// The mark column of the page: what the season decided ("R") and a deduction's "*" after it,
+// coloured by the fate when there is one.
+std::string HtmlMark(int position) {
+    const bool deducted = leaguetable::MarkAt(position) == leaguetable::Mark::Deducted;
+    const MarkInfo* fate = InfoOf(leaguetable::FateAt(position));
+    const MarkInfo* colour = fate != nullptr ? fate
+                             : deducted      ? InfoOf(leaguetable::Mark::Deducted)
+                                             : nullptr;
+    if (colour == nullptr) return "<td class=\"mark\"></td>";
+    std::string title = fate != nullptr ? fate->meaning : "";
+    if (deducted) title += std::string(title.empty() ? "" : "; ") + "Points deducted";
+    return "<td class=\"mark " + std::string(colour->cls) + "\" title=\"" + title + "\">" +
+           (fate != nullptr ? MarkText(fate->mark) : "") + (deducted ? "*" : "") + "</td>";
+}
+
 std::string HtmlRow(int position, const Naming& naming) {
     const int team = league::TeamAt(position);
-    const leaguetable::Mark mark = leaguetable::MarkAt(position);
-    const MarkInfo* info = InfoOf(mark);
     std::string row =
         leaguetable::BoundaryAfter(position) && position < league::Current().params.teamCount
             ? "<tr class=\"boundary\">"
             : "<tr>";
-    if (info != nullptr) {
-        row += "<td class=\"mark " + std::string(info->cls) + "\" title=\"" + info->meaning +
-               "\">" + MarkText(mark) + "</td>";
-    } else {
-        row += "<td>" + std::to_string(position) + "</td>";
-    }
+    row += "<td>" + std::to_string(position) + "</td>" + HtmlMark(position);
     const std::string name = Html(Name(team, naming));
     row += "<td class=\"team\">" +
            (naming.link ? "<a href=\"" + naming.link(team) + "\">" + name + "</a>" : name) +
@@ -156,12 +166,45 @@ std::string HtmlRow(int position, const Naming& naming) {
     return row + "</tr>\n";
 }
 
+std::string Ordinal(int n) {
+    const int tens = n % 100, units = n % 10;
+    const char* suffix = (tens >= 11 && tens <= 13) ? "th"
+                         : units == 1               ? "st"
+                         : units == 2               ? "nd"
+                         : units == 3               ? "rd"
+                                                    : "th";
+    return std::to_string(n) + suffix;
+}
+
+std::string Places(int from, int to) {
+    return from == to ? Ordinal(from) : Ordinal(from) + " to " + Ordinal(to);
+}
+
+// What the table's lines mark: the zones the league has, each with its places.
+std::string LinesKey() {
+    const league::LeagueParameters& p = league::Current().params;
+    const int n = p.teamCount;
+    std::string key;
+    auto item = [&](const char* what, int from, int to) {
+        if (from <= to && from >= 1 && to <= n)
+            key += "<li><span class=\"line\"></span> " + std::string(what) + ": " +
+                   Places(from, to) + "</li>\n";
+    };
+    item("Promotion", 1, p.promotionPlaces);
+    item("Play-off zone", p.promotionPlaces + 1, p.promotionPlaces + p.promotionZoneExtra);
+    const int safe = n - p.relegationPlaces;
+    item("Play-out zone", safe - p.relegationZoneExtra + 1, safe);
+    item("Relegation", safe + 1, n);
+    return key;
+}
+
 std::string HtmlKey(const Naming& naming) {
     const league::League& lg = league::Current();
     std::string key;
     for (const MarkInfo& info : Marks) {
         bool shown = false;
-        for (int p = 1; p <= lg.params.teamCount; ++p) shown |= leaguetable::MarkAt(p) == info.mark;
+        for (int p = 1; p <= lg.params.teamCount; ++p)
+            shown |= leaguetable::MarkAt(p) == info.mark || leaguetable::FateAt(p) == info.mark;
         if (shown)
             key += "<li><b class=\"" + std::string(info.cls) + "\">" + MarkText(info.mark) +
                    "</b> " + info.meaning + "</li>\n";
@@ -172,6 +215,7 @@ std::string HtmlKey(const Naming& naming) {
             key += "<li>" + Html(Name(t, naming)) + ": " + std::to_string(r.pointsDeducted) +
                    (r.pointsDeducted == 1 ? " point" : " points") + " deducted</li>\n";
     }
+    key += LinesKey();
     return key.empty() ? "" : "<ul class=\"key\">\n" + key + "</ul>\n";
 }
 
@@ -197,16 +241,17 @@ std::string ResultsTo() {
 std::string TableCsv(const teamnames::Names* fullNames) {
     const Naming naming{fullNames};
     std::string out = csv::JoinLine(
-        {"Position", "Mark",           "Team",        "Played",        "HomeWon",   "HomeDrawn",
-         "HomeLost", "HomeFor",        "HomeAgainst", "AwayWon",       "AwayDrawn", "AwayLost",
-         "AwayFor",  "AwayAgainst",    "Won",         "Drawn",         "Lost",      "For",
-         "Against",  "GoalDifference", "Points",      "PointsDeducted"});
+        {"Position", "Mark",           "Team",        "Played",         "HomeWon",   "HomeDrawn",
+         "HomeLost", "HomeFor",        "HomeAgainst", "AwayWon",        "AwayDrawn", "AwayLost",
+         "AwayFor",  "AwayAgainst",    "Won",         "Drawn",          "Lost",      "For",
+         "Against",  "GoalDifference", "Points",      "PointsDeducted", "Fate"});
     for (int p = 1; p <= league::Current().params.teamCount; ++p) {
         const int team = league::TeamAt(p);
         std::vector<std::string> fields{std::to_string(p), MarkText(leaguetable::MarkAt(p)),
                                         Name(team, naming)};
         for (const int v : Record(league::Team(team))) fields.push_back(std::to_string(v));
         fields.push_back(std::to_string(league::Team(team).pointsDeducted));
+        fields.push_back(MarkText(leaguetable::FateAt(p)));  // what a "*" of Mark hides
         out += csv::JoinLine(fields);
     }
     return out;
@@ -226,7 +271,8 @@ std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*te
     const Naming naming{fullNames, teamLink};
     std::string table =
         "<table>\n<thead>\n"
-        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\" class=\"team\">Team</th>"
+        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\"></th>"
+        "<th rowspan=\"2\" class=\"team\">Team</th>"
         "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
         "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
         "<tr>";

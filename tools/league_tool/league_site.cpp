@@ -31,6 +31,7 @@ constexpr std::size_t FormLength = 5;
 const char* const ExtraStyle =
     "nav{margin:1em 0}\n"
     "nav a{margin-right:1em}\n"
+    "th a,th a:visited{color:#fff}\n"
     "h2{margin-top:1.5em;font-size:1.1em}\n"
     "td.score{text-align:center;white-space:nowrap}\n"
     "table.grid td,table.grid th{text-align:center}\n"
@@ -124,6 +125,31 @@ std::string ByDate(const Site& site, Pick wanted, const char* none) {
     }
     if (day != -1) body += "</tbody>\n</table>\n";
     return body.empty() ? "<p>" + std::string(none) + "</p>\n" : body;
+}
+
+constexpr int LatestDays = 3;
+
+// The results of the last few days with results, the latest first, for the index page.
+std::string LatestResults(const Site& site) {
+    std::vector<Match> played;
+    for (const Match& m : MatchesByDate())
+        if (Played(league::Cell(m.home, m.away))) played.push_back(m);
+    std::stable_sort(played.begin(), played.end(),
+                     [](const Match& x, const Match& y) { return x.day > y.day; });
+    std::string rows;
+    int days = 0;
+    long day = -1;
+    for (const Match& m : played) {
+        if (m.day != day && ++days > LatestDays) break;
+        day = m.day;
+        const league::FixtureCell& c = league::Cell(m.home, m.away);
+        rows += "<tr><td class=\"team\">" + DateText(c) + "</td><td class=\"team\">" +
+                site.Link(m.home) + "</td><td class=\"score\">" + Score(c) +
+                "</td><td class=\"team\">" + site.Link(m.away) + "</td></tr>\n";
+    }
+    if (rows.empty()) return "";
+    return "<h3>Latest results</h3>\n<table>\n<tbody>\n" + rows +
+           "</tbody>\n</table>\n<p><a href=\"results.html\">All results</a></p>\n";
 }
 
 char Outcome(int forGoals, int againstGoals) {
@@ -247,8 +273,9 @@ std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
     std::vector<seasonarchive::File> pages;
     pages.push_back(Text("style.css", leagueexport::Style() + ExtraStyle));
     pages.push_back(
-        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(
-                                                  &names, [](int t) { return TeamPage(t); }))));
+        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(&names, [](int t) {
+                                                  return TeamPage(t);
+                                              }) + LatestResults(site))));
     pages.push_back(
         Text("results.html", site.Page("Results", ByDate(site, Played, "No results yet."))));
     pages.push_back(Text(
