@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -206,10 +207,30 @@ void Tool(const std::vector<std::string>& arguments, const std::string& input = 
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
+// The results lines with each match's date as the fixture list has it, so that the import
+// leaves every match on its listed date.
+std::string OnListedDates(const std::string& csv) {
+    std::map<std::string, std::string> dates;  // "Home,Away" -> date
+    std::istringstream fixtures(RunTool({"export", "fixtures"}).out);
+    for (std::string line; std::getline(fixtures, line);) {
+        const std::size_t comma = line.find(',');
+        const std::size_t away = line.find(',', line.find(',', comma + 1) + 1);
+        dates[line.substr(comma + 1, away - comma - 1)] = line.substr(0, comma);
+    }
+    std::istringstream in(csv);
+    std::string out;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t comma = line.find(',');
+        const std::size_t goals = line.find(',', line.find(',', comma + 1) + 1);
+        out += dates[line.substr(comma + 1, goals - comma - 1)] + line.substr(comma) + "\n";
+    }
+    return out;
+}
+
 void MakeLeague(int teams, const std::vector<std::string>& options, const std::string& csv) {
     const ToolRun made = MakeTestLeague(teams, options);
     ASSERT_EQ(made.status, 0) << made.err;
-    if (!csv.empty()) Tool({"import", "--any-date", "-"}, csv);
+    if (!csv.empty()) Tool({"import", "-"}, OnListedDates(csv));
 }
 
 // "Date,Home,Away,HomeGoals,AwayGoals" lines for matches of "Team N".
