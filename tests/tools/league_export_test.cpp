@@ -48,10 +48,10 @@ TEST_F(LeagueExport, TableAsCsvInTableOrderWithTheMarks) {
     EXPECT_EQ(run.out,
               "Position,Mark,Team,Played,HomeWon,HomeDrawn,HomeLost,HomeFor,HomeAgainst,AwayWon,"
               "AwayDrawn,AwayLost,AwayFor,AwayAgainst,Won,Drawn,Lost,For,Against,GoalDifference,"
-              "Points,PointsDeducted\n"
-              "1,,Ashby & Co,1,1,0,0,2,0,0,0,0,0,0,1,0,0,2,0,2,3,0\n"
-              "2,,Brook,2,0,1,0,1,1,0,0,1,0,2,0,1,1,1,3,-2,1,0\n"
-              "3,*,\xC3\x96lburg,1,0,0,0,0,0,0,1,0,1,1,0,1,0,1,1,0,0,1\n");
+              "Points,PointsDeducted,Fate\n"
+              "1,,Ashby & Co,1,1,0,0,2,0,0,0,0,0,0,1,0,0,2,0,2,3,0,\n"
+              "2,,Brook,2,0,1,0,1,1,0,0,1,0,2,0,1,1,1,3,-2,1,0,\n"
+              "3,*,\xC3\x96lburg,1,0,0,0,0,0,0,1,0,1,1,0,1,0,1,1,0,0,1,\n");
 }
 
 TEST_F(LeagueExport, FixturesAsCsvInDateOrderReadBackByTheImport) {
@@ -113,13 +113,18 @@ TEST_F(LeagueExport, TableAsOneHtmlPage) {
              "<title>Small &lt;Vale&gt; League 2026-27</title>",
              "<p class=\"season\">Season 2026-27, results to Saturday, 15 Aug 2026</p>",
              // Position 1 ends the promotion place and position 2 stands above relegation.
-             "<tr class=\"boundary\"><td>1</td><td class=\"team\">Ashby &amp; Co</td><td>1</td>"
+             "<tr class=\"boundary\"><td>1</td><td class=\"mark\"></td><td class=\"team\">Ashby "
+             "&amp; Co</td><td>1</td>"
              "<td class=\"group\">1</td><td>0</td><td>0</td><td>2</td><td>0</td><td "
              "class=\"group\">0</td>",
              "<td class=\"group\">+2</td><td>3</td></tr>\n",
              "<td class=\"group\">-2</td><td>1</td></tr>\n",
-             "<tr><td class=\"mark deducted\" title=\"Points deducted\">*</td><td "
+             // The position beside the mark.
+             "<tr><td>3</td><td class=\"mark deducted\" title=\"Points deducted\">*</td><td "
              "class=\"team\">\xC3\x96lburg</td>",
+             // A key to the lines, for the zones the league has.
+             "<li><span class=\"line\"></span> Promotion: 1st</li>\n"
+             "<li><span class=\"line\"></span> Relegation: 3rd</li>\n</ul>",
              "<li><b class=\"deducted\">*</b> Points deducted</li>\n",
              // A goal difference of 0 has no sign.
              "<td>1</td><td>1</td><td class=\"group\">0</td><td>0</td></tr>\n",
@@ -129,6 +134,54 @@ TEST_F(LeagueExport, TableAsOneHtmlPage) {
          }) {
         EXPECT_NE(page.find(part), std::string::npos) << part;
     }
+}
+
+// A finished season with points deducted from its relegated team and from one in between:
+// the Mark column keeps the screen's "*", the Fate column what the season decided, and the
+// page shows both.
+TEST_F(LeagueExport, AFateStaysBesideADeduction) {
+    ASSERT_EQ(RunTool({"new", "-l", "FIN", "-n", "Finished", "--first-day", "2026-08-08",
+                       "--promotion", "1", "--relegation", "1", "-"},
+                      "Alder\nBirch\nCedar\n")
+                  .status,
+              0);
+    // Alder beats both, Birch beats Cedar: every match 1-0 to the better team.
+    const std::string fixtures = RunTool({"export", "-l", "FIN", "fixtures"}).out;
+    std::string results;
+    for (std::size_t at = fixtures.find('\n') + 1; at < fixtures.size();) {
+        const std::size_t end = fixtures.find('\n', at);
+        const std::string line = fixtures.substr(at, end - at - 1);  // without its last comma
+        const std::string home = line.substr(11, line.find(',', 11) - 11);
+        const bool homeBetter = home == "Alder" || line.find(",Birch,Cedar") != std::string::npos;
+        results += line + (homeBetter ? "1,0\n" : "0,1\n");
+        at = end + 1;
+    }
+    WriteText("fin.csv", results);
+    ASSERT_EQ(RunTool({"import", "-l", "FIN", "fin.csv"}).status, 0);
+    FreshProcess();
+    leagueinfo::ReadLeague("FIN");
+    for (const int team : {2, 3}) {
+        league::Team(team).pointsDeducted = 1;
+        league::Team(team).points = static_cast<std::int16_t>(league::Team(team).points - 1);
+    }
+    tablefile::WriteLeagueTable();
+
+    const std::string csv = RunTool({"export", "-l", "FIN", "table"}).out;
+    EXPECT_NE(csv.find("\n1,Ch,Alder,4,2,0,0,2,0,2,0,0,2,0,4,0,0,4,0,4,12,0,Ch\n"),
+              std::string::npos)
+        << csv;
+    EXPECT_NE(csv.find("\n2,*,Birch,"), std::string::npos) << csv;
+    EXPECT_NE(csv.find(",5,1,\n3,*,Cedar,"), std::string::npos) << csv;
+    EXPECT_EQ(csv.substr(csv.size() - 5), ",1,R\n") << csv;
+
+    const std::string page = RunTool({"export", "-l", "FIN", "table", "--format", "html"}).out;
+    EXPECT_NE(page.find("<td>3</td><td class=\"mark relegated\" title=\"Relegated; Points "
+                        "deducted\">R*</td>"),
+              std::string::npos)
+        << page;
+    EXPECT_NE(page.find("<td>2</td><td class=\"mark deducted\" title=\"Points deducted\">*</td>"),
+              std::string::npos);
+    EXPECT_NE(page.find("<li><b class=\"relegated\">R</b> Relegated</li>"), std::string::npos);
 }
 
 // A control byte of a hand-edited name never reaches an export raw.

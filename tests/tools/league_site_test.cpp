@@ -76,6 +76,46 @@ TEST_F(LeagueSite, EveryPageParsesAndEveryLinkLeadsSomewhere) {
     EXPECT_NE(Page("fixtures.html").find("postponed"), std::string::npos);
 }
 
+// The index page: the latest results first; the checker's contrast check fails a style
+// sheet that leaves the grid's header links in the browser's blue on navy, or that gives a
+// text too faint a colour.
+TEST_F(LeagueSite, LatestResultsOnTheIndexAndEveryTextReadable) {
+    const std::string index = Page("index.html");
+    const std::size_t latest = index.find("<h3>Latest results</h3>");
+    ASSERT_NE(latest, std::string::npos) << index;
+    // Rovers 3-1 Town in the first round, Town 0-0 City in the second, City 2-0 Rovers later.
+    const std::size_t cityWin = index.find("2&ndash;0", latest);
+    const std::size_t draw = index.find("0&ndash;0", latest);
+    const std::size_t first = index.find("3&ndash;1", latest);
+    EXPECT_LT(cityWin, draw);
+    EXPECT_LT(draw, first);
+    EXPECT_NE(first, std::string::npos);
+
+    leaguesite::Write("site", leaguesite::Pages(names));
+    ASSERT_EQ(CheckSite("site"), 0);
+    const std::string style = ReadText("site/style.css");
+    struct Case {
+        const char* what;
+        std::string from, to;
+    };
+    const Case cases[] = {
+        {"the header links unstyled", "th a,th a:visited{color:#fff}", ""},
+        {"a visited header link unstyled", "th a,th a:visited{color:#fff}",
+         "th a:link{color:#fff}"},
+        {"a faint season line", "p.season{margin-top:.2em;color:#555}", "p.season{color:#aaa}"},
+        {"white on the stripes", ".champions{color:#7a6000}", "td.team{color:#fff}"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string changed = style;
+        const std::size_t at = changed.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        changed.replace(at, c.from.size(), c.to);
+        WriteText("site/style.css", changed);
+        EXPECT_NE(CheckSite("site"), 0);
+    }
+}
+
 TEST_F(LeagueSite, ReplacesAnEarlierSiteButNothingElse) {
     leaguesite::Write("site", leaguesite::Pages(names));
     posting::PostResult(2, 1, 1, 1);
