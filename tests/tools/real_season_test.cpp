@@ -1,8 +1,10 @@
-// A real season end to end: the 2014-15 Premier League from football-data.co.uk's results
-// file (see tests/tools/data/README.md). Its fixture list makes the league, its results go
-// in on their dates, and the table is the published final table.
+// Real seasons end to end (see tests/tools/data/README.md): the 2014-15 Premier League from
+// football-data.co.uk's results file, and the 2004-05 Championship from footballcsv's raw
+// file. The fixture list makes the league, its results go in on their dates, and the table
+// is the published final table.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -19,8 +21,14 @@ using namespace testsupport;
 
 namespace {
 
-std::string DataFile() {
-    std::ifstream file(PK_SOURCE_DIR "/tests/tools/data/premier_league_2014_15.csv");
+int CheckSite(const std::string& directory) {
+    const std::string command =
+        "python3 " PK_SOURCE_DIR "/tests/tools/check_site.py '" + directory + "' >/dev/null";
+    return std::system(command.c_str());
+}
+
+std::string DataFile(const char* name = "premier_league_2014_15.csv") {
+    std::ifstream file(std::string(PK_SOURCE_DIR "/tests/tools/data/") + name);
     std::ostringstream text;
     text << file.rdbuf();
     return text.str();
@@ -92,6 +100,88 @@ TEST(RealSeason, PublishedFixturesAndResultsGiveThePublishedTable) {
     }
     const ToolRun check = RunTool({"check"});
     EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// The published final table of the 2004-05 Championship, under the table names that
+// --suggest-names gives the file's names.
+const Row Championship[] = {
+    {"Sunderland AFC", 46, 29, 7, 10, 76, 41, 94},
+    {"Wigan Athletic", 46, 25, 12, 9, 79, 35, 87},
+    {"Ipswich Town FC", 46, 24, 13, 9, 85, 56, 85},
+    {"Derby County FC", 46, 22, 10, 14, 71, 60, 76},
+    {"Preston North", 46, 21, 12, 13, 67, 58, 75},
+    {"West Ham United", 46, 21, 10, 15, 66, 56, 73},
+    {"Reading FC", 46, 19, 13, 14, 51, 44, 70},
+    {"Sheffield", 46, 18, 13, 15, 57, 56, 67},
+    {"Wolverhampton", 46, 15, 21, 10, 72, 59, 66},
+    {"Millwall FC", 46, 18, 12, 16, 51, 45, 66},
+    {"Queens Park", 46, 17, 11, 18, 54, 58, 62},
+    {"Stoke City FC", 46, 17, 10, 19, 36, 38, 61},
+    {"Burnley FC", 46, 15, 15, 16, 38, 39, 60},
+    {"Leeds United FC", 46, 14, 18, 14, 49, 52, 60},
+    {"Leicester City", 46, 12, 21, 13, 49, 46, 57},
+    {"Cardiff City FC", 46, 13, 15, 18, 48, 51, 54},
+    {"Plymouth Argyle", 46, 14, 11, 21, 52, 64, 53},
+    {"Watford FC", 46, 12, 16, 18, 52, 59, 52},
+    {"Coventry City", 46, 13, 13, 20, 61, 73, 52},
+    {"Brighton & Hove", 46, 13, 12, 21, 40, 65, 51},
+    {"Crewe Alexandra", 46, 12, 14, 20, 66, 86, 50},
+    {"Gillingham FC", 46, 12, 14, 20, 45, 66, 50},
+    {"Nottingham", 46, 9, 17, 20, 42, 66, 44},
+    {"Rotherham", 46, 5, 14, 27, 35, 69, 29},
+};
+
+// The raw file as it is published, straight through: the names file --suggest-names writes,
+// new --fixtures with the real zones, import, the table, its CSV's fates and the site.
+TEST(RealSeason, RawFootballCsvFileGivesThePublishedChampionshipTable) {
+    FreshProcess();
+    TempDir dir;
+    WriteText("eng2.csv", DataFile("championship_2004_05.csv"));
+    const ToolRun refused =
+        RunTool({"new", "-l", "CH", "-n", "Championship", "--fixtures", "eng2.csv"});
+    EXPECT_NE(refused.err.find("\"Wolverhampton Wanderers FC\" is longer than the table's 15"),
+              std::string::npos)
+        << refused.err;
+    const ToolRun names = RunTool({"new", "--suggest-names", "--fixtures", "eng2.csv"});
+    ASSERT_EQ(names.status, 0) << names.err;
+    WriteText("names.csv", names.out);
+    const ToolRun made =
+        RunTool({"new", "-l", "CH", "-n", "Championship", "--promotion", "2", "--promotion-extra",
+                 "4", "--relegation", "3", "--fixtures", "eng2.csv", "--names", "names.csv"});
+    ASSERT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(
+        made.out.find("24 teams, 552 matches from Saturday, 7 Aug 2004 to Sunday, 8 May 2005"),
+        std::string::npos)
+        << made.out;
+    const ToolRun imported = RunTool({"import", "eng2.csv"});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("Imported 552 results into CH, Championship 2004-05: 552 new"),
+              std::string::npos)
+        << imported.out;
+
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague("CH");
+    for (int pos = 1; pos <= 24; ++pos) {
+        const Row& want = Championship[pos - 1];
+        SCOPED_TRACE(want.team);
+        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
+        EXPECT_EQ(r.name.Text(), want.team);
+        EXPECT_EQ(r.played, want.played);
+        EXPECT_EQ(r.overall.won, want.won);
+        EXPECT_EQ(r.overall.drawn, want.drawn);
+        EXPECT_EQ(r.overall.lost, want.lost);
+        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
+        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
+        EXPECT_EQ(r.points, want.points);
+    }
+    EXPECT_EQ(RunTool({"check"}).status, 0);
+    const std::string csv = RunTool({"export", "table", "--full-names"}).out;
+    for (const char* row : {"\n1,Ch,Sunderland AFC,", "\n2,P,Wigan Athletic FC,",
+                            "\n22,R,Gillingham FC,", "\n24,R,Rotherham United FC,"})
+        EXPECT_NE(csv.find(row), std::string::npos) << row;
+    ASSERT_EQ(RunTool({"export", "site", "-o", "site"}).status, 0);
+    EXPECT_EQ(CheckSite("site"), 0);
 }
 
 }  // namespace

@@ -31,6 +31,12 @@ TEST_F(ToolCommandLine, EveryCommandHasItsHelp) {
             << run.out;
         EXPECT_NE(run.out.find("--dir DIR"), std::string::npos);
     }
+    // new's usage shows each of its forms.
+    const std::string newHelp = RunTool({"new", "--help"}).out;
+    for (const char* form : {"--first-day DATE [OPTIONS] TEAM-LIST\n",
+                             "--fixtures FILE\n       [OPTIONS] [TEAM-LIST]\n",
+                             "new --suggest-names (--fixtures FILE | TEAM-LIST)\n"})
+        EXPECT_NE(newHelp.find(form), std::string::npos) << form << "\n" << newHelp;
     const ToolRun general = RunTool({"-h"});
     EXPECT_EQ(general.status, 0);
     EXPECT_NE(general.out.find("Commands:"), std::string::npos);
