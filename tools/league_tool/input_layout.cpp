@@ -16,7 +16,8 @@ std::optional<Found> Detect(const std::vector<csv::Line>& lines) {
     const std::vector<std::string>& first = lines[0].fields;
     if (ColumnNamed(first, "HomeTeam") && ColumnNamed(first, "AwayTeam"))
         return Found{Layout::FootballData, true};
-    if (ColumnNamed(first, "Team 1") && ColumnNamed(first, "Team 2"))
+    // Date too: a plain line may name teams "Team 1" and "Team 2".
+    if (ColumnNamed(first, "Team 1") && ColumnNamed(first, "Team 2") && ColumnNamed(first, "Date"))
         return Found{Layout::FootballCsv, true};
     if (charset::SameIgnoringCase(first[0], "Date")) return Found{Layout::Plain, true};
     // A line of results or fixtures has digits in its date or its goals, real or not: a line
