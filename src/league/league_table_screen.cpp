@@ -158,6 +158,8 @@ void AddScreenButtons(buttons::ButtonBar& bar) {
     buttons::AddKey(keys::Char('.'), "nextcol", bar);
     buttons::AddKey(keys::Char('p'), "printleag", bar);
     buttons::AddKey(keys::Char('k'), "showkey", bar);
+    buttons::SetKeyBar(
+        {{"A", "stripes"}, {"R", "lines"}, {"< >", "colour"}, {"K", "key"}, {"P", "print"}}, bar);
 }
 
 // The caption of the colour sample and the small frame it sits in, between the arrows.

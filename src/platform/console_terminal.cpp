@@ -93,7 +93,8 @@ struct Terminal {
     bool tooSmall = false;
     bool redrawAll = true;
     video::Memory shown{};  // what the terminal shows, valid unless redrawAll
-    int cursorState = -1;   // curs_set value last sent; -1 before the first
+    video::RoleMap shownRoles{};
+    int cursorState = -1;  // curs_set value last sent; -1 before the first
     bool inputClosed = false;
     winsize sizeBefore{};  // the terminal's size before we asked for 80 x 50
     bool sizeBeforeValid = false;
@@ -288,9 +289,10 @@ void SetUpColours(Terminal& t) {
     }
 }
 
-void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+void DrawCell(const Terminal& t, int row, int column, std::uint8_t ch, std::uint8_t attribute,
+              video::Role role) {
     const cellstyle::Style style =
-        cellstyle::StyleOf(attribute, t.palette, t.pairOffset, t.canBlink);
+        cellstyle::StyleOf(attribute, t.palette, t.pairOffset, t.canBlink, role);
     attr_t attrs = A_NORMAL;
     if (style.bold) attrs |= A_BOLD;
     if (style.reverse) attrs |= A_REVERSE;
@@ -336,13 +338,19 @@ void Draw(Terminal& t) {
         clearok(curscr, TRUE);
     }
     const video::Memory& memory = video::Screen();
+    // Roles change the look only without colours.
+    const bool roles = t.palette == Palette::Mono;
+    const video::RoleMap& role = video::Roles();
     for (int row = 0; row < NeededRows; ++row) {
         for (int column = 0; column < NeededColumns; ++column) {
             const auto i = static_cast<std::size_t>((row * NeededColumns + column) * 2);
-            if (!t.redrawAll && memory[i] == t.shown[i] && memory[i + 1] == t.shown[i + 1]) {
+            const video::Role r = roles ? role[i / 2] : video::Role::None;
+            if (!t.redrawAll && memory[i] == t.shown[i] && memory[i + 1] == t.shown[i + 1] &&
+                r == t.shownRoles[i / 2]) {
                 continue;
             }
-            DrawCell(t, row, column, memory[i], memory[i + 1]);
+            DrawCell(t, row, column, memory[i], memory[i + 1], r);
+            t.shownRoles[i / 2] = r;
             changed = true;
         }
     }
@@ -692,6 +700,10 @@ void Leave() {
 
 bool Entered() {
     return State().entered;
+}
+
+bool Colourless() {
+    return State().palette == Palette::Mono;
 }
 
 void Present() {

@@ -47,9 +47,8 @@ class KeyboardSession : public ::testing::Test {
 
 TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("\r");  // the About box
-    // Fixtures, "View fixtures for a date": the first key shows the highlight on item 1.
+    // Fixtures, "View fixtures for a date": a menu opened by a key has item 1 highlighted.
     Alt('f');
-    Press(keycode::Down);
     Press(keycode::Down);
     Type("\r");
     // Enter Results for Saturday 19 December: 2-1, postponed, then Ctrl-X ends the run.
@@ -78,9 +77,8 @@ TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("\r");
     Type("4\r");
     Type("\x1b");
-    // League, "View league table" (Enter shows the highlight, Enter again chooses), Print.
+    // League, "View league table": Enter chooses the first item, highlighted as it opens.
     Alt('l');
-    Type("\r");
     Type("\r");
     Type("p");
     Type("\x1b");
@@ -94,8 +92,7 @@ TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("l");
     Press(keycode::End);
     Type("\r");
-    Press(keycode::Down);  // Northern Counties League
-    Type("\r");
+    Type("\r");  // Northern Counties League, highlighted as the menu opens
     // Exit: the last button in reading order.
     Press(keycode::BackTab);
     Type("\r");
