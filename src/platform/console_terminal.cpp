@@ -125,6 +125,7 @@ volatile std::sig_atomic_t quitSignal = 0;
 volatile std::sig_atomic_t hangupSeen = 0;
 volatile std::sig_atomic_t resizeSeen = 0;
 volatile std::sig_atomic_t continueSeen = 0;
+volatile std::sig_atomic_t stopAsked = 0;  // Ctrl-Z, or SIGTSTP from outside
 // Self-pipe: a handler writes a byte so that poll() wakes at once.
 int wakeRead = -1;
 int wakeWrite = -1;
@@ -172,6 +173,11 @@ extern "C" void OnContinue(int) {
     Wake();
 }
 
+extern "C" void OnStop(int) {
+    stopAsked = 1;
+    Wake();
+}
+
 // Runs with the handler reset to the default (SA_RESETHAND), so the raise ends the process.
 extern "C" void OnCrash(int sig) {
     if (crashRestoreArmed != 0) {
@@ -209,6 +215,8 @@ void InstallHandlers() {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnQuitSignal, SA_RESTART);
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
+    // A stop is taken at the next wait, where the terminal can be given back first.
+    Handle(SIGTSTP, OnStop, SA_RESTART);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         Handle(sig, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
     }
@@ -415,7 +423,9 @@ void Queue(Terminal& t, const std::vector<input::Event>& events) {
     // Nothing is on a screen too small to click or type into.
     if (!t.tooSmall) t.keysArrived += keybuffer::Add(t.keys, events);
     for (const input::Event& e : events) {
-        if (e.kind == input::Event::Kind::Interrupt) {
+        if (e.kind == input::Event::Kind::Suspend) {
+            stopAsked = 1;  // Ctrl-Z in raw mode: the same as SIGTSTP
+        } else if (e.kind == input::Event::Kind::Interrupt) {
             quitSignal = SIGINT;  // Ctrl-C in raw mode: the same as SIGINT
         } else if (!t.tooSmall && e.kind == input::Event::Kind::Mouse) {
             MouseReport m = e.mouse;
@@ -436,7 +446,65 @@ void TakeSize() {
     }
 }
 
+// A terminal without an alternate screen keeps the program's last screen when it is left:
+// it is cleared instead, the cursor home, so the shell starts on a fresh line.
+std::string& PaddedOutput() {
+    static std::string out;
+    return out;
+}
+
+extern "C" int AppendPadded(int c) {
+    PaddedOutput() += static_cast<char>(c);
+    return c;
+}
+
+void ClearIfNoAlternateScreen() {
+    if (!Capability("rmcup").empty()) return;
+    const std::string clear(Capability("clear"));
+    if (clear.empty()) {
+        WriteAll(STDOUT_FILENO, "\x1b[H\x1b[J");
+        return;
+    }
+    // Through tputs: a capability such as vt100's holds padding ("$<50>") to be sent as
+    // delay, never as text.
+    PaddedOutput().clear();
+    tputs(clear.c_str(), 1, AppendPadded);
+    WriteAll(STDOUT_FILENO, PaddedOutput());
+}
+
+// Reads and drops what is still arriving up to the answer to a status request; defined below.
+void DiscardInFlightInput();
+
+// Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal
+// screen, its modes and size), then the process stops as the default action would; at
+// SIGCONT the set-up is made again and the screen redrawn (ApplyTerminalChanges).
+void StopForTheShell(Terminal& t) {
+    stopAsked = 0;
+    if (t.entered) {
+        crashRestoreArmed = 0;
+        WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + std::string(StatusRequest));
+        DiscardInFlightInput();
+        endwin();
+        ClearIfNoAlternateScreen();
+        WriteAll(STDOUT_FILENO, SizeRestore(t));
+        if (t.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedModes);
+    }
+    // The whole process group stops, as a terminal's Ctrl-Z would stop it, so that a shell
+    // script the program runs under stops too and the job's shell takes the terminal.
+    Handle(SIGTSTP, SIG_DFL, 0);
+    ::kill(0, SIGTSTP);  // stops here until SIGCONT
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+    continueSeen = 1;
+    if (t.entered) {
+        t.keys = keybuffer::KeyBuffer{};  // keys typed to the shell are not ours
+        t.decoder = input::Decoder{};
+        t.cursorState = -1;  // endwin showed the cursor
+        WriteAll(STDOUT_FILENO, AskFor80By50);
+    }
+}
+
 void ApplyTerminalChanges(Terminal& t) {
+    if (stopAsked != 0 && hangupSeen == 0) StopForTheShell(t);
     if (hangupSeen != 0) {
         continueSeen = 0;  // no terminal left to draw on
         resizeSeen = 0;
@@ -688,6 +756,7 @@ void Leave() {
             DiscardInFlightInput();
         }
         endwin();  // cursor on, attributes off, alternate screen left, modes restored
+        ClearIfNoAlternateScreen();
         WriteAll(STDOUT_FILENO, SizeRestore(t));
     }
     if (t.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &t.savedModes);

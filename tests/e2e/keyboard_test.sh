@@ -56,8 +56,17 @@ wait_until() {
     return 1
 }
 
-# The program's process: the pane's shell runs it as its only child.
-program_pid() { pgrep -P "$(tm display -p -t e2e '#{pane_pid}')" | head -1; }
+# The program's process: the one running $prog among the pane's descendants.
+program_pid() {
+    local pids p
+    pids="$(tm display -p -t e2e '#{pane_pid}')"
+    while [[ -n "$pids" ]]; do
+        for p in $pids; do
+            [[ "$(readlink "/proc/$p/exe" 2>/dev/null)" == "$prog" ]] && { echo "$p"; return; }
+        done
+        pids="$(for p in $pids; do pgrep -P "$p"; done)"
+    done
+}
 # Its state letter (R, S, T for stopped) and the pane's mouse reporting and alternate screen.
 state_is() { [[ "$(awk '{print $3}' "/proc/$(program_pid)/stat" 2>/dev/null)" == "$1" ]]; }
 pane_flag() { tm display -p -t e2e "#{$1}"; }
@@ -201,30 +210,6 @@ got="$(wait_status)"
 [[ "$(pane_flag cursor_x)" == 0 ]] && pass "vt100: the cursor at the start of a line" ||
     fail "vt100: cursor at column $(pane_flag cursor_x)"
 
-# --- Ctrl-Z and an outside SIGTSTP, on a terminal with a mouse ----------------------------
-start xterm-256color
-wait_for "Version 1.2" "About box under xterm-256color"
-wait_until "mouse reporting on" test "$(pane_flag mouse_any_flag)" = 1
-for how in "Ctrl-Z" "an outside SIGTSTP"; do
-    if [[ "$how" == Ctrl-Z ]]; then
-        tm send-keys -t e2e C-z
-    else
-        kill -TSTP "$(program_pid)"
-    fi
-    wait_until "$how: the program stopped" state_is T
-    wait_until "$how: mouse reporting off" test "$(pane_flag mouse_any_flag)" = 0
-    wait_until "$how: the normal screen back" test "$(pane_flag alternate_on)" = 0
-    kill -CONT "$(program_pid)"
-    wait_until "$how, then SIGCONT: mouse reporting on again" test "$(pane_flag mouse_any_flag)" = 1
-    wait_for "Version 1.2" "$how, then SIGCONT: the About box redrawn"
-done
-key Enter
-wait_for ! "Version 1.2" "the program takes keys after the stops"
-key BTab
-key Enter
-got="$(wait_status)"
-[[ "$got" == 0 ]] && pass "Exit after the stops: status 0" || fail "exit status $got"
-
 # --- The files ---------------------------------------------------------------------------
 fixtures="$("$tool" -d "$league" export --league PRM fixtures)"
 grep -q ",Ashbury Town,Brackenford,3,0$" <<<"$fixtures" && pass "the corrected score saved" ||
@@ -242,6 +227,43 @@ grep -q ",Kingsmead,.*,4$" <<<"$table" && pass "Kingsmead's deduction saved" ||
     fail "Settings.REC: $(od -An -c "$league/Settings.REC")"
 iconv -f CP437 -t UTF-8 "$league/LPT1" | grep -q " \*│Kingsmead" && pass "the printed table marks Kingsmead" ||
     fail "printed table: $(iconv -f CP437 -t UTF-8 "$league/LPT1" | grep Kingsmead)"
+
+# --- Ctrl-Z and an outside SIGTSTP, on a terminal with a mouse, under a job-control shell -
+# The program runs as a job of an interactive shell, as a user starts it: a stop gives the
+# terminal to the shell, and fg gives it back.
+rm -rf "$league" "$status_file"
+mkdir "$league"
+cp -L "$sample"/* "$league/"
+tm respawn-pane -k -t e2e -c "$league" "PS1='pk> ' exec bash --norc --noprofile -i"
+wait_for 'pk>' "an interactive shell"
+# The job is a script around the program, so its status is the program's, stops and all.
+tm send-keys -t e2e -l "TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"'"
+tm send-keys -t e2e Enter
+wait_for "Version 1.2" "About box under xterm-256color as a job of the shell"
+wait_until "mouse reporting on" test "$(pane_flag mouse_any_flag)" = 1
+for how in "Ctrl-Z" "an outside SIGTSTP"; do
+    if [[ "$how" == Ctrl-Z ]]; then
+        tm send-keys -t e2e C-z
+    else
+        kill -TSTP "$(program_pid)"
+    fi
+    wait_until "$how: the program stopped" state_is T
+    wait_until "$how: mouse reporting off" test "$(pane_flag mouse_any_flag)" = 0
+    wait_until "$how: the normal screen back" test "$(pane_flag alternate_on)" = 0
+    wait_for "Stopped" "$how: the shell has the terminal"
+    tm send-keys -t e2e C-l
+    wait_for ! "Stopped" "the shell's screen cleared"
+    tm send-keys -t e2e -l "fg"
+    tm send-keys -t e2e Enter
+    wait_until "$how, then fg: mouse reporting on again" test "$(pane_flag mouse_any_flag)" = 1
+    wait_for "Version 1.2" "$how, then fg: the About box redrawn"
+done
+key Enter
+wait_for ! "Version 1.2" "the program takes keys after the stops"
+key BTab
+key Enter
+got="$(wait_status)"
+[[ "$got" == 0 ]] && pass "Exit after the stops: status 0" || fail "exit status $got"
 
 ((failures == 0)) && echo "keyboard: all passed" || echo "keyboard: $failures failed" >&2
 ((failures == 0))

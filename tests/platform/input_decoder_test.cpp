@@ -8,7 +8,8 @@
 namespace {
 
 // Events as a short text: "K27" a key, "0:72" a zero byte and a scan code, "M10,5L-" a mouse
-// report at column 10 row 5 with the left button down and the right up, "INT" Ctrl-C, "TSTP" Ctrl-Z.
+// report at column 10 row 5 with the left button down and the right up, "INT" Ctrl-C, "TSTP"
+// Ctrl-Z.
 std::string Show(const std::vector<input::Event>& events) {
     std::string out;
     for (std::size_t i = 0; i < events.size(); ++i) {
