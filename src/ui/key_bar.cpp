@@ -28,6 +28,12 @@ bool StatusLineShown() {
     return true;
 }
 
+std::vector<std::uint8_t> Row50() {
+    const video::Memory& m = video::Screen();
+    return {m.begin() + static_cast<std::ptrdiff_t>(Offset(1)),
+            m.begin() + static_cast<std::ptrdiff_t>(Offset(1)) + Width * 2};
+}
+
 void Put(int column, const std::string& text, std::uint8_t attribute) {
     const std::uint8_t before = video::TextAttr();
     video::SetTextAttr(attribute);
@@ -55,11 +61,11 @@ std::vector<Piece> Layout(const std::vector<Entry>& entries, const std::string& 
 }
 
 void Show(const std::vector<Entry>& entries, Shown& shown) {
+    // A screen that has drawn over the key bar since (a table reaching row 50) keeps its row.
+    if (shown.on && Row50() != shown.drawn) Hide(shown);
     if (!shown.on) {
         if (!StatusLineShown()) return;
-        const video::Memory& m = video::Screen();
-        shown.under.assign(m.begin() + static_cast<std::ptrdiff_t>(Offset(1)),
-                           m.begin() + static_cast<std::ptrdiff_t>(Offset(1)) + Width * 2);
+        shown.under = Row50();
         shown.underRoles.clear();
         for (int c = 1; c <= Width; ++c) shown.underRoles.push_back(video::RoleAt(c, Row));
         shown.on = true;
@@ -74,16 +80,23 @@ void Show(const std::vector<Entry>& entries, Shown& shown) {
             : pieces[i].key ? KeyAttribute
                             : WordAttribute);
     }
+    shown.drawn = Row50();
 }
 
 void Hide(Shown& shown) {
     if (!shown.on) return;
     shown.on = false;
+    // Cell by cell: what a screen has drawn over the key bar since (a table reaching row 50)
+    // stays; the rest of the row is as it was before the key bar.
     video::Memory& m = video::Screen();
-    std::copy(shown.under.begin(), shown.under.end(),
-              m.begin() + static_cast<std::ptrdiff_t>(Offset(1)));
-    for (int c = 1; c <= Width; ++c)
+    for (int c = 1; c <= Width; ++c) {
+        const std::size_t at = Offset(c);
+        const std::size_t k = static_cast<std::size_t>(c - 1) * 2;
+        if (m[at] != shown.drawn[k] || m[at + 1] != shown.drawn[k + 1]) continue;
+        m[at] = shown.under[k];
+        m[at + 1] = shown.under[k + 1];
         video::SetRole(c, Row, shown.underRoles[static_cast<std::size_t>(c - 1)]);
+    }
 }
 
 std::vector<Entry> MenuEntries(bool sideKeys) {

@@ -37,6 +37,7 @@ struct Shown {
     bool on = false;
     std::vector<std::uint8_t> under;  // row 50's characters and attributes
     std::vector<video::Role> underRoles;
+    std::vector<std::uint8_t> drawn;  // the key bar as drawn, to tell whether it still stands
 };
 void Show(const std::vector<Entry>& entries, Shown& shown);
 void Hide(Shown& shown);

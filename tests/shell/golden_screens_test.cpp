@@ -209,6 +209,8 @@ std::vector<ScreenState> States() {
         {"keys_pages_unplayed", "The unplayed matches by keys.", L::Sample,
          KeyMain + " KF10 KDown KDown KDown k<CR>"},
         {"keys_team_order", "A team's fixtures by keys.", L::Sample, KeyMain + " KF10 k<CR>"},
+        {"keys_date_order_24", "D on a 24-team season: its rows reach row 50, no key bar there.",
+         L::TwentyFour, KeyMain + " KF10 k<CR> kd"},
         {"keys_correction", "The correction screen by keys: H, A, R marked.", L::Sample,
          KeyMain + " KF10 KEnd k<CR>"},
         {"keys_score_box_dropped", "Keys pasted with R reach a box that discards them: it says so.",

@@ -93,6 +93,24 @@ TEST_F(KeyBarOnScreen, LeavesARow50ThatAScreenUses) {
     EXPECT_EQ(video::Screen(), before);
 }
 
+TEST_F(KeyBarOnScreen, WhatAScreenDrawsOverTheKeyBarStaysAndTheRestIsPutBack) {
+    const video::Memory before = video::Screen();
+    const std::string row = "a table's last row, drawn since";
+    for (const bool showAgain : {true, false}) {
+        SCOPED_TRACE(showAgain ? "shown again" : "hidden");
+        video::Screen() = before;
+        keybar::Shown shown;
+        keybar::Show({{"E", "enter"}}, shown);
+        video::PutText(1, 50, row);
+        if (showAgain) keybar::Show({{"E", "enter"}}, shown);  // not over the screen's row
+        keybar::Hide(shown);
+        const video::Memory after = video::Screen();
+        video::Screen() = before;
+        video::PutText(1, 50, row);  // the status line with the screen's text over it
+        EXPECT_EQ(after, video::Screen());
+    }
+}
+
 TEST_F(KeyBarOnScreen, ABarAddsF1EscapeAndTabAsItHasThem) {
     buttons::ButtonBar bar;
     buttons::InitButtonBar(bar);
