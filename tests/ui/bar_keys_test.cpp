@@ -108,7 +108,7 @@ TEST_F(BarKeys, ArrowsGoToTheNearestButtonOnThatSide) {
 TEST_F(BarKeys, AButtonFarAsideIsFartherThanOneInLine) {
     TableScreen();
     // Down from the stripes button: the column arrow straight below it, not the print
-    // button that starts a row higher far to the right.
+    // button that starts a row higher far to the right; from the division button, that one.
     EXPECT_EQ(buttons::Neighbour(bar, 1, buttons::Direction::Down), 4);
     EXPECT_EQ(buttons::Neighbour(bar, 2, buttons::Direction::Down), 6);
 }
