@@ -136,7 +136,7 @@ const Row Championship[] = {
 TEST(RealSeason, RawFootballCsvFileGivesThePublishedChampionshipTable) {
     FreshProcess();
     TempDir dir;
-    WriteText("eng2.csv", DataFile("championship_2004_05.csv"));
+    WriteText("eng2.csv", DataFile("england-2004-05-championship.csv"));
     const ToolRun refused =
         RunTool({"new", "-l", "CH", "-n", "Championship", "--fixtures", "eng2.csv"});
     EXPECT_NE(refused.err.find("\"Wolverhampton Wanderers FC\" is longer than the table's 15"),

@@ -54,6 +54,18 @@ class BarKeys : public ::testing::Test {
         buttons::AddAltKey('F', "fixturmenu", bar);
         buttons::AddKey(Scan(keycode::F10), "fixturmenu", bar);
     }
+    // The league table screen's buttons at the foot of the table.
+    void TableScreen() {
+        buttons::AddButton("stripes", 10, 40, -1, -1, "Alternate~Teams on~Stripes", -1, -1, bar);
+        buttons::AddButton("division", 33, 40, -1, -1, "Show~Promotion &~Relegation~Positions", -1,
+                           -1, bar);
+        buttons::AddButton("mainmenu", 65, 41, -1, 6, "Return to~Main Menu", -1, 3, bar);
+        buttons::AddButton("prevcol", 10, 46, -1, 3, "\xAE", -1, -1, bar);
+        buttons::AddButton("nextcol", 18, 46, -1, 3, "\xAF", -1, -1, bar);
+        buttons::AddButton("printleag", 32, 45, -1, 4, "Print~League Table", 4, 7, bar);
+        buttons::AddButton("showkey", 55, 42, -1, 4, "Show~Key", 7, 4, bar);
+        buttons::AddHelpButton(bar);
+    }
     buttons::ButtonBar bar;
 };
 
@@ -91,6 +103,14 @@ TEST_F(BarKeys, ArrowsGoToTheNearestButtonOnThatSide) {
                      << "from " << c.from << " dir " << static_cast<int>(c.direction));
         EXPECT_EQ(buttons::Neighbour(bar, c.from, c.direction), c.expected);
     }
+}
+
+TEST_F(BarKeys, AButtonFarAsideIsFartherThanOneInLine) {
+    TableScreen();
+    // Down from the stripes button: the column arrow straight below it, not the print
+    // button that starts a row higher far to the right; from the division button, that one.
+    EXPECT_EQ(buttons::Neighbour(bar, 1, buttons::Direction::Down), 4);
+    EXPECT_EQ(buttons::Neighbour(bar, 2, buttons::Direction::Down), 6);
 }
 
 TEST_F(BarKeys, KeysOnTheMainScreen) {
@@ -144,6 +164,61 @@ TEST_F(BarKeys, ABarOfOneButtonTakesEnterAndEscapeAtOnce) {
     EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(keycode::Escape), false), Press("CONTINUE"));
     EXPECT_EQ(buttons::KeyOnBar(bar, 0, Char(' '), false), KeyAction{});
     EXPECT_EQ(buttons::KeyOnBar(bar, 0, Scan(keycode::F1), false), KeyAction{});  // no HELP
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ButtonLetters, TheLetterStandsAtAWordStartElseWhereverItIs) {
+    struct Case {
+        std::vector<std::string> rows;
+        char letter;
+        buttons::TextCell expected;
+    };
+    const Case cases[] = {
+        {{" Choose ", "  Date  "}, 'C', {0, 1}},
+        {{" Change Number ", " of Points ", " Deducted "}, 'C', {0, 1}},
+        {{" \xAE Previous ", " \xAE   Date   "}, 'V', {0, 6}},  // no word starts with v
+        {{"   Show    ", "   Key     "}, 'K', {1, 3}},
+        {{" Return to ", " Main Menu "}, 'M', {1, 1}},
+        {{" enter "}, 'E', {0, 1}},               // either case
+        {{" Change ", " Result "}, 'R', {1, 1}},  // a word's start before an earlier r
+        {{" Exit ", " Pitchkeeper "}, 'Z', {-1, -1}},
+        {{}, 'A', {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.empty() ? "" : c.rows.front());
+        EXPECT_EQ(buttons::LetterCell(c.rows, static_cast<std::uint8_t>(c.letter)), c.expected);
+    }
+}
+
+TEST(ButtonLetters, AMarkedLetterKeepsItsBackgroundInAColourItsCaptionHasNot) {
+    const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+        {0x20, 0x2E},  // black on green: yellow
+        {0x4F, 0x4E},  // HELP, white on red: yellow
+        {0x47, 0x4E},  // Show Key: yellow on red
+        {0x74, 0x71},  // Print, red on light grey: blue
+        {0x71, 0x74},  // blue on light grey: red
+        {0x30, 0x3F},  // cyan: white
+        {0x60, 0x6F},  // brown: white
+        {0x2E, 0x2F},  // yellow text already: white
+    };
+    for (const auto& [attribute, marked] : cases) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(buttons::MarkAttribute(attribute), marked);
+        EXPECT_NE(buttons::MarkAttribute(attribute), buttons::FocusAttribute);
+    }
+}
+
+TEST_F(BarKeys, EachButtonShowsTheLetterOfItsFirstLetterKey) {
+    MainScreen();
+    buttons::AddAltKey('L', "leaguemenu", bar);
+    EXPECT_EQ(buttons::ButtonLetter(bar, "FIXTURMENU"), 'F');  // Alt-F, not F10
+    EXPECT_EQ(buttons::ButtonLetter(bar, "LEAGUEMENU"), 'L');
+    EXPECT_EQ(buttons::ButtonLetter(bar, "EXITPROG"), 0);
+    buttons::AddKey(Char('<'), "exitprog", bar);
+    EXPECT_EQ(buttons::ButtonLetter(bar, "EXITPROG"), 0);
 }
 
 }  // namespace
