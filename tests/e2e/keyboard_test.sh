@@ -219,7 +219,7 @@ grep -q ",Dunmore Rovers,Thornbury Wdrs,P,P$" <<<"$fixtures" && pass "the postpo
 grep -q ",Fallowfield,Redhaven,,$" <<<"$fixtures" && pass "the match after Ctrl-X untouched" ||
     fail "Fallowfield v Redhaven changed"
 table="$("$tool" -d "$league" export --league PRM table)"
-grep -q ",Kingsmead,.*,4$" <<<"$table" && pass "Kingsmead's deduction saved" ||
+grep -q ",Kingsmead,.*,4,[A-Za-z]*$" <<<"$table" && pass "Kingsmead's deduction saved" ||
     fail "Kingsmead: $(grep Kingsmead <<<"$table")"
 "$tool" -d "$league" check --league PRM >/dev/null && pass "the saved table agrees with the scores" ||
     fail "check found differences"

@@ -22,8 +22,8 @@ namespace {
 
 constexpr int MaxGoals = 99;
 
-// Where the five values of a result stand in a line.
-// footballcsv's one score column stands in both goal columns' place.
+// Where the five values of a result stand in a line; footballcsv's one score column stands
+// in both goal columns' place.
 struct Columns {
     std::size_t date = 0, home = 1, away = 2, homeGoals = 3, awayGoals = 4;
     bool oneScore = false;  // the score "2-1" in the column homeGoals
@@ -162,14 +162,16 @@ struct LineReader {
     }
 
     // The match is in the fixture list, on the line's date unless any date will do; then the
-    // date must be one the match can move to.
-    bool InFixtureList(const csv::Line& line, int home, int away, civildate::Date date) {
+    // date must be one the match can move to, when the line `moves` it.
+    bool InFixtureList(const csv::Line& line, int home, int away, civildate::Date date,
+                       bool moves) {
         if (home == away) {
             Fault(line.number, MatchText(home, away) + " is not in the fixture list");
             return false;
         }
         const civildate::Date listed = Listed(home, away);
         if (anyDate && date != listed) {
+            if (!moves) return true;
             const std::vector<std::string> faults =
                 reschedule::Faults({line.number, home, away, date});
             for (const std::string& f : faults) Fault(line.number, f);
@@ -202,7 +204,9 @@ struct LineReader {
         const auto score = Score(line, bad);
         const int home = Team(line, columns.home, bad);
         const int away = Team(line, columns.away, bad);
-        if (bad || !InFixtureList(line, home, away, *date)) return;
+        // A result moves its match; empty goals and "-" leave it where it is.
+        const bool moves = score && (*score)[0] != league::NotPlayed;
+        if (bad || !InFixtureList(line, home, away, *date, moves)) return;
         const auto [it, isNew] = seen.emplace(std::pair{home, away}, line.number);
         if (!isNew) {
             Fault(line.number, MatchText(home, away) + " has a result on line " +
@@ -221,8 +225,7 @@ struct LineReader {
             return;
         }
         Result result{line.number, home, away, (*score)[0], (*score)[1], std::nullopt};
-        // A result played on another date moves its match there; taking one out moves nothing.
-        if ((*score)[0] != league::NotPlayed && *date != Listed(home, away)) result.newDate = *date;
+        if (moves && *date != Listed(home, away)) result.newDate = *date;
         reading.results.push_back(result);
     }
 };
