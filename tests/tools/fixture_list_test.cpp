@@ -77,6 +77,12 @@ TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
          {"\"Wolverhampton Wanderers\" is longer than the table's 15 characters: give it a "
           "table name (\"Wolverhampton Wanderers=Short Name\" in the team list, or a names "
           "file)"}},
+        {"a team whose name starts like a line's fault, beside a numbered fault",
+         "Date,Home,Away\n2026-08-28,line up,Brent\n2026-09-04,Brent,Colne\n"
+         "2026-09-11,Colne,line up\nline 2x,a,b\n",
+         {"line 5: \"line 2x\" is not a date (2026-08-15 or 15/08/2026)",
+          "Brent v line up is missing from the list", "Colne v Brent is missing from the list",
+          "line up v Colne is missing from the list"}},
         {"a football-data heading without a date",
          "Div,HomeTeam,AwayTeam\nX,A,B\n",
          {"line 1: the heading names HomeTeam and AwayTeam but no Date",

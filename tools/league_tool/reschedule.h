@@ -3,6 +3,7 @@
 // widen when a match moves outside them.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +28,7 @@ std::vector<std::string> Faults(const Move& move);
 struct Reading {
     std::vector<Move> moves;
     std::vector<std::string> faults;  // "line N: ...", in line order
+    std::size_t faultyLines = 0;      // the lines those are on
 };
 Reading ReadMoves(std::string_view utf8);
 

@@ -13,6 +13,7 @@
 #include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/standings.h"
+#include "line_faults.h"
 #include "team_names.h"
 
 namespace resultsimport {
@@ -78,10 +79,9 @@ struct LineReader {
     teamnames::Names names;                   // the table's names and those of the names file
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
+    std::vector<linefaults::Fault>& faults;
 
-    void Fault(int line, const std::string& text) {
-        reading.faults.push_back("line " + std::to_string(line) + ": " + text);
-    }
+    void Fault(int line, const std::string& text) { faults.push_back({line, text}); }
 
     static std::string Quoted(const std::string& field) {
         return "\"" + charset::Shown(field) + "\"";
@@ -178,6 +178,13 @@ struct LineReader {
     }
 };
 
+// Puts the faults found into the reading, as messages in line order.
+Reading Finished(Reading reading, const std::vector<linefaults::Fault>& faults) {
+    reading.faults = linefaults::Messages(faults);
+    reading.faultyLines = linefaults::FaultyLines(faults);
+    return reading;
+}
+
 }  // namespace
 
 bool IsUtf16(std::string_view text) {
@@ -192,7 +199,8 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     const bool footballHeading = !lines.empty() && NamesFootballDataColumns(lines[0].fields);
     if (layout == Layout::Auto) layout = footballHeading ? Layout::FootballData : Layout::Plain;
     reading.layout = layout;
-    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading};
+    std::vector<linefaults::Fault> faults;
+    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading, faults};
 
     std::size_t first = 0;
     if (layout == Layout::FootballData) {
@@ -203,10 +211,10 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         const auto hg = ColumnNamed(heading, {"FTHG", "HG"});
         const auto ag = ColumnNamed(heading, {"FTAG", "AG"});
         if (!date || !home || !away || !hg || !ag) {
-            reading.faults.push_back(
-                "line 1: a football-data heading names the columns Date, HomeTeam, AwayTeam, "
-                "FTHG and FTAG");
-            return reading;
+            reader.Fault(1,
+                         "a football-data heading names the columns Date, HomeTeam, "
+                         "AwayTeam, FTHG and FTAG");
+            return Finished(reading, faults);
         }
         reader.columns = Columns{*date, *home, *away, *hg, *ag};
         first = 1;
@@ -214,7 +222,7 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         first = 1;  // a heading
     }
     for (std::size_t i = first; i < lines.size(); ++i) reader.Read(lines[i]);
-    return reading;
+    return Finished(reading, faults);
 }
 
 Posted PostResults(const std::vector<Result>& results) {

@@ -1,6 +1,7 @@
 // Results from a CSV file into the league in memory, through the program's own posting.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -26,6 +27,7 @@ struct Reading {
     Layout layout = Layout::Plain;  // the layout read
     std::vector<Result> results;
     std::vector<std::string> faults;  // "line N: ...", in line order
+    std::size_t faultyLines = 0;      // the lines those are on
     int resultLines = 0;              // lines read as results (not a heading), sound or not
 };
 

@@ -817,13 +817,8 @@ resultsimport::Layout LayoutOption(const Parsed& parsed) {
 }
 
 // "N lines to mend": the lines with a fault, however many each has.
-std::string FaultSummary(const std::vector<std::string>& faults) {
-    std::vector<std::string> lines;
-    for (const std::string& fault : faults) {
-        const std::string line = fault.substr(0, fault.find(':'));
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    }
-    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
+std::string FaultSummary(std::size_t faultyLines) {
+    return "Nothing imported: " + Counted(faultyLines, "line", "lines") + " to mend first.";
 }
 
 // The fixtures file, and the league information with the season's first and last dates.
@@ -848,7 +843,7 @@ std::string MovedText(const reschedule::Applied& applied) {
 int ImportDates(const std::string& text, const std::string& shownName, std::ostream& out) {
     const reschedule::Reading reading = reschedule::ReadMoves(text);
     if (!reading.faults.empty())
-        RefuseFaults(shownName, reading.faults, FaultSummary(reading.faults));
+        RefuseFaults(shownName, reading.faults, FaultSummary(reading.faultyLines));
     if (reading.moves.empty()) Refuse(leaguetool::DataStatus, shownName + " holds no dates");
     const reschedule::Applied applied = reschedule::Apply(reading.moves);
     SaveFixturesAndInfo();
@@ -875,7 +870,7 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (!reading.faults.empty()) {
         std::string message;
         for (const std::string& fault : reading.faults) message += shownName + ": " + fault + "\n";
-        Refuse(leaguetool::DataStatus, message + FaultSummary(reading.faults));
+        Refuse(leaguetool::DataStatus, message + FaultSummary(reading.faultyLines));
     }
     if (reading.resultLines == 0) Refuse(leaguetool::DataStatus, shownName + " holds no results");
     const resultsimport::Posted posted = resultsimport::PostResults(reading.results);
