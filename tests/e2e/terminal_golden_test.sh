@@ -15,6 +15,9 @@ if (($# == 3)); then
         echo "faketime is needed (scripts/setup.sh --tests)" >&2
         exit 1
     }
+    # faketime preloads its library before a sanitized program's runtime, which that
+    # runtime takes for a fault unless told that the order is meant.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
     exec faketime "$3 12:00:00" bash "$0" "$1" "$2"
 fi
 
