@@ -83,6 +83,9 @@ TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
          {"line 5: \"line 2x\" is not a date (2026-08-15 or 15/08/2026)",
           "Brent v line up is missing from the list", "Colne v Brent is missing from the list",
           "line up v Colne is missing from the list"}},
+        {"a quote left open",
+         "2026-08-08,Ashby,Brent\n2026-08-15,\"Brent,Ashby\n",
+         {"line 2: a quoted field is not closed", "Brent v Ashby is missing from the list"}},
         {"a football-data heading without a date",
          "Div,HomeTeam,AwayTeam\nX,A,B\n",
          {"line 1: the heading names HomeTeam and AwayTeam but no Date",
@@ -162,10 +165,22 @@ TEST(TeamNames, ParseWriteFindAndSuggest) {
     EXPECT_EQ(teamnames::Suggestion(names, "Sheffield"), " (did you mean Sheffield Wednesday?)");
     EXPECT_EQ(teamnames::Suggestion(names, "Birmingham"), "");
 
-    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n", faults);
+    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n\"C,Open\n", faults);
     EXPECT_EQ(Joined(faults),
               "line 2: \"Alpha\" names the team of line 1 too\n"
-              "line 3: the first field is the team's name in the table; it is empty\n");
+              "line 3: the first field is the team's name in the table; it is empty\n"
+              "line 4: a quoted field is not closed\n");
+}
+
+// A name with blanks at its ends is written in quotes, where they survive a reading.
+TEST(TeamNames, BlanksAtTheEndsOfANameReadBack) {
+    std::vector<std::string> faults;
+    const teamnames::Names names = teamnames::Parse("\" Ashby \",\"\tAshby Town\"\n", faults);
+    ASSERT_TRUE(faults.empty());
+    EXPECT_EQ(names.teams[0].table, " Ashby ");
+    EXPECT_EQ(teamnames::Text(names), "\" Ashby \",\"\tAshby Town\"\n");
+    EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), faults)),
+              teamnames::Text(names));
 }
 
 TEST(TeamNames, TeamListLinesGiveFullNames) {

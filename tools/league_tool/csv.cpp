@@ -102,7 +102,10 @@ std::vector<Line> ReadLines(std::string_view text) {
 }
 
 std::string Field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    // Blanks at either end survive only inside quotes: a reader drops them from a bare field.
+    const bool edgeBlank = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    if (!edgeBlank && text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"') out += '"';

@@ -152,6 +152,10 @@ Rows ReadRows(std::string_view utf8) {
     }
     for (std::size_t i = first; i < lines.size(); ++i) {
         const csv::Line& line = lines[i];
+        if (!line.fault.empty()) {
+            out.faults.push_back({line.number, line.fault});
+            continue;
+        }
         if (line.fields.size() < columns.Needed()) {
             out.faults.push_back(
                 {line.number, "has " + std::to_string(line.fields.size()) +
