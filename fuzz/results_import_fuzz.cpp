@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
 #include "fuzz_check.h"
 #include "league/league_data.h"
 #include "league_check.h"
+#include "matches/calendar.h"
 #include "new_league.h"
 #include "results_import.h"
 
@@ -49,11 +49,10 @@ bool SameLeague(const league::League& a, const league::League& b) {
     return true;
 }
 
-// "line N: ..." with N a line of the file, which has `lines` lines.
-void CheckFault(const std::string& fault, long lines) {
-    Require(fault.rfind("line ", 0) == 0, "a fault that names no line");
-    const long n = std::strtol(fault.c_str() + 5, nullptr, 10);
-    Require(n >= 1 && n <= lines, "a fault on a line the file does not have");
+// A fault on a line of the file, which has `lines` lines, that says what is wrong.
+void CheckFault(const leaguetool::LineFault& fault, long lines) {
+    Require(fault.line >= 1 && fault.line <= lines, "a fault on a line the file does not have");
+    Require(!fault.text.empty(), "a fault that says nothing");
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resultsimport::Reading reading;
     fuzzcheck::Loads([&] { reading = resultsimport::ReadResults(text, layout, anyDate); }, {});
     Require(SameLeague(league::Current(), Base()), "reading changed the league");
-    for (const std::string& fault : reading.faults) CheckFault(fault, lines);
+    for (const leaguetool::LineFault& fault : reading.faults) CheckFault(fault, lines);
     if (!reading.faults.empty()) return 0;
     for (const resultsimport::Result& r : reading.results) {
         Require(r.line >= 1 && r.line <= lines, "a result on a line the file does not have");

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
-#include "fixtures/date_fixtures_screen.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
+#include "matches/calendar.h"
+#include "matches/date_fixtures_screen.h"
+#include "matches/posting.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "support/program.h"
@@ -88,7 +88,7 @@ TEST_F(Reschedule, FileOfNewDatesIsCheckedWhole) {
         SCOPED_TRACE(c.what);
         const reschedule::Reading r = reschedule::ReadMoves(c.text);
         std::string faults;
-        for (const std::string& f : r.faults) faults += f + "\n";
+        for (const leaguetool::LineFault& f : r.faults) faults += leaguetool::Shown(f) + "\n";
         EXPECT_EQ(faults, c.faults);
         EXPECT_EQ(r.moves.size(), c.moves);
     }

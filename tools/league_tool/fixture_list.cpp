@@ -6,7 +6,7 @@
 #include "charset.h"
 #include "csv.h"
 #include "league/league_data.h"
-#include "line_faults.h"
+#include "line_fault.h"
 
 namespace fixturelist {
 namespace {
@@ -64,7 +64,8 @@ std::vector<std::string> TeamsOf(const std::vector<Row>& rows, const teamnames::
     return teams;
 }
 
-void CheckTeamNames(const std::vector<std::string>& teams, std::vector<linefaults::Fault>& faults) {
+void CheckTeamNames(const std::vector<std::string>& teams,
+                    std::vector<leaguetool::LineFault>& faults) {
     if (teams.size() < 2 || teams.size() > league::MaxTeams)
         faults.push_back(
             {0, "the list names " + std::to_string(teams.size()) + " teams; a league has 2 to 24"});
@@ -82,7 +83,7 @@ void CheckTeamNames(const std::vector<std::string>& teams, std::vector<linefault
 }
 
 // Every ordered pair once: the missing ones by name, the repeated ones by name and line.
-void CheckPairs(const League& lg, std::vector<linefaults::Fault>& faults) {
+void CheckPairs(const League& lg, std::vector<leaguetool::LineFault>& faults) {
     const int n = static_cast<int>(lg.teams.size());
     std::map<std::pair<int, int>, int> first;
     for (const Match& m : lg.matches) {
@@ -105,7 +106,7 @@ void CheckPairs(const League& lg, std::vector<linefaults::Fault>& faults) {
 void NoteLeapDays(League& lg) {
     for (const Match& m : lg.matches) {
         if (m.date.month == 2 && m.date.day == 29)
-            lg.notes.push_back(linefaults::Message(
+            lg.notes.push_back(leaguetool::Shown(
                 {m.line, Name(lg, m.home) + " v " + Name(lg, m.away) +
                              " is on 29 February, which Pitchkeeper's calendar has only in a "
                              "run started in a leap year"}));
@@ -119,7 +120,7 @@ void NoteDoubleDates(League& lg) {
             const auto [it, isNew] =
                 seen.emplace(std::pair{civildate::DayNumber(m.date), team}, m.line);
             if (!isNew)
-                lg.notes.push_back(linefaults::Message(
+                lg.notes.push_back(leaguetool::Shown(
                     {m.line, Name(lg, team) + " plays twice on " + civildate::IsoText(m.date) +
                                  " (also on line " + std::to_string(it->second) + ")"}));
         }
@@ -178,7 +179,7 @@ Rows ReadRows(std::string_view utf8) {
 }
 
 int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear,
-                 std::vector<linefaults::Fault>& faults) {
+                 std::vector<leaguetool::LineFault>& faults) {
     int season = seasonYear.value_or(0);
     if (!seasonYear) {
         std::map<int, int> count;
@@ -205,10 +206,10 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
                   const teamnames::Names& names, std::optional<int> seasonYear) {
     League lg;
     Rows rows = ReadRows(utf8);
-    std::vector<linefaults::Fault> faults = rows.faults;
+    std::vector<leaguetool::LineFault> faults = rows.faults;
     if (rows.rows.empty()) {
         faults.push_back({0, "the list holds no fixtures"});
-        lg.faults = linefaults::Messages(faults);
+        lg.faults = leaguetool::ShownInLineOrder(faults);
         return lg;
     }
     lg.seasonYear = SeasonOfRows(rows, seasonYear, faults);
@@ -251,7 +252,7 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
     CheckPairs(lg, faults);
     NoteDoubleDates(lg);
     NoteLeapDays(lg);
-    lg.faults = linefaults::Messages(faults);
+    lg.faults = leaguetool::ShownInLineOrder(faults);
     return lg;
 }
 

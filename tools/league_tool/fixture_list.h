@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "civil_date.h"
-#include "line_faults.h"
+#include "line_fault.h"
 #include "team_names.h"
 
 namespace fixturelist {
@@ -25,7 +25,7 @@ struct Row {
 
 struct Rows {
     std::vector<Row> rows;
-    std::vector<linefaults::Fault> faults;  // in line order
+    std::vector<leaguetool::LineFault> faults;  // in line order
 };
 
 // The rows of the file, each date a real date; faults for a line with too few fields, an
@@ -35,7 +35,7 @@ Rows ReadRows(std::string_view utf8);
 // The season the dates lie in: the one most of them belong to. Faults for every row whose
 // date lies outside it (or outside the season `seasonYear`, when given).
 int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear,
-                 std::vector<linefaults::Fault>& faults);
+                 std::vector<leaguetool::LineFault>& faults);
 
 struct Match {
     int home = 0;  // team numbers, 1..teams

@@ -6,7 +6,7 @@
 #include "charset.h"
 #include "fixture_list.h"
 #include "league/league_data.h"
-#include "line_faults.h"
+#include "line_fault.h"
 #include "team_names.h"
 
 namespace reschedule {
@@ -40,7 +40,7 @@ std::vector<std::string> Faults(const Move& move) {
 Reading ReadMoves(std::string_view utf8) {
     Reading reading;
     const fixturelist::Rows rows = fixturelist::ReadRows(utf8);
-    std::vector<linefaults::Fault> found = rows.faults;
+    std::vector<leaguetool::LineFault> found = rows.faults;  // every one on a line
     const teamnames::Names names = teamnames::ForLeague();
     std::map<std::pair<int, int>, int> seen;
     for (const fixturelist::Row& row : rows.rows) {
@@ -64,8 +64,10 @@ Reading ReadMoves(std::string_view utf8) {
         }
         reading.moves.push_back(move);
     }
-    reading.faults = linefaults::Messages(found);
-    reading.faultyLines = linefaults::FaultyLines(found);
+    // In line order: the rows' own faults come first, then those of each row's match.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    reading.faults = found;
     return reading;
 }
 

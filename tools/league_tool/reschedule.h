@@ -3,12 +3,12 @@
 // widen when a match moves outside them.
 #pragma once
 
-#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "civil_date.h"
+#include "line_fault.h"
 
 namespace reschedule {
 
@@ -27,8 +27,7 @@ std::vector<std::string> Faults(const Move& move);
 // Date, HomeTeam, AwayTeam columns), matched to the league's teams through its names.
 struct Reading {
     std::vector<Move> moves;
-    std::vector<std::string> faults;  // "line N: ...", in line order
-    std::size_t faultyLines = 0;      // the lines those are on
+    std::vector<leaguetool::LineFault> faults;  // in line order
 };
 Reading ReadMoves(std::string_view utf8);
 

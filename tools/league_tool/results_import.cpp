@@ -10,10 +10,9 @@
 #include "charset.h"
 #include "civil_date.h"
 #include "csv.h"
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/standings.h"
-#include "line_faults.h"
+#include "matches/posting.h"
 #include "team_names.h"
 
 namespace resultsimport {
@@ -79,9 +78,8 @@ struct LineReader {
     teamnames::Names names;                   // the table's names and those of the names file
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
-    std::vector<linefaults::Fault>& faults;
 
-    void Fault(int line, const std::string& text) { faults.push_back({line, text}); }
+    void Fault(int line, const std::string& text) { reading.faults.push_back({line, text}); }
 
     static std::string Quoted(const std::string& field) {
         return "\"" + charset::Shown(field) + "\"";
@@ -178,13 +176,6 @@ struct LineReader {
     }
 };
 
-// Puts the faults found into the reading, as messages in line order.
-Reading Finished(Reading reading, const std::vector<linefaults::Fault>& faults) {
-    reading.faults = linefaults::Messages(faults);
-    reading.faultyLines = linefaults::FaultyLines(faults);
-    return reading;
-}
-
 }  // namespace
 
 bool IsUtf16(std::string_view text) {
@@ -199,8 +190,7 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     const bool footballHeading = !lines.empty() && NamesFootballDataColumns(lines[0].fields);
     if (layout == Layout::Auto) layout = footballHeading ? Layout::FootballData : Layout::Plain;
     reading.layout = layout;
-    std::vector<linefaults::Fault> faults;
-    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading, faults};
+    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading};
 
     std::size_t first = 0;
     if (layout == Layout::FootballData) {
@@ -211,10 +201,11 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         const auto hg = ColumnNamed(heading, {"FTHG", "HG"});
         const auto ag = ColumnNamed(heading, {"FTAG", "AG"});
         if (!date || !home || !away || !hg || !ag) {
-            reader.Fault(1,
-                         "a football-data heading names the columns Date, HomeTeam, "
-                         "AwayTeam, FTHG and FTAG");
-            return Finished(reading, faults);
+            reading.faults.push_back(
+                {1,
+                 "a football-data heading names the columns Date, HomeTeam, AwayTeam, "
+                 "FTHG and FTAG"});
+            return reading;
         }
         reader.columns = Columns{*date, *home, *away, *hg, *ag};
         first = 1;
@@ -222,7 +213,7 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         first = 1;  // a heading
     }
     for (std::size_t i = first; i < lines.size(); ++i) reader.Read(lines[i]);
-    return Finished(reading, faults);
+    return reading;
 }
 
 Posted PostResults(const std::vector<Result>& results) {

@@ -1,11 +1,12 @@
 // Results from a CSV file into the league in memory, through the program's own posting.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "line_fault.h"
 
 namespace resultsimport {
 
@@ -26,9 +27,8 @@ struct Result {
 struct Reading {
     Layout layout = Layout::Plain;  // the layout read
     std::vector<Result> results;
-    std::vector<std::string> faults;  // "line N: ...", in line order
-    std::size_t faultyLines = 0;      // the lines those are on
-    int resultLines = 0;              // lines read as results (not a heading), sound or not
+    std::vector<leaguetool::LineFault> faults;  // in line order
+    int resultLines = 0;  // lines read as results (not a heading), sound or not
 };
 
 // True for text saved as UTF-16, which the import cannot read.
