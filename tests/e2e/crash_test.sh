@@ -215,7 +215,7 @@ run_timed() {
 # A run stopped just before file operation ORDINAL (CALL number WHEN in the trace); prints
 # the exit status, and fails when the trace shows that it died elsewhere.
 run_stopped() {
-    local scenario="$1" ordinal="$2" call="$3" when="$4" on="$5" last status
+    local scenario="$1" ordinal="$2" call="$3" when="$4" on="$5" last status o c w n d
     prepare
     start || return 1
     if [[ "$scenario" == switch ]]; then open_change_league || return 1; fi
@@ -225,11 +225,19 @@ run_stopped() {
     wait "$tracer" || true
     status="$(wait_status)"
     last="$(file_ops "$work/trace" | tail -n 1)"
-    if [[ "$last" != "$ordinal $call $when $on killed" ]]; then
-        echo "$status"
-        return 2
-    fi
+    read -r o c w n d <<<"$last"
     echo "$status"
+    [[ "$o $c $n $d" == "$ordinal $call $on killed" ]] || return 2
+}
+
+# After a run that did not stop where it should: "+1" when its trace shows that the kill came
+# before operation ORDINAL (on a call of the same kind of the terminal's own), "-1" when it
+# came after it or never came.
+missed_by() {
+    local ordinal="$1" o=0 c w n d
+    if ! grep -q '= ?$' "$work/trace"; then echo -1; return; fi
+    read -r o c w n d <<<"$(file_ops "$work/trace" | tail -n 1)"
+    if ((${o:-0} >= ordinal)); then echo -1; else echo +1; fi
 }
 
 # A run killed `micros` microseconds after its save click begins; prints the exit status.
@@ -297,16 +305,18 @@ kill_scenario() {
     cp -a "$work/league" "$work/new-$scenario"
     [[ -s "$work/ops-$scenario" ]] || { fail "$scenario: the trace shows no file operation"; return 1; }
     while read -r ordinal call when on done; do
-        local tries=0
+        local tries=0 at="$when"
         while :; do
             tries=$((tries + 1))
-            if status="$(run_stopped "$scenario" "$ordinal" "$call" "$when" "$on")"; then break; fi
-            # Another run of the same clicks may number its calls otherwise (a terminal
-            # write more or less): try again, three times at most.
-            if ((tries == 3)); then
+            if status="$(run_stopped "$scenario" "$ordinal" "$call" "$at" "$on")"; then break; fi
+            # Another run of the same clicks may make a terminal read or write more or fewer
+            # before the operation, which moves its number: its trace says which way.
+            if ((tries == 8)); then
                 fail "$scenario: no run stopped at operation $ordinal ($call $when on $on)"
                 continue 2
             fi
+            at=$((at $(missed_by "$ordinal")))
+            ((at >= 1)) || at=1
         done
         stopped=$((stopped + 1))
         check_leagues "$scenario" "$saved" "stopped before operation $ordinal ($call on $on)" \
