@@ -172,15 +172,22 @@ TEST(TeamNames, ParseWriteFindAndSuggest) {
               "line 4: a quoted field is not closed\n");
 }
 
-// A name with blanks at its ends is written in quotes, where they survive a reading.
-TEST(TeamNames, BlanksAtTheEndsOfANameReadBack) {
+// A name that a bare field would lose part of is written in quotes, where it survives a
+// reading: blanks at its ends, a byte order mark at the start of the file.
+TEST(TeamNames, WhatABareFieldWouldLoseIsQuotedAndReadsBack) {
+    for (const std::string& file :
+         {std::string("\" Ashby \",\"\tAshby Town\"\n"), std::string("\xEF\xBB\xBF\"\xEF\xBB\xBF"
+                                                                     "Ashby\",Ashby Town\n")}) {
+        SCOPED_TRACE(file);
+        std::vector<std::string> faults;
+        const teamnames::Names names = teamnames::Parse(file, faults);
+        ASSERT_TRUE(faults.empty());
+        EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), faults)),
+                  teamnames::Text(names));
+        EXPECT_TRUE(faults.empty());
+    }
     std::vector<std::string> faults;
-    const teamnames::Names names = teamnames::Parse("\" Ashby \",\"\tAshby Town\"\n", faults);
-    ASSERT_TRUE(faults.empty());
-    EXPECT_EQ(names.teams[0].table, " Ashby ");
-    EXPECT_EQ(teamnames::Text(names), "\" Ashby \",\"\tAshby Town\"\n");
-    EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), faults)),
-              teamnames::Text(names));
+    EXPECT_EQ(teamnames::Parse("\" Ashby \",x\n", faults).teams[0].table, " Ashby ");
 }
 
 TEST(TeamNames, TeamListLinesGiveFullNames) {

@@ -21,7 +21,7 @@ struct Line {
 std::vector<Line> ReadLines(std::string_view text);
 
 // A field as it is written: in double quotes when it holds a comma, a quote or a line break,
-// or begins or ends with a blank.
+// begins or ends with a blank, or begins with a byte order mark.
 std::string Field(std::string_view text);
 // The fields joined by commas and ended by a line feed.
 std::string JoinLine(const std::vector<std::string>& fields);
