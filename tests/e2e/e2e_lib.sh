@@ -138,3 +138,20 @@ wait_idle() {
         cat "/proc/$pid/syscall" 2>/dev/null))"
     return 1
 }
+
+# The write system calls a process has made so far.
+writes_made() { awk '$1 == "syscw:" { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+
+# wait_drawn PID WRITES: waits up to 10 s until the process has written more than WRITES
+# times (what writes_made said before) and waits for input: a change it had to show, such as
+# a new terminal size, is shown.
+wait_drawn() {
+    local pid="$1" since="$2"
+    for _ in $(seq 1000); do
+        (($(writes_made "$pid") > since)) && waits_for_input "$pid" && return 0
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.01
+    done
+    fail "the program drew nothing new and waiting for input"
+    return 1
+}
