@@ -84,6 +84,26 @@ std::string_view terminal::Capability(const char* name) {
     return s;
 }
 
+namespace {
+
+std::string& PaddedOutput() {
+    static std::string out;
+    return out;
+}
+
+extern "C" int AppendPadded(int c) {
+    PaddedOutput() += static_cast<char>(c);
+    return c;
+}
+
+}  // namespace
+
+std::string terminal::Padded(const std::string& capability) {
+    PaddedOutput().clear();
+    tputs(capability.c_str(), 1, AppendPadded);
+    return PaddedOutput();
+}
+
 bool terminal::MouseFound() {
     return State().mouseFound;
 }

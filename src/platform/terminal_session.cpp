@@ -133,16 +133,6 @@ void DiscardInFlightInput() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-std::string& PaddedOutput() {
-    static std::string out;
-    return out;
-}
-
-extern "C" int AppendPadded(int c) {
-    PaddedOutput() += static_cast<char>(c);
-    return c;
-}
-
 // A terminal without an alternate screen keeps the program's last screen when it is left:
 // it is cleared instead, the cursor home, so the shell starts on a fresh line.
 void ClearIfNoAlternateScreen() {
@@ -152,11 +142,8 @@ void ClearIfNoAlternateScreen() {
         WriteAll(STDOUT_FILENO, "\x1b[H\x1b[J");
         return;
     }
-    // Through tputs: a capability such as vt100's holds padding ("$<50>") to be sent as
-    // delay, never as text.
-    PaddedOutput().clear();
-    tputs(clear.c_str(), 1, AppendPadded);
-    WriteAll(STDOUT_FILENO, PaddedOutput());
+    // A capability such as vt100's holds padding ("$<50>") to be sent as delay, never as text.
+    WriteAll(STDOUT_FILENO, Padded(clear));
 }
 
 // Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal

@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "platform/video.h"
@@ -78,6 +79,8 @@ void ForgetKeys();
 
 // A terminfo string capability, or empty when the terminal has none.
 std::string_view Capability(const char* name);
+// A capability's bytes as they are sent, its padding ("$<50>") turned into delay (tputs).
+std::string Padded(const std::string& capability);
 // The last MousePresent() found a mouse: only then is mouse reporting switched on.
 bool MouseFound();
 
