@@ -85,22 +85,22 @@ std::string_view terminal::Capability(const char* name) {
 }
 
 namespace {
-
 std::string& PaddedOutput() {
     static std::string out;
     return out;
 }
-
 extern "C" int AppendPadded(int c) {
     PaddedOutput() += static_cast<char>(c);
     return c;
 }
-
 }  // namespace
 
-std::string terminal::Padded(const std::string& capability) {
+std::string terminal::PaddedCapability(const char* name) {
+    const std::string_view capability = Capability(name);
+    if (capability.empty()) return {};
+    const std::string text(capability);
     PaddedOutput().clear();
-    tputs(capability.c_str(), 1, AppendPadded);
+    tputs(text.c_str(), 1, AppendPadded);
     return PaddedOutput();
 }
 

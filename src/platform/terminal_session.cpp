@@ -137,13 +137,8 @@ void DiscardInFlightInput() {
 // it is cleared instead, the cursor home, so the shell starts on a fresh line.
 void ClearIfNoAlternateScreen() {
     if (!Capability("rmcup").empty()) return;
-    const std::string clear(Capability("clear"));
-    if (clear.empty()) {
-        WriteAll(STDOUT_FILENO, "\x1b[H\x1b[J");
-        return;
-    }
-    // A capability such as vt100's holds padding ("$<50>") to be sent as delay, never as text.
-    WriteAll(STDOUT_FILENO, Padded(clear));
+    const std::string clear = PaddedCapability("clear");
+    WriteAll(STDOUT_FILENO, clear.empty() ? std::string_view("\x1b[H\x1b[J") : clear);
 }
 
 // Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal
