@@ -27,10 +27,13 @@ deb=("$out"/*.deb)
 [[ -f "${deb[0]}" ]] || { echo "no package was made in $out" >&2; exit 1; }
 
 # Errors and warnings fail; the info tags lintian shows too are named in the README.
-tags="$(lintian --display-info --no-tag-display-limit "${deb[0]}" 2>/dev/null)" || true
-[[ -n "$tags" ]] && echo "$tags"
-if grep -qE '^[EW]: ' <<<"$tags"; then
-    echo "lintian reports errors or warnings on ${deb[0]}" >&2
+status=0
+tags="$(lintian --fail-on error,warning --display-info --no-tag-display-limit "${deb[0]}" \
+    2>"$build/lintian.log")" || status=$?
+[[ -z "$tags" ]] || echo "$tags"
+if ((status != 0)); then
+    grep -v "running with root privileges" "$build/lintian.log" >&2 || true
+    echo "lintian ended with status $status on ${deb[0]}" >&2
     exit 1
 fi
 echo "${deb[0]}"

@@ -9,7 +9,7 @@
 #
 # Usage: package_test.sh SOURCE-DIR BUILD-DIR
 #   BUILD-DIR: the package's own Release build, kept between runs
-# shellcheck disable=SC2015  # "check && pass || fail": pass never fails
+# shellcheck disable=SC2015,SC2016  # "check && pass || fail": pass never fails; dpkg's ${fields}
 set -uo pipefail  # no -e: a failed check is counted and the run goes on
 export LC_ALL=C.UTF-8
 
@@ -21,6 +21,7 @@ source "$source_dir/tests/e2e/e2e_lib.sh"
 # shellcheck source=tree_checks.sh
 source "$source_dir/tests/install/tree_checks.sh"
 e2e_begin package e2e
+# shellcheck disable=SC2119  # no program of the build to ask for: tmux alone
 e2e_need
 status_file="$work/status"
 
@@ -139,7 +140,8 @@ apt_in_overlay() {
     in_root() { chroot "$merged" env DEBIAN_FRONTEND=noninteractive PATH=/usr/sbin:/usr/bin:/sbin:/bin "$@"; }
     mkdir "$merged/tmp/pk-package"
     cp "$deb" "$merged/tmp/pk-package/"
-    local inside="/tmp/pk-package/$(basename "$deb")"
+    local inside
+    inside="/tmp/pk-package/$(basename "$deb")"
     in_root apt-get check -q >/dev/null 2>&1 || { echo "skip: apt-get check fails on this system"; return 3; }
 
     in_root apt-get install -y -q --no-install-recommends "$inside" >"$base/install.log" 2>&1 ||
@@ -204,7 +206,8 @@ else
     fi
     # Each mount went with its namespace; a folder still mounted here is never deleted.
     if mountpoint -q "$base/merged" || mountpoint -q "$base/layer"; then
-        fail "a mount of the throw-away root outlived its namespace"
+        fail "a mount of the throw-away root outlived its namespace; $work is left as it is"
+        tm kill-server 2>/dev/null || true
         trap - EXIT
         exit 1
     fi

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2015  # "check && pass || fail": pass never fails
 # The checks an installed tree must pass, whether `cmake --install` or the Debian package laid
 # it out: both programs, their man pages, the help file and the sample leagues, whose copy
 # elsewhere must still hold a real help file and load in the league tool. Sourced; uses
