@@ -19,10 +19,12 @@ e2e_begin golden golden
 e2e_need "$prog"
 
 # The pane as tmux holds it, with its colour codes. Escape is shown as "\e" so that a diff
-# reads well, and the date on the status line, which is today's, as "TODAY".
+# reads well, and a date as "TODAY"; on the status line, whose date is today's and stands
+# at the right edge, the blanks before it too, as their number goes with the date's length.
 capture() {
     tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' \
-        -e 's/[A-Z][a-z]*day, [ 0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/'
+        -e 's/[A-Z][a-z]*day, [ 0-9]\{0,1\}[0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/' \
+        -e '/P i t c h k e e p e r/s/r  *\(\(\\e\[[0-9;]*m\)*TODAY\)/r \1/'
 }
 
 # compare NAME: the pane against tests/golden/terminal/NAME.txt.
