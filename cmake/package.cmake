@@ -1,7 +1,8 @@
 # The Debian package that scripts/package.sh makes: CPack's DEB generator over the install
 # rules. The staging step (package_staging.cmake) strips the programs, compresses the man
-# pages and adds the copyright file and the changelog in the package's tree only, so that
-# `cmake --install` lays out the same tree as before.
+# pages, adds the copyright file, the changelog and lintian's overrides and sets Debian's file
+# modes, in the package's tree only, so that `cmake --install` lays out the same tree as
+# before.
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME pitchkeeper)
 set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
@@ -18,8 +19,6 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Stripped in the staging step, with the options Debian strips its programs with.
 set(CPACK_PITCHKEEPER_STRIP "${CMAKE_STRIP}")
-set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
-    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "football league table keeper in 80x50 text screens")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION [=[
 Pitchkeeper keeps the league table of a football league season. Results are
@@ -39,7 +38,6 @@ matches and makes a web site of the table.
 A sample league and the help file are in /usr/share/pitchkeeper.]=])
 
 set(CPACK_PITCHKEEPER_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
-set(CPACK_PITCHKEEPER_DATA_SUBDIR "${PK_DATA_SUBDIR}")
 set(CPACK_PITCHKEEPER_MAN_SUBDIR "${CMAKE_INSTALL_MANDIR}")
 set(CPACK_PRE_BUILD_SCRIPTS "${CMAKE_CURRENT_LIST_DIR}/package_staging.cmake")
 

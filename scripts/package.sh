@@ -12,7 +12,8 @@ cd "$root"  # dpkg-buildflags maps the build's file names relative to here
 export DEB_BUILD_MAINT_OPTIONS=hardening=+all
 # No debugging information: the package's programs are stripped.
 export DEB_CXXFLAGS_MAINT_STRIP=-g
-# -O2 as in Debian's own builds, in place of CMake's -O3 for Release.
+# -O2 as in Debian's own builds, in place of CMake's -O3 for Release (at which GCC 12 also
+# warns of string overflows that cannot happen, through the link-time optimisation).
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPK_TESTS=OFF -DPK_BENCH=OFF \
     -DPK_FUZZ=OFF -DPK_SANITIZE=OFF \
     "-DCMAKE_CXX_FLAGS=$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
