@@ -1,22 +1,27 @@
 #!/usr/bin/env bash
 # Installs what Pitchkeeper needs to build on Debian 12; with --tests, what its tests need too,
-# and with --bench, what bench/run.sh needs (Google Benchmark for the league core).
+# with --package, what scripts/package.sh needs; and with --bench, what bench/run.sh needs
+# (Google Benchmark for the league core).
 # As root it installs missing packages with apt-get; otherwise it prints the command to run
 # as root, the same one.
-#   scripts/setup.sh [--tests] [--bench]
+#   scripts/setup.sh [--tests] [--package] [--bench]
 set -euo pipefail
 
 # libcli11-dev: the command line of pitchkeeper-league.
 packages=(g++ make cmake pkg-config libncurses-dev libcli11-dev)
+# dpkg-dev: the build flags and the library dependencies of the Debian package; file: for
+# CPack to find the programs among its files; lintian: Debian's check of the package.
+package_tools=(dpkg-dev file lintian)
 for arg in "$@"; do
     case "$arg" in
         # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets; faketime
         # runs the terminal goldens on other days than today; strace stops the program at a
         # chosen file operation for the crash test.
         --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang
-                            libclang-rt-14-dev python3 faketime strace) ;;
+                            libclang-rt-14-dev python3 faketime strace "${package_tools[@]}") ;;
+        --package) packages+=("${package_tools[@]}") ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
-        *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
+        *) echo "usage: scripts/setup.sh [--tests] [--package] [--bench]" >&2; exit 2 ;;
     esac
 done
 
