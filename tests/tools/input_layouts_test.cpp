@@ -76,7 +76,7 @@ TEST(FixtureListLayouts, FootballCsvGivesTheLeagueThePlainListDoes) {
     const fixturelist::League unknown =
         fixturelist::ReadLeague("Week,Day,Home side,Away side\n" + plain, std::nullopt, {}, {});
     ASSERT_EQ(unknown.faults.size(), 2u);  // and "the list holds no fixtures"
-    EXPECT_NE(unknown.faults[0].find("its first line \"Week,Day,Home side,Away side\" is the "
+    EXPECT_NE(unknown.faults[0].find("line 1: \"Week,Day,Home side,Away side\" is the "
                                      "heading of no layout the tool reads: plain"),
               std::string::npos)
         << unknown.faults[0];
@@ -145,7 +145,7 @@ TEST_F(ImportLayouts, AHeadingOfNoLayoutIsRefusedOnceAndLongFaultListsAreCut) {
     const ToolRun once = RunTool({"import", "u.csv"});
     EXPECT_EQ(once.status, leaguetool::DataStatus);
     EXPECT_EQ(once.err,
-              "pitchkeeper-league: u.csv: its first line \"Week,Day,Home side,Away side,Score\" is "
+              "pitchkeeper-league: u.csv: line 1: \"Week,Day,Home side,Away side,Score\" is "
               "the heading of no layout the tool reads: plain (Date,Home,Away,HomeGoals,AwayGoals, "
               "the heading optional), football-data (Date, HomeTeam, AwayTeam, FTHG, FTAG among "
               "other columns) or footballcsv (Round,Date,Team 1,FT,Team 2)\n"

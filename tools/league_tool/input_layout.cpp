@@ -30,7 +30,7 @@ std::optional<Found> Detect(const std::vector<csv::Line>& lines) {
 std::string UnknownText(const csv::Line& first) {
     std::string shown;
     for (const std::string& field : first.fields) shown += (shown.empty() ? "" : ",") + field;
-    return "its first line \"" + charset::Shown(shown) +
+    return "\"" + charset::Shown(shown) +
            "\" is the heading of no layout the tool reads: plain (Date,Home,Away,HomeGoals,"
            "AwayGoals, the heading optional), football-data (Date, HomeTeam, AwayTeam, FTHG, "
            "FTAG among other columns) or footballcsv (Round,Date,Team 1,FT,Team 2)";

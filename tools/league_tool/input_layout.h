@@ -28,7 +28,7 @@ std::optional<Found> Detect(const std::vector<csv::Line>& lines);
 std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
                                        std::string_view name);
 
-// "its first line ... is in no layout the tool reads: ...": the layouts, and the line found.
+// "\"LINE\" is the heading of no layout the tool reads: ...": the first line and the layouts.
 std::string UnknownText(const csv::Line& first);
 
 }  // namespace inputlayout

@@ -136,7 +136,7 @@ int Import(const cli::Parsed& parsed, cli::Io& io) {
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
     if (!reading.unknownLayout.empty())
-        Refuse(leaguetool::DataStatus, shownName + ": " + reading.unknownLayout +
+        Refuse(leaguetool::DataStatus, shownName + ": line 1: " + reading.unknownLayout +
                                            "\nNothing imported: give --layout to read it as one.");
     if (!reading.faults.empty())
         toolmessages::RefuseFaults(shownName, reading.faults,

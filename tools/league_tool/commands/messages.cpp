@@ -39,15 +39,6 @@ std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
     return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
-std::string FaultSummary(const std::vector<std::string>& faults) {
-    std::vector<std::string> lines;
-    for (const std::string& fault : faults) {
-        const std::string line = fault.substr(0, fault.find(':'));
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    }
-    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
-}
-
 void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                   const std::string& last) {
     std::string message;
