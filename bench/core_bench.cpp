@@ -72,7 +72,7 @@ void SetUpLeague() {
     p.seasonStartYear = 2026;
     p.teamCount = Teams;
     p.pointsForWin = 3;
-    p.goalDifferenceFirst = true;
+    p.tieBreak = league::TieBreak::GoalDifference;
     p.promotionPlaces = 2;
     p.promotionZoneExtra = 2;
     p.relegationPlaces = 3;

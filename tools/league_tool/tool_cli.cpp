@@ -672,7 +672,8 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
     if (rule != "goal-difference" && rule != "goals-scored")
         UsageError(parsed.command, "--tie-break is goal-difference or goals-scored, not \"" +
                                        charset::Shown(rule) + "\"");
-    plan.goalDifferenceFirst = rule == "goal-difference";
+    plan.tieBreak = rule == "goal-difference" ? league::TieBreak::GoalDifference
+                                              : league::TieBreak::GoalsScored;
     constexpr int MaxPlaces = league::MaxTeams;
     plan.promotionPlaces = IntegerOption(parsed, "promotion", 0, 0, MaxPlaces);
     plan.promotionZoneExtra = IntegerOption(parsed, "promotion-extra", 0, 0, MaxPlaces);
