@@ -212,4 +212,9 @@ bool PromotionDecided(int position) {
     return Params().promotionPlaces - position >= TeamsAbleToReach(position);
 }
 
+std::string_view TieBreakNote(league::TieBreak rule) {
+    if (rule != league::TieBreak::HeadToHead) return "";
+    return "Teams level on points are ranked head-to-head first.";
+}
+
 }  // namespace standings
