@@ -38,6 +38,7 @@ std::uint64_t RankKey(const league::TeamRecord& r, bool goalDifferenceFirst) {
 }
 
 using Keys = std::array<std::int64_t, league::MaxTeams + 1>;
+constexpr std::int64_t PointUnit = std::int64_t{1} << 32;  // a mini-table's point
 
 // A stable insertion sort of positions first..last (inclusive) of the table by key[],
 // greatest first, the keys moving with their teams.
@@ -76,20 +77,35 @@ void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& ke
 void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
     // The mini-table as one number a team: its points above its goal difference, which stays
     // far below 2^32 in magnitude (at most 46 matches of 16-bit goals).
-    Keys mini{};
-    const int win = lg.params.pointsForWin;
-    for (std::size_t i = first; i <= last; ++i) {
-        const auto& row = lg.fixtures[lg.tableOrder[i]];
-        for (std::size_t j = first; j <= last; ++j) {
-            const league::FixtureCell& cell = row[lg.tableOrder[j]];
-            const int h = cell.homeGoals;
-            if (i == j || h == league::NotPlayed || h == league::Postponed) continue;
-            const int a = cell.awayGoals;
-            const std::int64_t homePoints = h > a ? win : (h == a ? 1 : 0);
-            const std::int64_t awayPoints = h < a ? win : (h == a ? 1 : 0);
-            mini[i] += homePoints * (std::int64_t{1} << 32) + (h - a);
-            mini[j] += awayPoints * (std::int64_t{1} << 32) + (a - h);
+    Keys mini;
+    for (std::size_t k = first; k <= last; ++k) mini[k] = 0;
+    // Each match adds its home and away team's share, or nothing when it is not played.
+    const std::int64_t win = lg.params.pointsForWin;
+    struct Shares {
+        std::int64_t home, away;
+    };
+    const auto shares = [win](const league::FixtureCell& cell) {
+        const int h = cell.homeGoals;
+        const std::int64_t difference = h - cell.awayGoals;
+        // All ones unless h is NotPlayed (-1) or Postponed (-2).
+        const std::int64_t played = -static_cast<std::int64_t>(static_cast<unsigned>(h + 2) > 1u);
+        const std::int64_t draw = difference == 0 ? 1 : 0;
+        const std::int64_t home = (difference > 0 ? win : 0) + draw;
+        const std::int64_t away = (difference < 0 ? win : 0) + draw;
+        return Shares{(home * PointUnit + difference) & played,
+                      (away * PointUnit - difference) & played};
+    };
+    for (std::size_t i = first; i < last; ++i) {
+        const league::TeamNumber ti = lg.tableOrder[i];
+        std::int64_t own = 0;
+        for (std::size_t j = i + 1; j <= last; ++j) {
+            const league::TeamNumber tj = lg.tableOrder[j];
+            const Shares there = shares(lg.fixtures[ti][tj]);  // i at home
+            const Shares back = shares(lg.fixtures[tj][ti]);   // j at home
+            own += there.home + back.away;
+            mini[j] += there.away + back.home;
         }
+        mini[i] += own;
     }
     SortPositions(lg, mini, first, last);
     if (mini[first] == mini[last]) return;  // separates no one: steps 3 to 6 stand
