@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "league/standings.h"
 #include "league/team_texts.h"
+#include "matches/calendar.h"
 #include "print/printer.h"
 #include "ui/glyphs.h"
 #include "ui/text.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
 #include "league/standings.h"
+#include "matches/posting.h"
 #include "support/league_builder.h"
 
 namespace {

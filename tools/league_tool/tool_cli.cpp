@@ -6,8 +6,8 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <new>
 #include <optional>
@@ -18,7 +18,6 @@
 #include "charset.h"
 #include "civil_date.h"
 #include "fixture_list.h"
-#include "fixtures/calendar.h"
 #include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
@@ -28,6 +27,7 @@
 #include "league_check.h"
 #include "league_export.h"
 #include "league_site.h"
+#include "matches/calendar.h"
 #include "new_league.h"
 #include "new_season.h"
 #include "output_file.h"
