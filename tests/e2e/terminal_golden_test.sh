@@ -23,7 +23,7 @@ e2e_need "$prog"
 # digit first takes the blank before the right-aligned date, as a day of two would.
 capture() {
     tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' \
-        -e 's/ \(\\e\[[0-9;]*m\)\([A-Z][a-z]*day, \)\([0-9] \)/\1\2 \3/' \
+        -e 's/ \(\(\\e\[[0-9;]*m\)*\)\([A-Z][a-z]*day, \)\([0-9] \)/\1\3 \4/' \
         -e 's/[A-Z][a-z]*day, [ 0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/'
 }
 
