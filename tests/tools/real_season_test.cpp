@@ -218,6 +218,9 @@ TEST(RealSeason, TheSpanishSeasonHeadToHeadIsThePublishedTable) {
                                             "",   "", "", "", "", "", "", "R", "R", "R"};
     EXPECT_EQ(made.marks, marks);
     EXPECT_EQ(RunTool({"check"}).status, 0);
+    FreshProcess();
+    leagueinfo::ReadLeagueInfo("ESP");
+    EXPECT_EQ(league::Current().params.tieBreak, league::TieBreak::HeadToHead);
 }
 
 TEST(RealSeason, TheSpanishSeasonByGoalDifferenceOrGoalsScoredFollowsThoseRules) {

@@ -79,9 +79,7 @@ struct LineReader {
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
 
-    void Fault(int line, const std::string& text) {
-        reading.faults.push_back("line " + std::to_string(line) + ": " + text);
-    }
+    void Fault(int line, const std::string& text) { reading.faults.push_back({line, text}); }
 
     static std::string Quoted(const std::string& field) {
         return "\"" + charset::Shown(field) + "\"";
@@ -204,8 +202,9 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         const auto ag = ColumnNamed(heading, {"FTAG", "AG"});
         if (!date || !home || !away || !hg || !ag) {
             reading.faults.push_back(
-                "line 1: a football-data heading names the columns Date, HomeTeam, AwayTeam, "
-                "FTHG and FTAG");
+                {1,
+                 "a football-data heading names the columns Date, HomeTeam, AwayTeam, "
+                 "FTHG and FTAG"});
             return reading;
         }
         reader.columns = Columns{*date, *home, *away, *hg, *ag};
