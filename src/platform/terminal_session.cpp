@@ -23,6 +23,7 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
+#include <termcap.h>  // tputs, without term.h's capability macros (`hangup`, `lines`)
 
 namespace console {
 
