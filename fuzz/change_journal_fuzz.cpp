@@ -2,7 +2,7 @@
 // the rest is the journal. What reads as records gives back exactly its bytes, a torn end is
 // only ever the last record, and a record that fits the league names two of its teams and a
 // score the program can enter.
-#include <cstddef>
+#include <algorithm>
 
 #include "fuzz_check.h"
 #include "league/change_records.h"
@@ -28,8 +28,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < reading.records.size(); ++i) {
         const changerecords::Record& r = reading.records[i];
         const auto again = changerecords::Encode(r);
-        Require(std::equal(again.begin(), again.end(),
-                           bytes.begin() + static_cast<std::ptrdiff_t>(i * RecordSize)),
+        const fuzzcheck::Bytes read = bytes.subspan(i * RecordSize, RecordSize);
+        Require(std::equal(again.begin(), again.end(), read.begin(), read.end()),
                 "a record read is not its bytes");
         if (changerecords::Misfit(r, teams) || r.kind != changerecords::Kind::Result) continue;
         Require(r.home >= 1 && r.home <= teams && r.away >= 1 && r.away <= teams,
