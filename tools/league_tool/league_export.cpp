@@ -9,6 +9,7 @@
 #include "csv.h"
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
+#include "league/standings.h"
 #include "matches/calendar.h"
 #include "print/reports.h"
 #include "team_names.h"
@@ -216,6 +217,10 @@ std::string HtmlKey(const Naming& naming) {
                    (r.pointsDeducted == 1 ? " point" : " points") + " deducted</li>\n";
     }
     key += LinesKey();
+    // The rule the table's columns cannot show, as under the program's key and on paper.
+    if (const std::string_view note = standings::TieBreakNote(lg.params.tieBreak); !note.empty())
+        key += "<li>" + std::string(note) +
+               " By the points, then the goal difference, of the matches between them.</li>\n";
     return key.empty() ? "" : "<ul class=\"key\">\n" + key + "</ul>\n";
 }
 

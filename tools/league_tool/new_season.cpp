@@ -100,7 +100,7 @@ newleague::Plan PlanFor(const Season& s, const std::vector<std::string>& teams,
     plan.teams = teams;
     plan.seasonStartYear = p.seasonStartYear + 1;
     plan.pointsForWin = p.pointsForWin;
-    plan.goalDifferenceFirst = p.goalDifferenceFirst;
+    plan.tieBreak = p.tieBreak;
     plan.promotionPlaces = p.promotionPlaces;
     plan.promotionZoneExtra = p.promotionZoneExtra;
     plan.relegationPlaces = p.relegationPlaces;
