@@ -89,7 +89,7 @@ class NewSeason : public ::testing::Test {
     newseason::Request TwoDivisions() {
         newseason::Request r;
         r.upper.code = "UPR";
-        r.lower = newseason::Division{"LWR", {}, {}};
+        r.lower = newseason::Division{"LWR", {}, {}, {}, {}};
         return r;
     }
     TempDir dir;
@@ -139,12 +139,20 @@ TEST_F(NewSeason, RefusalsWriteNothing) {
     itself.lower->code = "UPR";
     newseason::Request badList = TwoDivisions();
     badList.force = true;
-    badList.upper.fixtures = "2027-08-07,Alpha,Bravo\n";
+    badList.upper.fixtures = "2027-08-07,Alpha,Bravo\n2027-08-07,Charlie,Echo\n";
+    newseason::Request otherTeams = TwoDivisions();
+    otherTeams.force = true;
+    otherTeams.upper.fixtures = "2027-08-07,Alpha,Bravo\n2027-08-07,Charlie,Delta\n";
     const std::vector<Case> cases{
         {"a season not finished", unfinished, leaguetool::DataStatus, "is not finished"},
         {"the league with itself", itself, leaguetool::UsageStatus, "names the league itself"},
         {"a fixture list missing pairs", badList, leaguetool::DataStatus,
          "Bravo v Alpha is missing from the list"},
+        {"a fixture list for other teams, alone", otherTeams, leaguetool::DataStatus,
+         "UPR fixtures: the list is for other teams than next season's\n"
+         "UPR fixtures: next season has Echo, which the fixture list does not name\n"
+         "UPR fixtures: the fixture list names Delta, which next season does not have\n"
+         "Nothing written."},
     };
     const auto before = Snapshot();
     for (const Case& c : cases) {
@@ -187,8 +195,8 @@ TEST_F(NewSeason, ZonesThatDoNotMatchAreRefused) {
         ADD_FAILURE() << "not refused";
     } catch (const leaguetool::Refusal& refusal) {
         EXPECT_EQ(refusal.message,
-                  "UPR relegates 1 teams but LW2 promotes 2: their zones must match for the "
-                  "teams to change places");
+                  "UPR sends down 1 team (Delta) but LW2 sends up 2 (Echo, Foxtrot): the "
+                  "numbers must match for the teams to change places");
     }
 }
 
