@@ -364,6 +364,11 @@ Arrivals ArrivalsOf(const Division& division) {
     return arrivals;
 }
 
+std::string FullNameOf(const teamnames::Names& names, const std::string& table) {
+    const auto at = teamnames::Find(names, table);
+    return at ? names.teams[*at].full : table;
+}
+
 std::vector<int> TeamsOf(const std::vector<Mover>& movers) {
     std::vector<int> teams;
     for (const Mover& m : movers) teams.push_back(m.team);
@@ -479,7 +484,7 @@ Done Run(const Request& request) {
         if (arrivals.tables.empty()) continue;
         std::string arrived;
         for (const std::string& t : arrivals.tables)
-            arrived += (arrived.empty() ? "" : ", ") + Utf8(t);
+            arrived += (arrived.empty() ? "" : ", ") + FullNameOf(arrivals.names, Utf8(t));
         done.lines.push_back("Leaving " + code + " for a league kept elsewhere: " +
                              seasonmoves::MoverList(s.table, ex[d].leaving) + ".");
         done.lines.push_back("Arriving in " + code + " from a league kept elsewhere: " + arrived +
