@@ -152,6 +152,8 @@ Wrexham AFC,down,places,
 Peterborough United FC,down,places,
 Stockport County FC,down,places," "$(cat "$work/league/archive/L1-2004/Moves.L1")"
 "$tool" -d "$work/league/archive/L1-2004" export site -o "$work/site" >/dev/null
+python3 "$source_dir/tests/tools/check_site.py" "$work/site" >/dev/null ||
+    fail "the archived season's site is not sound"
 index="$(cat "$work/site/index.html")"
 [[ "$index" == *"<td>Sheffield Wednesday FC</td><td>up</td><td>play-off</td><td>CH</td>"* ]] ||
     fail "the archived season's site shows the moves"
