@@ -360,6 +360,10 @@ TEST_F(NewSeason, PlayOffWinnersDecisionsAndArrivalsThatCannotBeAreRefused) {
              r.down = {"Hotel"};
          }),
          leaguetool::DataStatus, "Hotel cannot go both up and down from LOW"},
+        {"a decision with nowhere to go", with([](auto& r) { r.down = {"Hotel"}; }),
+         leaguetool::DataStatus,
+         "Hotel (decision) leaves LOW for a league kept elsewhere: name the teams coming in "
+         "its place with --with-arriving"},
         {"a team no division has", with([](auto& r) { r.playOffWinners = {"Gulf"}; }),
          leaguetool::DataStatus, "--play-off-winner: no team \"Gulf\" in TOP or LOW"},
         {"arrivals without as many leaving", with([](auto& r) {

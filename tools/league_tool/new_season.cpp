@@ -396,6 +396,24 @@ std::vector<Mover> LeavingOf(const Season& s, const std::vector<int>& named,
     return leaving;
 }
 
+// A team the command line sends out of the two divisions (a play-off winner of the upper
+// league, a decision) with no league to take it: refused rather than passed over.
+void RefuseNowhereToGo(const Season& s, const std::vector<Mover>& outward,
+                       const std::vector<Mover>& leaving, const char* option) {
+    for (const Mover& m : outward) {
+        if (m.why == Why::Places) continue;
+        if (std::any_of(leaving.begin(), leaving.end(),
+                        [&](const Mover& l) { return l.team == m.team; }))
+            continue;
+        leaguetool::Refuse(leaguetool::DataStatus,
+                           s.table.teams[static_cast<std::size_t>(m.team - 1)] + " (" +
+                               seasonmoves::WhyWord(m.why) + ") leaves " + s.params.leagueCode +
+                               " for a league kept elsewhere: name the teams coming in its "
+                               "place with " +
+                               option);
+    }
+}
+
 void RecordMovers(const Season& s, const std::vector<Mover>& movers, const Exchange& e,
                   const std::string& to, std::vector<seasonmoves::Record>& into) {
     for (const Mover& m : movers) {
@@ -473,6 +491,7 @@ Done Run(const Request& request) {
         const std::vector<int>& internal = d == 0 ? downFromUpper : upFromLower;
         ex[d].leaving = LeavingOf(s, named[d], outward, internal, arrivals.tables.size());
         const std::string& code = s.params.leagueCode;
+        RefuseNowhereToGo(s, outward, ex[d].leaving, d == 0 ? "--arriving" : "--with-arriving");
         if (ex[d].leaving.size() != arrivals.tables.size())
             leaguetool::Refuse(leaguetool::DataStatus,
                                code + ": " + TeamCount(arrivals.tables.size()) +
