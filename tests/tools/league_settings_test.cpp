@@ -66,7 +66,9 @@ TEST_F(LeagueSettings, SetRefusesWhatNewRefusesAndChangesNothing) {
         {{"set"}, 64, "nothing to set: name a setting to change"},
         {{"set", "--win-points", "0"}, 64, "--win-points needs a whole number from 1 to 9"},
         {{"set", "--win-points", "10"}, 64, "--win-points needs a whole number from 1 to 9"},
-        {{"set", "--tie-break", "coin"}, 64, "--tie-break is goal-difference or goals-scored"},
+        {{"set", "--tie-break", "coin"},
+         64,
+         "--tie-break is goal-difference, goals-scored or head-to-head, not \"coin\""},
         {{"set", "--relegation", "4"}, 65, "the relegation places must be fewer than the 4 teams"},
         {{"set", "--promotion-extra", "2", "--relegation", "2"},
          65,
@@ -110,12 +112,24 @@ TEST_F(LeagueSettings, SetChangesTheRulesAndTheTableFollows) {
     const league::LeagueParameters& p = league::Current().params;
     EXPECT_EQ(p.leagueName, "Fourth Division 2026-27");
     EXPECT_EQ(p.pointsForWin, 2);
-    EXPECT_FALSE(p.goalDifferenceFirst);
+    EXPECT_EQ(p.tieBreak, league::TieBreak::GoalsScored);
     EXPECT_EQ(p.promotionPlaces, 1);
     EXPECT_EQ(p.relegationPlaces, 1);
     EXPECT_EQ(p.relegationZoneExtra, 1);
     EXPECT_EQ(league::Team(1).points, 2);
     // The points agree with the scores under the new rule.
+    EXPECT_EQ(RunTool({"check"}).status, 0);
+}
+
+TEST_F(LeagueSettings, SetChoosesTheHeadToHeadRuleByItsName) {
+    const ToolRun set = RunTool({"set", "--tie-break", "head-to-head"});
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_NE(set.out.find("tie-break head-to-head (was goal-difference)"), std::string::npos)
+        << set.out;
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague("TST");
+    EXPECT_EQ(league::Current().params.tieBreak, league::TieBreak::HeadToHead);
     EXPECT_EQ(RunTool({"check"}).status, 0);
 }
 

@@ -22,12 +22,6 @@ constexpr cli::OptionDef Options[] = {{"league", 'l', true},   {"name", 'n', tru
                                       {"relegation", 0, true}, {"relegation-extra", 0, true},
                                       {"tie-break", 0, true},  {"win-points", 0, true}};
 
-constexpr const char* TieBreakWords = "goal-difference or goals-scored";
-
-const char* TieBreakWord(bool goalDifferenceFirst) {
-    return goalDifferenceFirst ? "goal-difference" : "goals-scored";
-}
-
 // The league's settings as new checks them: its name, points, zones and season.
 newleague::Plan PlanOf(const league::LeagueParameters& p) {
     newleague::Plan plan;
@@ -36,7 +30,7 @@ newleague::Plan PlanOf(const league::LeagueParameters& p) {
     for (int t = 1; t <= p.teamCount; ++t) plan.teams.push_back(league::Team(t).name.Text());
     plan.seasonStartYear = p.seasonStartYear;
     plan.pointsForWin = p.pointsForWin;
-    plan.goalDifferenceFirst = p.goalDifferenceFirst;
+    plan.tieBreak = p.tieBreak;
     plan.promotionPlaces = p.promotionPlaces;
     plan.promotionZoneExtra = p.promotionZoneExtra;
     plan.relegationPlaces = p.relegationPlaces;
@@ -74,8 +68,8 @@ const std::string_view SetHelp =
     "  -l, --league CODE          the league (default: the one Settings.REC names)\n"
     "  -n, --name NAME            the league's name, at most 30 characters\n"
     "      --win-points N         points for a win, 1 to 9\n"
-    "      --tie-break RULE       goal-difference or goals-scored: what separates teams\n"
-    "                             level on points\n"
+    "      --tie-break RULE       goal-difference, goals-scored or head-to-head: what\n"
+    "                             separates teams level on points\n"
     "      --promotion N          the promotion places at the top of the table\n"
     "      --promotion-extra N    the play-off zone below them\n"
     "      --relegation N         the relegation places at the foot\n"
@@ -90,13 +84,10 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
     for (const cli::OptionDef& def : Options)
         anything = anything || (def.name != "league" && parsed.Has(def.name));
     if (!anything) cli::UsageError(parsed.command, "nothing to set: name a setting to change");
-    std::optional<bool> goalDifferenceFirst;
-    if (const auto rule = parsed.Value("tie-break")) {
-        if (*rule != "goal-difference" && *rule != "goals-scored")
-            cli::UsageError(parsed.command, std::string("--tie-break is ") + TieBreakWords +
-                                                ", not \"" + charset::Shown(*rule) + "\"");
-        goalDifferenceFirst = *rule == "goal-difference";
-    }
+    // Checked before the lock is taken, as every usage error is.
+    std::optional<league::TieBreak> tieBreak;
+    if (parsed.Has("tie-break"))
+        tieBreak = cli::TieBreakOption(parsed, "tie-break", league::TieBreak::GoalDifference);
     constexpr int MaxPlaces = league::MaxTeams;
     const toollock::ToolLock lock;
     leaguedir::Recover(leaguedir::Access::Change);
@@ -113,7 +104,7 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
     }
     plan.pointsForWin =
         cli::IntegerOption(parsed, "win-points", plan.pointsForWin, 1, newleague::MaxPointsForWin);
-    plan.goalDifferenceFirst = goalDifferenceFirst.value_or(plan.goalDifferenceFirst);
+    plan.tieBreak = tieBreak.value_or(plan.tieBreak);
     plan.promotionPlaces =
         cli::IntegerOption(parsed, "promotion", plan.promotionPlaces, 0, MaxPlaces);
     plan.promotionZoneExtra =
@@ -129,8 +120,8 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
             "\"" + charset::Cp437ToUtf8(plan.leagueName) + "\"");
     Changed(changes, "points for a win", std::to_string(p.pointsForWin),
             std::to_string(plan.pointsForWin));
-    Changed(changes, "tie-break", TieBreakWord(p.goalDifferenceFirst),
-            TieBreakWord(plan.goalDifferenceFirst));
+    Changed(changes, "tie-break", std::string(cli::TieBreakName(p.tieBreak)),
+            std::string(cli::TieBreakName(plan.tieBreak)));
     Changed(changes, "promotion", std::to_string(p.promotionPlaces),
             std::to_string(plan.promotionPlaces));
     Changed(changes, "promotion extra", std::to_string(p.promotionZoneExtra),
@@ -146,7 +137,7 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
     RepointWins(p.pointsForWin, plan.pointsForWin);
     p.leagueName = plan.leagueName;
     p.pointsForWin = static_cast<std::int16_t>(plan.pointsForWin);
-    p.goalDifferenceFirst = plan.goalDifferenceFirst;
+    p.tieBreak = plan.tieBreak;
     p.promotionPlaces = static_cast<std::int16_t>(plan.promotionPlaces);
     p.promotionZoneExtra = static_cast<std::int16_t>(plan.promotionZoneExtra);
     p.relegationPlaces = static_cast<std::int16_t>(plan.relegationPlaces);
