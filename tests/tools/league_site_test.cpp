@@ -37,7 +37,7 @@ class LeagueSite : public ::testing::Test {
         posting::PostResult(2, 3, 0, 0);
         posting::PostResult(3, 1, 2, 0);
         posting::PostResult(1, 3, league::Postponed, league::Postponed);
-        names = teamnames::ForLeague();
+        names = teamnames::ForLeague(teamnames::Use::Showing);
         names.teams[2].full = "City Athletic <Reserves>";
     }
     std::string Page(const std::string& name) {

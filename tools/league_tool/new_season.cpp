@@ -42,7 +42,7 @@ Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
     for (int t = 1; t <= s.params.teamCount; ++t) s.teams.push_back(league::Team(t).name.Text());
     s.relegated = Relegated();
     s.promoted = Promoted();
-    s.names = teamnames::ForLeague();
+    s.names = teamnames::ForLeague(teamnames::Use::Matching);
     s.archive = seasonarchive::FolderOfLeague(divisionLines);
     s.finished = Finished();
     return s;

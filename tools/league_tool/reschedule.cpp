@@ -40,7 +40,7 @@ Reading ReadMoves(std::string_view utf8) {
     Reading reading;
     const fixturelist::Rows rows = fixturelist::ReadRows(utf8);
     reading.faults = rows.faults;
-    const teamnames::Names names = teamnames::ForLeague();
+    const teamnames::Names names = teamnames::ForLeague(teamnames::Use::Matching);
     std::map<std::pair<int, int>, int> seen;
     for (const fixturelist::Row& row : rows.rows) {
         const std::string at = "line " + std::to_string(row.line) + ": ";
@@ -48,8 +48,8 @@ Reading ReadMoves(std::string_view utf8) {
         const int away = teamnames::TeamNamed(names, row.away);
         for (const auto& [team, name] : {std::pair{home, row.home}, std::pair{away, row.away}}) {
             if (team == 0)
-                reading.faults.push_back(at + "no team \"" + name + "\" in the league" +
-                                         teamnames::Suggestion(names, name));
+                reading.faults.push_back(at + "no team \"" + charset::Shown(name) +
+                                         "\" in the league" + teamnames::Suggestion(names, name));
         }
         if (home == 0 || away == 0) continue;
         const Move move{row.line, home, away, row.date};

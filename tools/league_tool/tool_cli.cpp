@@ -6,11 +6,12 @@
 #include <charconv>
 #include <cstring>
 #include <filesystem>
-#include <iostream>
 #include <fstream>
+#include <iostream>
 #include <map>
 #include <new>
 #include <optional>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -607,15 +608,35 @@ void SaveTableAndScores() {
 // ---- new ----------------------------------------------------------------------------------
 
 // The faults of a file, each after the file's name, and the line that ends the refusal.
+// No more than the first MostFaultsShown, and a count of the rest: a file of a million bad
+// lines says so in a screenful.
+constexpr std::size_t MostFaultsShown = 50;
+
+std::string FaultLines(const std::string& shown, const std::vector<std::string>& faults) {
+    std::string message;
+    for (std::size_t i = 0; i < faults.size() && i < MostFaultsShown; ++i)
+        message += shown + ": " + faults[i] + "\n";
+    if (faults.size() > MostFaultsShown)
+        message += shown + ": and " + Counted(faults.size() - MostFaultsShown, "fault", "faults") +
+                   " more\n";
+    return message;
+}
+
 [[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                                const std::string& last) {
-    std::string message;
-    for (const std::string& fault : faults) message += shown + ": " + fault + "\n";
-    Refuse(leaguetool::DataStatus, message + last);
+    Refuse(leaguetool::DataStatus, FaultLines(shown, faults) + last);
 }
 
 std::string ShownInput(const std::string& path, const std::string& given) {
     return path == "-" ? "standard input" : charset::Shown(given);
+}
+
+// A fixture list as UTF-8 text; one saved as UTF-16 is named as such, as import names it.
+std::string ReadFixtureList(const std::string& path, const std::string& shown, std::istream& in) {
+    std::string text = ReadInput(path, shown, in);
+    if (resultsimport::IsUtf16(text))
+        Refuse(leaguetool::DataStatus, ShownInput(path, shown) + " is UTF-16: save it as UTF-8");
+    return text;
 }
 
 // What new makes besides the plan: the names of its teams, and a fixture list's dates.
@@ -640,6 +661,14 @@ teamnames::Names NamesFromOptions(const Parsed& parsed, const teamnames::Names& 
                 names.teams.push_back(t);
             }
         }
+    }
+    // The team list's names and the file's together must still name one team each.
+    if (const std::vector<std::string> clashes = teamnames::Clashes(names); !clashes.empty()) {
+        std::string message;
+        for (const std::string& c : clashes) message += c + "\n";
+        Refuse(leaguetool::DataStatus, message +
+                                           "Nothing made: a name that stands for two teams "
+                                           "could put a result on the wrong match.");
     }
     return names;
 }
@@ -696,8 +725,9 @@ newleague::Plan PlanFromOptions(const Parsed& parsed, const std::string& shownLi
     if (fixtures) {
         const std::optional<int> season =
             plan.seasonStartYear != 0 ? std::optional<int>(plan.seasonStartYear) : std::nullopt;
-        inputs.list = fixturelist::ReadLeague(ReadInput(*fixtures, parsed.Shown("fixtures"), in),
-                                              teamList, inputs.names, season);
+        inputs.list =
+            fixturelist::ReadLeague(ReadFixtureList(*fixtures, parsed.Shown("fixtures"), in),
+                                    teamList, inputs.names, season);
         if (!inputs.list->faults.empty())
             RefuseFaults(ShownInput(*fixtures, parsed.Shown("fixtures")), inputs.list->faults,
                          "Nothing made: " + Counted(inputs.list->faults.size(), "fault", "faults") +
@@ -818,11 +848,9 @@ resultsimport::Layout LayoutOption(const Parsed& parsed) {
 
 // "N lines to mend": the lines with a fault, however many each has.
 std::string FaultSummary(const std::vector<std::string>& faults) {
-    std::vector<std::string> lines;
-    for (const std::string& fault : faults) {
-        const std::string line = fault.substr(0, fault.find(':'));
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    }
+    std::set<std::string_view> lines;
+    for (const std::string& fault : faults)
+        lines.insert(std::string_view(fault).substr(0, fault.find(':')));
     return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
@@ -872,11 +900,8 @@ int RunImport(const Parsed& parsed, std::istream& in, std::ostream& out,
     if (parsed.Has("dates")) return ImportDates(text, shownName, out);
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
-    if (!reading.faults.empty()) {
-        std::string message;
-        for (const std::string& fault : reading.faults) message += shownName + ": " + fault + "\n";
-        Refuse(leaguetool::DataStatus, message + FaultSummary(reading.faults));
-    }
+    if (!reading.faults.empty())
+        RefuseFaults(shownName, reading.faults, FaultSummary(reading.faults));
     if (reading.resultLines == 0) Refuse(leaguetool::DataStatus, shownName + " holds no results");
     const resultsimport::Posted posted = resultsimport::PostResults(reading.results);
     SaveTableAndScores();
@@ -908,7 +933,8 @@ int ExportSite(const Parsed& parsed, const std::optional<std::string>& output, s
             UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
     RecoverDirectory(Access::Read);
     OpenLeague(parsed, Access::Read);
-    const std::vector<seasonarchive::File> pages = leaguesite::Pages(teamnames::ForLeague());
+    const std::vector<seasonarchive::File> pages =
+        leaguesite::Pages(teamnames::ForLeague(teamnames::Use::Showing));
     leaguesite::Write(*output, pages);
     out << "Wrote the site of " << LeagueTitle() << ": " << pages.size() << " files in "
         << charset::Shown(*parsed.Value("output")) << ".\n";
@@ -936,7 +962,7 @@ int RunExport(const Parsed& parsed, std::ostream& out, const std::optional<std::
     OpenLeague(parsed, Access::Read);
     std::string bytes;
     std::optional<teamnames::Names> fullNames;
-    if (parsed.Has("full-names")) fullNames = teamnames::ForLeague();
+    if (parsed.Has("full-names")) fullNames = teamnames::ForLeague(teamnames::Use::Showing);
     const teamnames::Names* names = fullNames ? &*fullNames : nullptr;
     if (!table) {
         bytes = leagueexport::FixturesCsv(names);
@@ -1054,7 +1080,7 @@ int RunReschedule(const Parsed& parsed, std::ostream& out) {
     const toollock::ToolLock lock;
     RecoverDirectory(Access::Change);
     OpenLeague(parsed, Access::Change);
-    const teamnames::Names names = teamnames::ForLeague();
+    const teamnames::Names names = teamnames::ForLeague(teamnames::Use::Matching);
     const reschedule::Move move{0, TeamArgument(names, parsed.positional[0]),
                                 TeamArgument(names, parsed.positional[1]), *date};
     const std::vector<std::string> faults = reschedule::Faults(move);
@@ -1106,7 +1132,7 @@ int RunNewSeason(const Parsed& parsed, std::istream& in, std::ostream& out) {
     auto division = [&](std::string_view fixtures, std::string_view firstDay) {
         newseason::Division d;
         if (const auto path = parsed.Value(fixtures))
-            d.fixtures = ReadInput(*path, parsed.Shown(fixtures), in);
+            d.fixtures = ReadFixtureList(*path, parsed.Shown(fixtures), in);
         if (const auto day = parsed.Value(firstDay))
             d.firstMatchDay = DateOption(parsed, *day, firstDay);
         if (d.fixtures && d.firstMatchDay)
@@ -1214,7 +1240,8 @@ int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         return refusal.status;
     } catch (const rt::FatalError& error) {
         err << ProgramName << ": " << error.Message() << '\n';
-        if (error.code != rt::RangeCheck && error.code != rt::InvalidNumber && !error.detail.empty())
+        if (error.code != rt::RangeCheck && error.code != rt::InvalidNumber &&
+            !error.detail.empty())
             err << ProgramName << ": " << error.detail << ".\n";  // what to do about it
         return error.code;
     } catch (const std::bad_alloc&) {
