@@ -20,13 +20,13 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/standings.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "platform/dos_file.h"
 
 namespace {

@@ -10,9 +10,9 @@
 
 #include "civil_date.h"
 #include "fixture_list.h"
-#include "fixtures/calendar.h"
 #include "fuzz_check.h"
 #include "league/league_data.h"
+#include "matches/calendar.h"
 #include "new_league.h"
 #include "team_names.h"
 

@@ -4,11 +4,11 @@
 // scores that write back as they were read; the fixture-date searches end.
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "fuzz_check.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/team_texts.h"
+#include "matches/calendar.h"
 
 namespace {
 

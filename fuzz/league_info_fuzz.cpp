@@ -1,11 +1,11 @@
 // "LeagInfo." from arbitrary bytes, read and shape-checked as a league is loaded. A league
 // that loads must never stop later over what the file said: its dates show as text, the
 // fixture-date searches end, and the table's position tests run.
-#include "fixtures/calendar.h"
 #include "fuzz_check.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/standings.h"
+#include "matches/calendar.h"
 #include "ui/text.h"
 
 namespace {

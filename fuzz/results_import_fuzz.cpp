@@ -9,10 +9,10 @@
 #include <string_view>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
 #include "fuzz_check.h"
 #include "league/league_data.h"
 #include "league_check.h"
+#include "matches/calendar.h"
 #include "new_league.h"
 #include "results_import.h"
 

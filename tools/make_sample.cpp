@@ -12,13 +12,13 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"

@@ -5,12 +5,12 @@
 #include <optional>
 #include <vector>
 
-#include "fixtures/posting.h"
 #include "league/change_records.h"
 #include "league/fixture_files.h"
 #include "league/journal_boxes.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/posting.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "platform/text_reader.h"
 

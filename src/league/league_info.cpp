@@ -4,11 +4,11 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "league/change_journal.h"
 #include "league/fixture_files.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "platform/text_reader.h"

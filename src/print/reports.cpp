@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "league/team_texts.h"
+#include "matches/calendar.h"
 #include "print/printer.h"
 #include "ui/glyphs.h"
 #include "ui/text.h"

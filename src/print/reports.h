@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "fixtures/fixture_pages_screen.h"
 #include "league/league_data.h"
+#include "matches/fixture_pages_screen.h"
 
 namespace reports {
 

@@ -2,16 +2,16 @@
 
 #include <string>
 
-#include "fixtures/correct_results_screen.h"
-#include "fixtures/date_fixtures_screen.h"
-#include "fixtures/fixture_pages_screen.h"
-#include "fixtures/team_fixtures_screen.h"
 #include "help/help.h"
 #include "league/deductions_screen.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_screen.h"
 #include "league/season_reset.h"
+#include "matches/correct_results_screen.h"
+#include "matches/date_fixtures_screen.h"
+#include "matches/fixture_pages_screen.h"
+#include "matches/team_fixtures_screen.h"
 #include "platform/video.h"
 #include "ui/button_bar.h"
 #include "ui/popup_menu.h"

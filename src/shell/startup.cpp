@@ -5,7 +5,6 @@
 #include <string>
 #include <string_view>
 
-#include "fixtures/calendar.h"
 #include "help/help.h"
 #include "league/change_journal.h"
 #include "league/fixture_files.h"
@@ -13,6 +12,7 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "platform/error_words.h"
 #include "platform/keyboard.h"

@@ -2,8 +2,8 @@
 
 #include <new>
 
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
+#include "matches/calendar.h"
 #include "platform/runtime_error.h"
 #include "ui/colours.h"
 #include "ui/mouse.h"

@@ -6,12 +6,12 @@
 #include <set>
 #include <string>
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 

@@ -15,12 +15,12 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "shell/startup.h"

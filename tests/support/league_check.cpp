@@ -1,11 +1,11 @@
 #include "support/league_check.h"
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "platform/runtime_error.h"
 
 namespace testsupport {

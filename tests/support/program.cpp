@@ -2,10 +2,10 @@
 
 #include <filesystem>
 
-#include "fixtures/calendar.h"
 #include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/video.h"

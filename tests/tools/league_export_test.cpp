@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
+#include "matches/calendar.h"
 #include "print/printer.h"
 #include "print/reports.h"
 #include "support/program.h"

@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "platform/runtime_error.h"
 #include "refusal.h"
 #include "support/program.h"

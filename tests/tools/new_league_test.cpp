@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
 #include "round_robin.h"

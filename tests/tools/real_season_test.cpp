@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
+#include "matches/calendar.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
-#include "fixtures/date_fixtures_screen.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
+#include "matches/calendar.h"
+#include "matches/date_fixtures_screen.h"
+#include "matches/posting.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
 #include "support/program.h"

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
+#include "matches/calendar.h"
+#include "matches/posting.h"
 #include "refusal.h"
 #include "support/league_check.h"
 #include "support/program.h"

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "civil_date.h"
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
 #include "support/league_check.h"

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
+#include "matches/calendar.h"
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "fixtures/calendar.h"
+#include "matches/calendar.h"
 
 namespace civildate {
 namespace {

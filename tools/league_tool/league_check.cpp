@@ -1,10 +1,10 @@
 #include "league_check.h"
 
 #include "charset.h"
-#include "fixtures/posting.h"
 #include "league/fixture_files.h"
 #include "league/league_table_file.h"
 #include "league/standings.h"
+#include "matches/posting.h"
 
 namespace leaguecheck {
 namespace {

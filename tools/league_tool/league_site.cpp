@@ -12,9 +12,9 @@
 
 #include "charset.h"
 #include "civil_date.h"
-#include "fixtures/calendar.h"
 #include "league/league_data.h"
 #include "league_export.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "platform/whole_file.h"

@@ -4,11 +4,11 @@
 #include <cctype>
 
 #include "charset.h"
-#include "fixtures/calendar.h"
 #include "league/fixture_files.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
 #include "round_robin.h"

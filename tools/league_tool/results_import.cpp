@@ -10,9 +10,9 @@
 #include "charset.h"
 #include "civil_date.h"
 #include "csv.h"
-#include "fixtures/posting.h"
 #include "league/league_data.h"
 #include "league/standings.h"
+#include "matches/posting.h"
 #include "team_names.h"
 
 namespace resultsimport {
