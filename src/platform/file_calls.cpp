@@ -85,6 +85,11 @@ int MakeTemporary(std::string& path, const std::string& file) {
     return mkstemp(path.data());
 }
 
+bool MakeTemporaryDirectoryAs(std::string& pattern, const std::string& file) {
+    if (Injected(Operation::Open, file)) return false;
+    return mkdtemp(pattern.data()) != nullptr;
+}
+
 ssize_t ReadAs(int fd, std::span<std::uint8_t> into, const std::string& file) {
     if (Injected(Operation::Read, file)) return -1;
     return read(fd, into.data(), into.size());

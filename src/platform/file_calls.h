@@ -25,6 +25,7 @@ bool Missing(const std::string& path);
 // `file` names the file for the seam's log (the file being saved, not its temporary name).
 int OpenAs(const std::string& path, int flags, mode_t mode, const std::string& file);
 int MakeTemporary(std::string& path, const std::string& file);
+bool MakeTemporaryDirectoryAs(std::string& pattern, const std::string& file);  // mkdtemp
 ssize_t ReadAs(int fd, std::span<std::uint8_t> into, const std::string& file);
 ssize_t WriteAs(int fd, std::span<const std::uint8_t> bytes, const std::string& file);
 int CloseAs(int fd, const std::string& file);  // a refused close still gives the fd back
