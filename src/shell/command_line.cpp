@@ -1,6 +1,8 @@
 #include "shell/command_line.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #ifndef PK_VERSION
@@ -11,6 +13,24 @@ namespace cmdline {
 namespace {
 
 constexpr std::string_view ProgramName = "pitchkeeper";
+
+// A directory as the user gave it, its control bytes written as \x1b so that no name can
+// drive the terminal.
+std::string Escaped(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    }
+    return out;
+}
 
 std::string HelpText() {
     return UsageLine() +
@@ -96,12 +116,13 @@ std::optional<int> EnterDirectory(const std::string& directory, std::string_view
     std::error_code error;
     const std::filesystem::path dir = directory;
     if (!std::filesystem::is_directory(dir, error)) {
-        err << program << ": \"" << directory << "\" is not a directory\n";
+        err << program << ": \"" << Escaped(directory) << "\" is not a directory\n";
         return NoDirectoryStatus;
     }
     std::filesystem::current_path(dir, error);
     if (error) {
-        err << program << ": cannot change to \"" << directory << "\": " << error.message() << '\n';
+        err << program << ": cannot change to \"" << Escaped(directory) << "\": " << error.message()
+            << '\n';
         return NoDirectoryStatus;
     }
     return std::nullopt;

@@ -158,3 +158,50 @@ TEST_F(ToolInputs, HugeNamesAndRepeatedLinesAreRefusedQuickly) {
 }
 
 }  // namespace
+
+// Empty, very long and odd paths for every option and file of the command line end with a
+// message and a status of the tool's table, never with an uncaught exception (134).
+TEST_F(ToolInputs, OddPathsOnTheCommandLineAreRefusedInWords) {
+    const std::string longPath(5000, 'p');
+    const std::string deepPath = std::string(300, 'd') + "/" + std::string(300, 'e');
+    WriteText("results.csv", "2026-08-08,Ashbury Town,Brackenford,1,0\n");
+    const std::vector<std::string> odd{
+        "",   longPath,         deepPath,         "/",      "//", ".",
+        "..", "LeagInfo.TST/x", "/proc/self/mem", "\x1b[2J"};
+    for (const std::string& path : odd) {
+        SCOPED_TRACE("path of " + std::to_string(path.size()) + " bytes: " + path.substr(0, 20));
+        for (const std::vector<std::string>& args :
+             {std::vector<std::string>{"export", "site", "-o", path},
+              {"export", "table", "-o", path},
+              {"export", "fixtures", "--output=" + path},
+              {"-d", path, "check"},
+              {"--dir=" + path, "export", "table"},
+              {"new", "-l", "NEW", "-n", "New", "--fixtures", path},
+              {"new", "-l", "NEW", "-n", "New", "--first-day", "2026-08-08", path},
+              {"new", "-l", "NEW", "-n", "New", "--first-day", "2026-08-08", "--names", path,
+               "results.csv"},
+              {"import", path},
+              {"import", "--dates", path},
+              {"new-season", "--force", "--fixtures", path}}) {
+            SCOPED_TRACE(args.front() + " " + args[1]);
+            const ToolRun run = RunTool(args);
+            EXPECT_TRUE(
+                run.status == leaguetool::UsageStatus || run.status == leaguetool::DataStatus ||
+                run.status == leaguetool::NoInputStatus || run.status == leaguetool::CannotCreate ||
+                run.status == leaguetool::IoStatus)
+                << run.status << " " << run.err;
+            EXPECT_TRUE(Clean(run.err)) << run.err;
+            EXPECT_EQ(run.err.rfind("pitchkeeper-league: ", 0), 0u) << run.err;
+        }
+    }
+    if (HasFailure()) return;
+    // An empty name is a usage error, wherever it is given.
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "site", "-o", ""},
+          {"-d", "", "check"},
+          {"import", ""},
+          {"new", "-l", "NEW", "-n", "New", "--fixtures", ""}}) {
+        SCOPED_TRACE(args.front() + " " + args[1]);
+        EXPECT_EQ(RunTool(args).status, leaguetool::UsageStatus);
+    }
+}

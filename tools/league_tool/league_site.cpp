@@ -232,7 +232,7 @@ std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
 }
 
 void Write(const std::string& directory, const std::vector<seasonarchive::File>& pages) {
-    outputdirectory::Replace(directory, pages, SiteKind(), "WriteSite");
+    outputdirectory::Replace(directory, pages, SiteKind(), "the site");
 }
 
 }  // namespace leaguesite

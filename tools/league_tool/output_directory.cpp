@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <filesystem>
 
 #include "charset.h"
@@ -18,8 +19,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-[[noreturn]] void Fail(const std::string& operation, const std::string& path, int err) {
-    throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), operation + " " + path};
+// A directory outside the league's own files: a failure is an output that could not be
+// written (74), as for an export's file, and the earlier directory is as it was.
+[[noreturn]] void Fail(const std::string& what, const std::string& path, int err) {
+    leaguetool::Refuse(leaguetool::IoStatus, "cannot write " + what + " \"" + charset::Shown(path) +
+                                                 "\": " + std::strerror(err) +
+                                                 "; any earlier one there is as it was");
 }
 
 [[noreturn]] void Refuse(const std::string& text) {
@@ -71,7 +76,7 @@ void CheckTarget(const fs::path& where, const Kind& kind, const std::string& sho
                    ", which is not part of a site: give an empty or new directory");
         }
     }
-    if (error) Fail("WriteSite", where.string(), error.value());
+    if (error) Fail("the site in", where.string(), error.value());
     if (ours > 0 && !marked)
         Refuse(shown + " holds no " + kind.marker +
                ", so it is no site this tool wrote: give an empty or new directory");
@@ -90,7 +95,7 @@ void RemoveLeftovers(const std::string& parent, const std::string& prefix) {
 }
 
 void Replace(const std::string& directory, const std::vector<seasonarchive::File>& files,
-             const Kind& kind, const std::string& operation) {
+             const Kind& kind, const std::string& what) {
     if (directory.empty()) Refuse("no directory given for the site");
     const fs::path target = fs::absolute(directory).lexically_normal();
     const fs::path named = target.has_filename() ? target : target.parent_path();
@@ -99,7 +104,7 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
     const std::string prefix = "." + where.filename().string() + ".new-";
     RemoveLeftovers(where.parent_path().string(), prefix);
     std::string temp = (where.parent_path() / (prefix + "XXXXXX")).string();
-    if (const int err = wholefile::MakeTemporaryDirectory(temp)) Fail(operation, where, err);
+    if (const int err = wholefile::MakeTemporaryDirectory(temp)) Fail(what, where, err);
     struct Cleanup {
         std::string path;
         ~Cleanup() {
@@ -109,32 +114,32 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
     } cleanup{temp};
     const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = temp + "/" + name;
-        if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(operation, path, err);
+        if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(what, path, err);
     };
     for (const seasonarchive::File& file : files) write(file.name, file.bytes);
     write(kind.marker, std::vector<std::uint8_t>(kind.markerText.begin(), kind.markerText.end()));
-    if (const int err = wholefile::SyncDirectory(temp)) Fail(operation, temp, err);
+    if (const int err = wholefile::SyncDirectory(temp)) Fail(what, temp, err);
     std::error_code error;
     if (fs::exists(fs::symlink_status(where, error))) {
         // One step: the new directory takes the old one's place, and the old goes to be
         // removed. A file system that cannot exchange gets two renames, the old set aside.
         if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0) {
-            if (errno != EINVAL && errno != ENOSYS) Fail(operation, where, errno);
+            if (errno != EINVAL && errno != ENOSYS) Fail(what, where, errno);
             const std::string aside = temp + ".old";
-            if (const int err = wholefile::Rename(where, aside)) Fail(operation, where, err);
+            if (const int err = wholefile::Rename(where, aside)) Fail(what, where, err);
             if (const int err = wholefile::Rename(temp, where)) {
                 ::rename(aside.c_str(), where.c_str());
-                Fail(operation, where, err);
+                Fail(what, where, err);
             }
             cleanup.path = aside;
         }
     } else if (const int err = wholefile::Rename(temp, where)) {
-        Fail(operation, where, err);
+        Fail(what, where, err);
     } else {
         cleanup.path.clear();
     }
     if (const int err = wholefile::SyncDirectory(where.parent_path()))
-        Fail(operation, where.parent_path(), err);
+        Fail(what, where.parent_path(), err);
 }
 
 }  // namespace outputdirectory

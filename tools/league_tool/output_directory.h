@@ -23,10 +23,10 @@ struct Kind {
 // directory), all or nothing, an earlier directory of the kind there swapped out and
 // removed. A symbolic link is followed and stays. Refuses (73) the league directory, a file,
 // a link to nothing, and a directory holding anything that is not the kind's; a failing step
-// stops with its code at "OPERATION PATH". Folders a killed run left beside it are removed
-// first. The files and folders get the modes the user's umask gives new ones.
+// refuses with 74, naming `what` ("the site") and the path. Folders a killed run left beside it are
+// removed first. The files and folders get the modes the user's umask gives new ones.
 void Replace(const std::string& directory, const std::vector<seasonarchive::File>& files,
-             const Kind& kind, const std::string& operation);
+             const Kind& kind, const std::string& what);
 
 // Removes the folders "PREFIX" + six characters (and the same + ".old") in `parent` that a
 // killed run left, with what they hold.
