@@ -85,6 +85,25 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
     return calls::ReadPath(*found, place);
 }
 
+std::vector<FileIdentity> Identities(const std::vector<std::string>& names) {
+    std::vector<FileIdentity> identities;
+    for (const std::string& name : names) {
+        FileIdentity id;
+        struct stat st {};
+        const std::optional<std::string> found = FindFile(name);
+        if (found && lstat(found->c_str(), &st) == 0) {
+            id = {true,
+                  static_cast<std::uint64_t>(st.st_dev),
+                  static_cast<std::uint64_t>(st.st_ino),
+                  static_cast<std::uint64_t>(st.st_size),
+                  static_cast<std::int64_t>(st.st_ctim.tv_sec),
+                  static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+        }
+        identities.push_back(id);
+    }
+    return identities;
+}
+
 std::vector<std::string> MatchingFiles(std::string_view prefix) {
     std::vector<std::string> names;
     for (const std::string& entry : calls::DirectoryEntries()) {

@@ -2,6 +2,7 @@
 // command puts it back and saves it first; export and check read the league with it put back
 // in memory only.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -114,6 +115,32 @@ TEST_F(ToolJournal, ANewLeagueInPlaceOfTheOldSetsItsJournalAside) {
     EXPECT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
     EXPECT_EQ(ReadBytes(JournalFile + ".bad"), journal);
     EXPECT_EQ(ReadBytes(JournalFile + ".bad.2"), second);
+}
+
+// While Pitchkeeper runs, its journal holds changes it has not saved yet: a read says so.
+TEST_F(ToolJournal, AReadWhilePitchkeeperRunsNamesItsUnsavedChanges) {
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    if (holder == 0) {
+        const dosfile::DirectoryLock lock;  // as the program holds it
+        [[maybe_unused]] const ssize_t said = write(ready[1], "x", 1);
+        pause();
+        _exit(0);
+    }
+    char x = 0;
+    ASSERT_EQ(read(ready[0], &x, 1), 1);
+    const ToolRun exported = RunTool({"export", "fixtures"});
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    close(ready[0]);
+    close(ready[1]);
+    EXPECT_EQ(exported.status, 0);
+    EXPECT_EQ(exported.err,
+              "pitchkeeper-league: read with the 2 changes not yet saved by the running "
+              "Pitchkeeper put back, in memory only (.Pitchkeeper.TST.changes is kept until it "
+              "saves them).\n");
+    EXPECT_TRUE(FilesAsMade());
 }
 
 // A journal whose removal is refused after its changes were saved (an append-only file, a
