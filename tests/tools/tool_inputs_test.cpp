@@ -205,3 +205,19 @@ TEST_F(ToolInputs, OddPathsOnTheCommandLineAreRefusedInWords) {
         EXPECT_EQ(RunTool(args).status, leaguetool::UsageStatus);
     }
 }
+
+// Every usage error ends with the hint to the help of its command, its quotes closed.
+TEST_F(ToolInputs, EveryUsageErrorEndsWithAClosedHint) {
+    for (const std::string command :
+         {"", "new", "import", "export", "check", "reschedule", "new-season"}) {
+        SCOPED_TRACE(command);
+        std::vector<std::string> args{"--no-such-option"};
+        if (!command.empty()) args.insert(args.begin(), command);
+        const ToolRun run = RunTool(args);
+        EXPECT_EQ(run.status, leaguetool::UsageStatus);
+        const std::string hint = "pitchkeeper-league" + (command.empty() ? "" : " " + command);
+        const std::string last = "Try \"" + hint + " --help\" for more.\n";
+        ASSERT_GE(run.err.size(), last.size());
+        EXPECT_EQ(run.err.substr(run.err.size() - last.size()), last) << run.err;
+    }
+}
