@@ -83,6 +83,10 @@ league::TeamRecord DecodeRecord(const std::uint8_t* bytes) {
     return record;
 }
 
+std::string EndsEarlyPlace(const league::LeagueCode& code) {
+    return "ReadLeagueTable " + TableFileName(code);
+}
+
 void ReadLeagueTable() {
     league::ResetTeamRecords();
     const std::string name = TableFileName(league::Current().params.leagueCode);
@@ -92,12 +96,11 @@ void ReadLeagueTable() {
 void ParseLeagueTable(std::span<const std::uint8_t> bytes) {
     league::ResetTeamRecords();
     const league::League& lg = league::Current();
-    const std::string name = TableFileName(lg.params.leagueCode);
     const int count = lg.params.teamCount;
     for (int t = 1; t <= count; ++t) {
         const std::size_t offset = static_cast<std::size_t>(t - 1) * RecordBytes;
         if (bytes.size() < offset + RecordBytes)
-            rt::Fail(rt::ReadPastEnd, "ReadLeagueTable " + name);
+            rt::Fail(rt::ReadPastEnd, EndsEarlyPlace(lg.params.leagueCode));
         league::Team(t) = DecodeRecord(bytes.data() + offset);
     }
     standings::SortTable();

@@ -111,21 +111,22 @@ std::optional<int> Settle(const Request& request, std::ostream& out, std::ostrea
     return EnterDirectory(request.directory, ProgramName, err);
 }
 
-std::optional<int> EnterDirectory(const std::string& directory, std::string_view program,
-                                  std::ostream& err) {
+std::optional<std::string> ChangeDirectory(const std::string& directory) {
     std::error_code error;
     const std::filesystem::path dir = directory;
-    if (!std::filesystem::is_directory(dir, error)) {
-        err << program << ": \"" << Escaped(directory) << "\" is not a directory\n";
-        return NoDirectoryStatus;
-    }
+    if (!std::filesystem::is_directory(dir, error))
+        return "\"" + Escaped(directory) + "\" is not a directory";
     std::filesystem::current_path(dir, error);
-    if (error) {
-        err << program << ": cannot change to \"" << Escaped(directory) << "\": " << error.message()
-            << '\n';
-        return NoDirectoryStatus;
-    }
+    if (error) return "cannot change to \"" + Escaped(directory) + "\": " + error.message();
     return std::nullopt;
+}
+
+std::optional<int> EnterDirectory(const std::string& directory, std::string_view program,
+                                  std::ostream& err) {
+    const std::optional<std::string> problem = ChangeDirectory(directory);
+    if (!problem) return std::nullopt;
+    err << program << ": " << *problem << '\n';
+    return NoDirectoryStatus;
 }
 
 }  // namespace cmdline

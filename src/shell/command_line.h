@@ -35,6 +35,9 @@ std::string VersionText();  // "Pitchkeeper 1.2"
 
 // Moves into `directory`, as both programs take their league directory; on failure tells
 // `err` why, in the name of `program`, and gives NoDirectoryStatus.
+// Moves into `directory`; the problem in words ("\"DIR\" is not a directory") when it cannot.
+std::optional<std::string> ChangeDirectory(const std::string& directory);
+
 std::optional<int> EnterDirectory(const std::string& directory, std::string_view program,
                                   std::ostream& err);
 

@@ -50,8 +50,10 @@ Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
 
 std::string TeamList(const Season& s, const std::vector<int>& teams) {
     std::string text;
-    for (const int t : teams)
-        text += (text.empty() ? "" : ", ") + Utf8(s.teams[static_cast<std::size_t>(t - 1)]);
+    for (const int t : teams) {
+        if (!text.empty()) text += ", ";
+        text += Utf8(s.teams[static_cast<std::size_t>(t - 1)]);
+    }
     return text.empty() ? "none" : text;
 }
 

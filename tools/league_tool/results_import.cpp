@@ -80,9 +80,7 @@ struct LineReader {
     Reading& reading;
     std::map<std::string, std::string> suggestions{};  // unknown name -> its "did you mean"
 
-    void Fault(int line, const std::string& text) {
-        reading.faults.push_back("line " + std::to_string(line) + ": " + text);
-    }
+    void Fault(int line, const std::string& text) { reading.faults.push_back({line, text}); }
 
     static std::string Quoted(const std::string& field) {
         return "\"" + charset::Shown(field) + "\"";
@@ -210,8 +208,9 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
         const auto ag = ColumnNamed(heading, {"FTAG", "AG"});
         if (!date || !home || !away || !hg || !ag) {
             reading.faults.push_back(
-                "line 1: a football-data heading names the columns Date, HomeTeam, AwayTeam, "
-                "FTHG and FTAG");
+                {1,
+                 "a football-data heading names the columns Date, HomeTeam, AwayTeam, "
+                 "FTHG and FTAG"});
             return reading;
         }
         reader.columns = Columns{*date, *home, *away, *hg, *ag};

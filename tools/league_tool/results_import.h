@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "line_fault.h"
+
 namespace resultsimport {
 
 // plain: date, home team, away team, home goals, away goals ("P" for postponed), with or
@@ -25,8 +27,8 @@ struct Result {
 struct Reading {
     Layout layout = Layout::Plain;  // the layout read
     std::vector<Result> results;
-    std::vector<std::string> faults;  // "line N: ...", in line order
-    int resultLines = 0;              // lines read as results (not a heading), sound or not
+    std::vector<leaguetool::LineFault> faults;  // in line order
+    int resultLines = 0;  // lines read as results (not a heading), sound or not
 };
 
 // True for text saved as UTF-16, which the import cannot read.

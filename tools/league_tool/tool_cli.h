@@ -1,5 +1,5 @@
-// The command line of pitchkeeper-league: its subcommands new, import, export and check,
-// their options and help, and the directory and lock they work under.
+// pitchkeeper-league's run of a command line: the one table of its commands (each a file of
+// commands/), the program's help and version, and the refusal shown as its messages.
 #pragma once
 
 #include <istream>

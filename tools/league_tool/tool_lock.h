@@ -8,11 +8,16 @@
 
 namespace toollock {
 
+// What the tool waits for when the directory is held: the end of the other run, before a
+// command works on the leagues; or the end of the save under way, before a reader makes
+// good the one it found broken off.
+enum class Waiting { ForRun, ForSave };
+
 // Holds the current directory for the life of the value; refuses (75) while Pitchkeeper or
 // another command of the tool holds it, saying which.
 class ToolLock {
   public:
-    ToolLock();
+    explicit ToolLock(Waiting waiting = Waiting::ForRun);
     ~ToolLock();
     ToolLock(const ToolLock&) = delete;
     ToolLock& operator=(const ToolLock&) = delete;

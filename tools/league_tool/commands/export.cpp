@@ -1,0 +1,113 @@
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "charset.h"
+#include "cli/option_values.h"
+#include "commands/commands.h"
+#include "commands/messages.h"
+#include "league_dir.h"
+#include "league_export.h"
+#include "league_site.h"
+#include "output_file.h"
+#include "season_archive.h"
+#include "team_names.h"
+
+namespace commands {
+namespace {
+
+constexpr cli::OptionDef Options[] = {{"league", 'l', true},           {"format", 0, true},
+                                      {"output", 'o', true, true},     {"division-lines", 0, false},
+                                      {"no-division-lines", 0, false}, {"encoding", 0, true},
+                                      {"full-names", 0, false}};
+
+void WriteOutput(const std::optional<std::string>& path, const std::string& bytes,
+                 std::ostream& out) {
+    if (!path || *path == "-") {
+        outputfile::WriteStandard(out, bytes);
+    } else {
+        outputfile::Write(*path, bytes);
+    }
+}
+
+int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& output, cli::Io& io) {
+    if (!output || *output == "-")
+        cli::UsageError(parsed.command, "export site needs -o DIR, the directory for its pages");
+    for (const char* other :
+         {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
+        if (parsed.Has(other))
+            cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    leaguedir::Recover(leaguedir::Access::Read);
+    leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
+    const std::vector<seasonarchive::File> pages =
+        leaguesite::Pages(teamnames::ForLeague(teamnames::Use::Showing));
+    leaguesite::Write(*output, pages);
+    io.out << "Wrote the site of " << toolmessages::LeagueTitle() << ": " << pages.size()
+           << " files in " << charset::Shown(parsed.Shown("output")) << ".\n";
+    return 0;
+}
+
+}  // namespace
+
+const std::span<const cli::OptionDef> ExportOptions = Options;
+const std::string_view ExportUsage = "export [--league CODE] [OPTIONS] table|fixtures|site";
+const std::string_view ExportHelp =
+    "Writes the league's table in table order with its marks (Ch champions, P promoted,\n"
+    "R relegated, * points deducted), or its fixtures and results in date order, to standard\n"
+    "output or to a file. \"site\" writes a small web site into the directory -o names: the\n"
+    "table, the results and fixtures by date, a page per team and the results grid (HTML5,\n"
+    "one style sheet, no scripts), all or nothing, replacing an earlier site there.\n"
+    "\n"
+    "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
+    "      --format F        table: csv (default), text (the printed league table) or html\n"
+    "                        (one page for a website); fixtures: csv\n"
+    "  -o, --output FILE     write FILE instead of standard output, all or nothing; never\n"
+    "                        a league's file, Settings.REC, LPT1 or a save's dot-file\n"
+    "      --division-lines, --no-division-lines\n"
+    "                        text: print the dividing line above the relegation places or\n"
+    "                        not (default: as the table screen last showed it)\n"
+    "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
+    "      --full-names      csv and html: the full names of Names.CODE\n";
+
+int Export(const cli::Parsed& parsed, cli::Io& io) {
+    leaguedir::Enter(parsed);
+    const std::optional<std::string> output = parsed.Value("output");  // absolute
+    // Refused before anything is read or locked, so a wrong -o never costs a recovery.
+    if (output && *output != "-") outputfile::CheckTarget(*output, parsed.Shown("output"));
+    const std::string what = cli::OnePositional(parsed, "kind (table or fixtures)");
+    const std::string format = parsed.Value("format").value_or("csv");
+    if (what != "table" && what != "fixtures" && what != "site")
+        cli::UsageError(parsed.command,
+                        "export table, fixtures or site, not \"" + charset::Shown(what) + "\"");
+    if (what == "site") return ExportSite(parsed, output, io);
+    const bool table = what == "table";
+    if (format != "csv" && !(table && (format == "text" || format == "html")))
+        cli::UsageError(parsed.command, "the " + what + " is exported as " +
+                                            (table ? "csv, text or html" : "csv") + ", not \"" +
+                                            charset::Shown(format) + "\"");
+    const std::string encoding = parsed.Value("encoding").value_or("cp437");
+    if (encoding != "cp437" && encoding != "utf8")
+        cli::UsageError(parsed.command,
+                        "--encoding is cp437 or utf8, not \"" + charset::Shown(encoding) + "\"");
+    leaguedir::Recover(leaguedir::Access::Read);
+    const bool divisionLines = table && format == "text" && cli::DivisionLines(parsed);
+    leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
+    std::string bytes;
+    std::optional<teamnames::Names> fullNames;
+    if (parsed.Has("full-names")) fullNames = teamnames::ForLeague(teamnames::Use::Showing);
+    const teamnames::Names* names = fullNames ? &*fullNames : nullptr;
+    if (!table) {
+        bytes = leagueexport::FixturesCsv(names);
+    } else if (format == "csv") {
+        bytes = leagueexport::TableCsv(names);
+    } else if (format == "html") {
+        bytes = leagueexport::TableHtml(names);
+    } else {
+        bytes = leagueexport::TableText(divisionLines);
+        if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
+    }
+    WriteOutput(output, bytes, io.out);
+    return 0;
+}
+
+}  // namespace commands

@@ -1,0 +1,69 @@
+#include "commands/messages.h"
+
+#include <algorithm>
+#include <set>
+#include <string_view>
+
+#include "charset.h"
+#include "league/league_data.h"
+#include "matches/calendar.h"
+#include "refusal.h"
+#include "ui/text.h"
+
+namespace toolmessages {
+
+std::string Counted(std::size_t n, const char* one, const char* many) {
+    return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::string LeagueTitle() {
+    const league::LeagueParameters& p = league::Current().params;
+    return p.leagueCode + ", " + charset::Cp437ToUtf8(charset::Printable(p.leagueName)) + " " +
+           text::SeasonText();
+}
+
+std::string MovedText(const reschedule::Applied& applied) {
+    const league::LeagueParameters& p = league::Current().params;
+    std::string text = Counted(static_cast<std::size_t>(applied.moved), "match", "matches") +
+                       " moved, " + std::to_string(applied.unchanged) + " on that date already";
+    if (applied.widened)
+        text += "; the season now runs from " +
+                calendar::LongDateText(p.seasonFirstDate.month, p.seasonFirstDate.day) + " to " +
+                calendar::LongDateText(p.seasonLastDate.month, p.seasonLastDate.day);
+    return text + ".\n";
+}
+
+std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
+    std::set<int> lines;
+    for (const leaguetool::LineFault& fault : faults) lines.insert(fault.line);
+    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
+}
+
+std::string FaultSummary(const std::vector<std::string>& faults) {
+    std::set<std::string_view> lines;
+    for (const std::string& fault : faults)
+        lines.insert(std::string_view(fault).substr(0, fault.find(':')));
+    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
+}
+
+void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
+                  const std::string& last) {
+    std::string message;
+    for (std::size_t i = 0; i < faults.size() && i < MostFaultsShown; ++i)
+        message += shown + ": " + faults[i] + "\n";
+    if (faults.size() > MostFaultsShown)
+        message += shown + ": and " + Counted(faults.size() - MostFaultsShown, "fault", "faults") +
+                   " more\n";
+    leaguetool::Refuse(leaguetool::DataStatus, message + last);
+}
+
+void RefuseFaults(const std::string& shown, const std::vector<leaguetool::LineFault>& faults,
+                  const std::string& last) {
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < faults.size() && i < MostFaultsShown; ++i)
+        texts.push_back(leaguetool::Shown(faults[i]));
+    texts.resize(faults.size());  // the rest are only counted
+    RefuseFaults(shown, texts, last);
+}
+
+}  // namespace toolmessages

@@ -1,0 +1,38 @@
+// Sentences that more than one command of the tool says.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "line_fault.h"
+#include "reschedule.h"
+
+namespace toolmessages {
+
+// "1 team", "3 teams".
+std::string Counted(std::size_t n, const char* one, const char* many);
+
+// "CODE, Name 2026-2027": the league in memory.
+std::string LeagueTitle();
+
+// How many matches moved, and the season's dates when they widened.
+std::string MovedText(const reschedule::Applied& applied);
+
+// "Nothing imported: N lines to mend first.": the lines with a fault, however many each has.
+std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults);
+// The same for faults that are texts "line N: ...": the fixture-list reader's (and so the
+// new dates'), which carry their lines only in the text.
+std::string FaultSummary(const std::vector<std::string>& faults);
+
+// Refuses (65) with the faults of a file, each after the file's name, and `last` to end: the
+// first MostFaultsShown of them and a count of the rest, so that a file of a million bad
+// lines says so in a screenful.
+inline constexpr std::size_t MostFaultsShown = 50;
+[[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
+                               const std::string& last);
+[[noreturn]] void RefuseFaults(const std::string& shown,
+                               const std::vector<leaguetool::LineFault>& faults,
+                               const std::string& last);
+
+}  // namespace toolmessages

@@ -1,0 +1,111 @@
+#include "league_dir.h"
+
+#include <string>
+
+#include "charset.h"
+#include "cli/option_values.h"
+#include "league/change_journal.h"
+#include "league/fixture_files.h"
+#include "league/league_info.h"
+#include "league/league_table_file.h"
+#include "league/settings.h"
+#include "matches/calendar.h"
+#include "platform/dos_file.h"
+#include "refusal.h"
+#include "shell/command_line.h"
+#include "tool_lock.h"
+
+namespace leaguedir {
+namespace {
+
+using leaguetool::Refuse;
+
+// Changes a session of Pitchkeeper kept in the league's journal but never saved. A command
+// that changes the league puts them back and saves them first, as the program's start does;
+// the others read the league as it will be, in memory only, and leave every file alone.
+void PutBackChanges(Access access, std::ostream& err) {
+    const bool changing = access == Access::Change;
+    const changejournal::PutBack outcome = changejournal::PutBackJournal(
+        changing ? changejournal::Keep::Saved : changejournal::Keep::InMemory);
+    if (!outcome.found) return;
+    std::string line = changejournal::PutBackText(outcome);
+    if (!changing && outcome.fault.empty()) {
+        const int n = outcome.changes;
+        line = "read with the " + std::to_string(n) + (n == 1 ? " change" : " changes") +
+               " of a session that ended without saving put back, in memory only (" +
+               changejournal::FileName(league::Current().params.leagueCode) +
+               " is kept until pitchkeeper or a changing command saves them).";
+    }
+    err << cli::ProgramName << ": " << line << '\n';
+}
+
+}  // namespace
+
+void Enter(const cli::Parsed& parsed) {
+    if (const auto dir = parsed.Value("dir")) {
+        if (const auto problem = cmdline::ChangeDirectory(*dir))
+            Refuse(cmdline::NoDirectoryStatus, *problem);
+    }
+    calendar::InitCalendar();
+}
+
+// A reader that finds a broken-off save while the directory is held refuses rather than
+// read half of it.
+void Recover(Access access) {
+    if (access == Access::Change) {
+        dosfile::RecoverSave();
+        return;
+    }
+    if (!dosfile::SaveLeftBehind()) return;
+    const toollock::ToolLock lock(toollock::Waiting::ForSave);
+    dosfile::RecoverSave();
+}
+
+void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
+    league::LeagueCode code;
+    if (parsed.Has("league")) {
+        code = cli::CodeOption(parsed, "league");
+    } else if (dosfile::FindFile(settings::FileName)) {
+        settings::ReadSettings();
+        code = league::Current().params.leagueCode;
+    } else {
+        cli::UsageError(parsed.command, "no league given, and no Settings.REC here to name one");
+    }
+    if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
+        Refuse(leaguetool::NoInputStatus, "there is no league " + charset::Shown(code) +
+                                              " here (no " + leagueinfo::InfoFileName(code) + ")");
+    leagueinfo::ReadLeagueFiles(code);
+    if (access == Access::Change) leagueinfo::CheckSaveFiles();
+    PutBackChanges(access, err);
+}
+
+void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err) {
+    if (!dosfile::FindFile(leagueinfo::InfoFileName(code))) return;
+    if (!dosfile::FindFile(changejournal::FileName(code))) return;
+    leagueinfo::ReadLeagueFiles(code);
+    leagueinfo::CheckSaveFiles();
+    PutBackChanges(Access::Change, err);
+}
+
+void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err) {
+    const std::string aside = changejournal::SetAside(code);
+    if (aside.empty()) return;
+    err << cli::ProgramName << ": the changes a session of pitchkeeper left unsaved in the "
+        << "league replaced are kept in " << aside << ", not put back.\n";
+}
+
+void SaveTableAndScores() {
+    dosfile::Save save;
+    tablefile::WriteLeagueTable(save);
+    fixturefiles::WriteScores(save);
+    save.Commit();
+}
+
+void SaveFixturesAndInfo() {
+    dosfile::Save save;
+    fixturefiles::WriteFixtures(save);
+    leagueinfo::WriteLeagueInfo(save);
+    save.Commit();
+}
+
+}  // namespace leaguedir

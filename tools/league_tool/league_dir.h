@@ -1,0 +1,43 @@
+// The league directory as every command of the tool uses it: moving into it, making good a
+// save a run broke off, opening a league with the changes its journal kept put back, and
+// saving the files a command changed. The all-or-nothing save, the lock and the journal are
+// the file services' (platform/dos_file.h, league/change_journal.h); this is their order.
+#pragma once
+
+#include <ostream>
+
+#include "cli/command_line.h"
+#include "league/league_data.h"
+
+namespace leaguedir {
+
+// How a command uses the league directory. A command that changes a league holds the lock
+// for its whole run; one that only reads takes it only to make good a broken-off save, so it
+// can read while Pitchkeeper runs and never asks whether the files could be replaced.
+enum class Access { Change, Read };
+
+// Moves into the directory --dir names (refusing as the program does when it cannot) and
+// starts the calendar; a command's first step once its own paths are absolute.
+void Enter(const cli::Parsed& parsed);
+
+// Makes good a save that a killed or crashed run broke off, before anything is read.
+void Recover(Access access);
+
+// The league the command names, or the one Settings.REC names; read with the program's own
+// loading steps, after Recover, then with the changes of its journal put back (the line
+// saying so goes to `err`).
+void Open(const cli::Parsed& parsed, Access access, std::ostream& err);
+
+// A league of the directory by its code, with its journal put back and saved; nothing when
+// there is no such league (the command refuses it in its own words).
+void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err);
+
+// Unsaved changes of a league that `new` replaces belong to the old league: kept aside, before
+// the new files are written, so that they are never put back onto the new one.
+void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err);
+
+// The saves of the changing commands, each all or nothing.
+void SaveTableAndScores();
+void SaveFixturesAndInfo();  // the fixtures, and the info with the season's first and last dates
+
+}  // namespace leaguedir
