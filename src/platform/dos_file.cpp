@@ -85,21 +85,20 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
     return calls::ReadPath(*found, place);
 }
 
-std::vector<FileIdentity> Identities(const std::vector<std::string>& names) {
+std::vector<FileIdentity> DirectoryIdentities() {
     std::vector<FileIdentity> identities;
-    for (const std::string& name : names) {
-        FileIdentity id;
+    for (const std::string& entry : calls::DirectoryEntries()) {
+        if (entry.rfind(".Pitchkeeper.", 0) == 0 && entry != JournalName) continue;
         struct stat st {};
-        const std::optional<std::string> found = FindFile(name);
-        if (found && lstat(found->c_str(), &st) == 0) {
-            id = {true,
-                  static_cast<std::uint64_t>(st.st_dev),
-                  static_cast<std::uint64_t>(st.st_ino),
-                  static_cast<std::uint64_t>(st.st_size),
-                  static_cast<std::int64_t>(st.st_ctim.tv_sec),
-                  static_cast<std::int64_t>(st.st_ctim.tv_nsec)};
+        FileIdentity id{entry};
+        if (lstat(entry.c_str(), &st) == 0) {
+            id.device = static_cast<std::uint64_t>(st.st_dev);
+            id.inode = static_cast<std::uint64_t>(st.st_ino);
+            id.size = static_cast<std::uint64_t>(st.st_size);
+            id.changedSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+            id.changedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
         }
-        identities.push_back(id);
+        identities.push_back(std::move(id));
     }
     return identities;
 }

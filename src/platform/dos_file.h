@@ -94,15 +94,16 @@ void CheckReplaceable(std::string_view name, std::string_view operation);
 
 // What tells one version of a file of the current directory from the next: every save puts
 // a new file in place, so a file's identity changes with each save that writes it. A reader
-// without the lock compares the identities of the files it read before and after reading.
+// without the lock compares the directory's identities before and after reading.
 struct FileIdentity {
-    bool exists = false;
+    std::string name;
     std::uint64_t device = 0, inode = 0, size = 0;
     std::int64_t changedSeconds = 0, changedNanoseconds = 0;
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
-// The identity of each name (as FindFile finds it in any letter case), in order.
-std::vector<FileIdentity> Identities(const std::vector<std::string>& names);
+// Every entry of the current directory but the change journals (which the running program
+// appends to without saving), sorted by name.
+std::vector<FileIdentity> DirectoryIdentities();
 
 // Thrown when another copy of the program holds the lock on the current directory.
 struct DirectoryInUse {};

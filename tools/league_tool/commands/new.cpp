@@ -231,7 +231,7 @@ int New(const cli::Parsed& given, cli::Io& io) {
     // The team list is the caller's file, named as the user gave it in messages.
     const std::string shownList = given.positional.empty() ? "" : given.positional.front();
     cli::Parsed parsed = given;
-    if (given.positional.size() == 1)
+    if (given.positional.size() == 1 && !given.positional.front().empty())
         parsed.positional.front() = cli::Absolute(given.positional.front());
     leaguedir::Enter(parsed);
     std::istream& in = io.in;
