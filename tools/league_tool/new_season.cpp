@@ -32,6 +32,11 @@ std::string Utf8(const std::string& cp437) {
     return charset::Cp437ToUtf8(cp437);
 }
 
+// A team name for a message: a control byte of a hand-edited name shown as "?".
+std::string ShownTeam(const std::string& cp437) {
+    return charset::Cp437ToUtf8(charset::Printable(cp437));
+}
+
 Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
     if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
         leaguetool::Refuse(leaguetool::NoInputStatus, "there is no league " + code + " here (no " +
@@ -52,7 +57,7 @@ std::string TeamList(const Season& s, const std::vector<int>& teams) {
     std::string text;
     for (const int t : teams) {
         if (!text.empty()) text += ", ";
-        text += Utf8(s.teams[static_cast<std::size_t>(t - 1)]);
+        text += ShownTeam(s.teams[static_cast<std::size_t>(t - 1)]);
     }
     return text.empty() ? "none" : text;
 }
@@ -165,7 +170,7 @@ void RefuseClashes(const std::vector<std::string>& teams, const league::LeagueCo
             if (charset::SameIgnoringCase(teams[i], teams[j]))
                 leaguetool::Refuse(leaguetool::DataStatus,
                                    "next season's " + code + " would hold two teams named " +
-                                       Utf8(teams[i]) + ": rename one first");
+                                       ShownTeam(teams[i]) + ": rename one first");
         }
     }
 }

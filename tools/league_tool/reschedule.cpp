@@ -12,8 +12,8 @@ namespace reschedule {
 namespace {
 
 std::string MatchText(int home, int away) {
-    return charset::Cp437ToUtf8(league::Team(home).name.Text()) + " v " +
-           charset::Cp437ToUtf8(league::Team(away).name.Text());
+    return charset::Cp437ToUtf8(charset::Printable(league::Team(home).name.Text())) + " v " +
+           charset::Cp437ToUtf8(charset::Printable(league::Team(away).name.Text()));
 }
 
 civildate::Date Listed(league::SeasonDate date) {

@@ -69,8 +69,8 @@ int Reschedule(const cli::Parsed& parsed, cli::Io& io) {
     const league::FixtureCell before = league::Cell(move.home, move.away);
     const reschedule::Applied applied = reschedule::Apply({move});
     if (applied.moved > 0) leaguedir::SaveFixturesAndInfo();
-    out << charset::Cp437ToUtf8(league::Team(move.home).name.Text()) << " v "
-        << charset::Cp437ToUtf8(league::Team(move.away).name.Text())
+    out << charset::Cp437ToUtf8(charset::Printable(league::Team(move.home).name.Text())) << " v "
+        << charset::Cp437ToUtf8(charset::Printable(league::Team(move.away).name.Text()))
         << (applied.moved > 0
                 ? " moved from " + calendar::LongDateText(before.month, before.day) + " to "
                 : std::string(" is on "))
