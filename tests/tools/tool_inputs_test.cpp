@@ -140,20 +140,26 @@ TEST_F(ToolInputs, ControlBytesOfAnInputFileNeverReachTheTerminal) {
     EXPECT_EQ(wide.err, "pitchkeeper-league: utf16.csv is UTF-16: save it as UTF-8\n");
 }
 
-// Names far longer than any team's, unknown names on a few hundred thousand lines, and as
-// many lines that repeat one result: each run refuses in moments (the measure is the suite's
-// time, not a timed check).
-TEST_F(ToolInputs, HugeNamesAndRepeatedLinesAreRefusedQuickly) {
-    const std::string huge(2'000'000, 'q');
+// Names far longer than any team's are compared with no other name (no "did you mean" for
+// them, as a letter-by-letter comparison of two would take 10^10 steps), and a hundred
+// thousand lines that repeat one result are each reported once; the hint for a short name
+// stays.
+TEST_F(ToolInputs, HugeNamesGetNoSuggestionAndRepeatedLinesAreCountedOnce) {
+    const std::string huge(100'000, 'q');
     WriteText("Names.TST", "Ashbury Town,Ashbury Town," + huge + "," + huge + "\n");
     std::string results = "Date,Home,Away,HG,AG\n";
-    for (int k = 0; k < 100000; ++k) results += "2026-08-08,Ashbury Town,Brackenford,1,0\n";
-    results += "2026-08-08," + huge + "x,Coxley,1,0\n";
+    results += "2026-08-08,z" + huge + ",Coxley,1,0\n";
     results += "2026-08-08,Ashbury Twn,Coxley,1,0\n";
+    for (int k = 0; k < 100000; ++k) results += "2026-08-08,Ashbury Town,Brackenford,1,0\n";
     WriteText("results.csv", results);
     const ToolRun run = RunTool({"import", "--any-date", "results.csv"});
     EXPECT_EQ(run.status, leaguetool::DataStatus);
-    EXPECT_TRUE(Has(run.err, "line 3: Ashbury Town v Brackenford has a result on line 2 already"));
+    EXPECT_TRUE(Has(run.err, "results.csv: line 2: no team \"zqqq")) << run.err.substr(0, 300);
+    EXPECT_TRUE(Has(run.err, "qqq...\" in the league\n"));  // cut, and no hint
+    EXPECT_TRUE(Has(run.err,
+                    "line 3: no team \"Ashbury Twn\" in the league (did you mean "
+                    "Ashbury Town?)\n"));
+    EXPECT_TRUE(Has(run.err, "line 5: Ashbury Town v Brackenford has a result on line 4 already"));
     EXPECT_TRUE(Has(run.err, "Nothing imported: 100001 lines to mend first.")) << run.err;
 }
 
