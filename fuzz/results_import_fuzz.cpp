@@ -4,7 +4,6 @@
 // by lines the file has; a file read without fault posts results whose table agrees with
 // the scores.
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,7 @@
 #include "fuzz_check.h"
 #include "league/league_data.h"
 #include "league_check.h"
+#include "line_fault.h"
 #include "matches/calendar.h"
 #include "new_league.h"
 #include "results_import.h"
@@ -50,10 +50,9 @@ bool SameLeague(const league::League& a, const league::League& b) {
 }
 
 // "line N: ..." with N a line of the file, which has `lines` lines.
-void CheckFault(const std::string& fault, long lines) {
-    Require(fault.rfind("line ", 0) == 0, "a fault that names no line");
-    const long n = std::strtol(fault.c_str() + 5, nullptr, 10);
-    Require(n >= 1 && n <= lines, "a fault on a line the file does not have");
+void CheckFault(const leaguetool::LineFault& fault, long lines) {
+    Require(fault.line >= 1 && fault.line <= lines, "a fault on a line the file does not have");
+    Require(!fault.text.empty(), "a fault that says nothing");
 }
 
 }  // namespace
@@ -75,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     resultsimport::Reading reading;
     fuzzcheck::Loads([&] { reading = resultsimport::ReadResults(text, layout, anyDate); }, {});
     Require(SameLeague(league::Current(), Base()), "reading changed the league");
-    for (const std::string& fault : reading.faults) CheckFault(fault, lines);
+    for (const leaguetool::LineFault& fault : reading.faults) CheckFault(fault, lines);
     if (!reading.faults.empty()) return 0;
     for (const resultsimport::Result& r : reading.results) {
         Require(r.line >= 1 && r.line <= lines, "a result on a line the file does not have");

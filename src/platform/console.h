@@ -1,5 +1,5 @@
 // The machine's console back end: the terminal that shows video memory and delivers keys
-// and mouse reports. Two implementations exist, chosen at link time: console_terminal.cpp
+// and mouse reports. Two implementations exist, chosen at link time: the terminal_*.cpp files
 // (ncursesw, the real program) and console_headless.cpp (a scripted console for tests,
 // driven through platform/headless.h). Nothing outside src/platform includes this file.
 #pragma once

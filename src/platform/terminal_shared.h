@@ -1,0 +1,98 @@
+// Private to the terminal back end (the terminal_*.cpp files behind console.h): what its parts
+// share. Each part keeps its own state; the others reach it only through the calls below.
+// Nothing here includes curses, so the input part stays free of its macros.
+#pragma once
+
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdint>
+#include <ctime>
+#include <string_view>
+
+#include "platform/video.h"
+
+namespace console::terminal {
+
+constexpr int NeededColumns = video::Columns;
+constexpr int NeededRows = video::Rows;
+
+// --- terminal_signals.cpp: the handlers and the crash restore ------------------------------
+
+// Set by the signal handlers; the waits act on them. The input sets `quit` and `hangup` too,
+// for Ctrl-C and for a terminal that has gone.
+struct SignalFlags {
+    volatile std::sig_atomic_t quit = 0;  // the signal that asked the program to end
+    volatile std::sig_atomic_t hangup = 0;
+    volatile std::sig_atomic_t resize = 0;
+    volatile std::sig_atomic_t resumed = 0;  // SIGCONT: back from a stop
+};
+SignalFlags& Signals();
+
+// Installed before curses starts, so that ncurses leaves these signals to us; once only.
+void InstallHandlers();
+// The read end of the self-pipe a handler writes to, so that poll() wakes at once; -1 if none.
+int WakeFd();
+// Throws QuitRequest when a signal (or Ctrl-C) asked the program to end.
+void ThrowIfQuit();
+// What a crash writes to the terminal and the modes it sets, before the signal ends the
+// process; `modes` null leaves the crash handler disarmed.
+void ArmCrashRestore(std::string_view bytes, const termios* modes);
+void DisarmCrashRestore();
+
+// --- terminal_session.cpp: entering and leaving the terminal -------------------------------
+
+// Acts on a resize or a return from a stop the handlers saw: takes the new size, restores the
+// modes and mouse reporting, and draws everything again.
+void ApplyTerminalChanges();
+
+// --- terminal_display.cpp: colours and drawing --------------------------------------------
+
+// Colour pairs and a hidden cursor, on a curses screen just made; the next present draws all.
+void SetUpDisplay();
+// Brings the terminal up to date with video memory, or shows why it is too small.
+void PresentNow();
+// The same, sending every cell (after a resize or a stop, the terminal's content is unknown).
+void PresentAll();
+// The terminal is smaller than 80 x 50: nothing is on it to click or type into.
+bool TooSmall();
+
+// --- terminal_input.cpp: the input pump and queue -----------------------------------------
+
+// A fresh decoder and an open input, at Enter.
+void ResetInput();
+// The terminal's input ended (end of file or EIO) since the last ResetInput.
+bool InputClosed();
+void DropMouseReports();
+
+// --- terminal_probe.cpp: what the terminal can do ------------------------------------------
+
+// A terminfo string capability, or empty when the terminal has none.
+std::string_view Capability(const char* name);
+// The last MousePresent() found a mouse: only then is mouse reporting switched on.
+bool MouseFound();
+
+// --- Small helpers every part uses ---------------------------------------------------------
+
+inline void WriteAll(int fd, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t n = ::write(fd, bytes.data(), bytes.size());
+        if (n > 0) {
+            bytes.remove_prefix(static_cast<std::size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            return;  // EIO after a hang-up and the like: nobody is there to see it
+        }
+    }
+}
+
+inline std::int64_t NowMs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_MONOTONIC, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+}
+
+}  // namespace console::terminal
