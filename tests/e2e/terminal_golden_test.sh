@@ -19,12 +19,13 @@ e2e_begin golden golden
 e2e_need "$prog"
 
 # The pane as tmux holds it, with its colour codes. Escape is shown as "\e" so that a diff
-# reads well, and the date on the status line, which is today's, as "TODAY". The date stands
-# right-aligned, so the blanks before it (and its colour codes) vary with its length: they
-# are set to the goldens' 36, whatever the day.
+# reads well, and the date on the status line, which is today's, as "TODAY". There the date
+# stands right-aligned, unpadded, so the blanks before it vary with its length: they are set
+# to the goldens' 36, whatever the day.
 capture() {
     tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' \
-        -e 's/ *\(\(\\e\[[0-9;]*m\)*\)[A-Z][a-z]*day, *[0-9]\{1,2\} [A-Z][a-z][a-z] [0-9]\{4\}/                                    \1TODAY/'
+        -e 's/\(k e e p e r\) *\(\(\\e\[[0-9;]*m\)*\)[A-Z][a-z]*day, [0-9]\{1,2\} [A-Z][a-z][a-z] [0-9]\{4\}/\1                                    \2TODAY/' \
+        -e 's/[A-Z][a-z]*day, [ 0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/'
 }
 
 # compare NAME: the pane against tests/golden/terminal/NAME.txt.
