@@ -19,9 +19,12 @@ int Code(int err) {
 }
 
 // Plain system calls, not the test seam's: the seam numbers the operations of a save, which
-// the journal's work around it must leave as they are.
+// the journal's work around it must leave as they are. It only counts the flushes.
 
-bool Flushed(int done) {
+// Flushes `fd`, open at `path`, to disk: its data alone, or everything when `whole`.
+bool Flushed(int fd, const std::string& path, bool whole) {
+    if (testseam::seam.active) ++testseam::seam.flushes[path];
+    const int done = whole ? fsync(fd) : fdatasync(fd);
     // As for a save: a file system that cannot flush is no failure of the write itself.
     return done == 0 || errno == EINVAL || errno == ENOTSUP;
 }
@@ -29,7 +32,7 @@ bool Flushed(int done) {
 int SyncCurrentDirectory() {
     const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Code(errno);
-    const int err = Flushed(fsync(fd)) ? 0 : errno;
+    const int err = Flushed(fd, ".", true) ? 0 : errno;
     close(fd);
     return err == 0 ? 0 : Code(err);
 }
@@ -58,7 +61,12 @@ bool Refused() {
 }  // namespace
 
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
-    if (testseam::seam.appendErrno != 0) return Code(testseam::seam.appendErrno);
+    testseam::Seam& seam = testseam::seam;
+    if (seam.appendErrno != 0) {
+        const int err = seam.appendErrno;
+        if (seam.appendFailures > 0 && --seam.appendFailures == 0) seam.appendErrno = 0;
+        return Code(err);
+    }
     if (!IsSafeName(name)) return rt::FileNotFound;
     const std::string path(name);
     bool created = true;
@@ -74,7 +82,7 @@ int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
         const calls::FileSizeSignalHeld guard;
         err = WriteWhole(fd, bytes);
 #ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
-        if (err == 0 && !Flushed(fdatasync(fd))) err = errno;
+        if (err == 0 && !Flushed(fd, path, false)) err = errno;
 #endif
     }
     if (close(fd) != 0 && err == 0) err = errno;
@@ -104,7 +112,7 @@ int RetireFlushed(std::string_view name, std::string_view aside) {
     if (!Refused()) {
         const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
         if (fd >= 0) {
-            const bool done = Flushed(fdatasync(fd));
+            const bool done = Flushed(fd, path, true);
             if (close(fd) == 0 && done) return 0;
         }
     }

@@ -84,6 +84,26 @@ std::string_view terminal::Capability(const char* name) {
     return s;
 }
 
+namespace {
+std::string& PaddedOutput() {
+    static std::string out;
+    return out;
+}
+extern "C" int AppendPadded(int c) {
+    PaddedOutput() += static_cast<char>(c);
+    return c;
+}
+}  // namespace
+
+std::string terminal::PaddedCapability(const char* name) {
+    const std::string_view capability = Capability(name);
+    if (capability.empty()) return {};
+    const std::string text(capability);
+    PaddedOutput().clear();
+    tputs(text.c_str(), 1, AppendPadded);
+    return PaddedOutput();
+}
+
 bool terminal::MouseFound() {
     return State().mouseFound;
 }

@@ -134,30 +134,12 @@ void DiscardInFlightInput() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-std::string& PaddedOutput() {
-    static std::string out;
-    return out;
-}
-
-extern "C" int AppendPadded(int c) {
-    PaddedOutput() += static_cast<char>(c);
-    return c;
-}
-
 // A terminal without an alternate screen keeps the program's last screen when it is left:
 // it is cleared instead, the cursor home, so the shell starts on a fresh line.
 void ClearIfNoAlternateScreen() {
     if (!Capability("rmcup").empty()) return;
-    const std::string clear(Capability("clear"));
-    if (clear.empty()) {
-        WriteAll(STDOUT_FILENO, "\x1b[H\x1b[J");
-        return;
-    }
-    // Through tputs: a capability such as vt100's holds padding ("$<50>") to be sent as
-    // delay, never as text.
-    PaddedOutput().clear();
-    tputs(clear.c_str(), 1, AppendPadded);
-    WriteAll(STDOUT_FILENO, PaddedOutput());
+    const std::string clear = PaddedCapability("clear");
+    WriteAll(STDOUT_FILENO, clear.empty() ? std::string_view("\x1b[H\x1b[J") : clear);
 }
 
 // Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal

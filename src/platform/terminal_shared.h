@@ -78,6 +78,9 @@ void ForgetKeys();
 
 // A terminfo string capability, or empty when the terminal has none.
 std::string_view Capability(const char* name);
+// A capability's bytes as tputs sends them: padding such as vt100's "$<50>" becomes delay,
+// never text. Empty when the terminal has none.
+std::string PaddedCapability(const char* name);
 // The last MousePresent() found a mouse: only then is mouse reporting switched on.
 bool MouseFound();
 

@@ -151,7 +151,9 @@ TEST_F(SeasonCli, NewSeasonWithTwoDivisionsAndTheSite) {
     EXPECT_NE(rolled.out.find("Archived the finished season in archive/UP-2026/."),
               std::string::npos)
         << rolled.out;
-    EXPECT_NE(rolled.out.find("Made UP 2027-2028: 4 teams, from 2027-08-14"), std::string::npos)
+    // Six rounds, a week apart when --days-between is not given.
+    EXPECT_NE(rolled.out.find("Made UP 2027-2028: 4 teams, from 2027-08-14 to 2027-09-18."),
+              std::string::npos)
         << rolled.out;
     EXPECT_TRUE(Exists("archive/LO-2026/Settings.REC"));
     EXPECT_TRUE(Exists("archive/UP-2026/table.html"));
