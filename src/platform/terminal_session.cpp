@@ -23,7 +23,6 @@
 #define NCURSES_WIDECHAR 1
 #endif
 #include <curses.h>
-#include <termcap.h>  // tputs, without the capability macros of term.h
 
 namespace console {
 
