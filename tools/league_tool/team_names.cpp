@@ -85,6 +85,10 @@ Names Parse(std::string_view utf8, std::vector<std::string>& faults) {
     std::map<std::u32string, std::size_t> teamOf;     // every name so far -> its team's line
     std::map<std::u32string, std::size_t> tableLine;  // every table name -> its first line
     for (const csv::Line& line : csv::ReadLines(utf8)) {
+        if (!line.fault.empty()) {
+            faults.push_back("line " + std::to_string(line.number) + ": " + line.fault);
+            continue;
+        }
         Team team;
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             const std::string& f = line.fields[i];

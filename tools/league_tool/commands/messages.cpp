@@ -39,13 +39,6 @@ std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
     return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
-std::string FaultSummary(const std::vector<std::string>& faults) {
-    std::set<std::string_view> lines;
-    for (const std::string& fault : faults)
-        lines.insert(std::string_view(fault).substr(0, fault.find(':')));
-    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
-}
-
 void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                   const std::string& last) {
     std::string message;
