@@ -3,6 +3,9 @@
 #include "new_season.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -99,11 +102,18 @@ TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
     PlaySeason("UPR");
     PlaySeason("LWR");
     const auto before = Snapshot();
+    const mode_t mask = umask(022);
     newseason::Run(TwoDivisions());
+    umask(mask);
 
     for (const std::string code : {"UPR", "LWR"}) {
         SCOPED_TRACE(code);
         const std::string folder = "./archive/" + code + "-2026/";
+        // Readable as any new folder and file of the user's: not mkdtemp's 0700.
+        EXPECT_EQ(std::filesystem::status(folder).permissions(),
+                  static_cast<std::filesystem::perms>(0755));
+        EXPECT_EQ(std::filesystem::status(folder + "table.html").permissions(),
+                  static_cast<std::filesystem::perms>(0644));
         for (const std::string file : {"LeagInfo.", "LeagTabl.", "Fixtures.", "Scores."})
             EXPECT_EQ(ReadBytes(folder + file + code), before.at("./" + file + code));
         for (const std::string file : {"table.csv", "table.txt", "table.html", "fixtures.csv",
@@ -439,6 +449,52 @@ TEST_F(NewSeason, TheNameTakesTheNewSeason) {
     EXPECT_EQ(league::Current().params.leagueName, "Top Flight");
     Load("NOS");
     EXPECT_EQ(league::Current().params.leagueName, "Second Tier");
+}
+
+// Killed before any file operation of its reads, archive and save, a new-season rerun ends
+// as one that was never killed: the archive a killed run put in place is taken over, the
+// hidden folders it was filling are removed, and no rerun is refused.
+TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
+    std::filesystem::remove("LeagInfo.LWR");  // one division: half the steps, the same kinds
+    PlaySeason("UPR");
+    const auto before = Snapshot();
+    const auto restore = [&] {
+        for (const auto& entry : std::filesystem::directory_iterator("."))
+            std::filesystem::remove_all(entry.path());
+        for (const auto& [path, bytes] : before) {
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            WriteBytes(path, bytes);
+        }
+    };
+    const std::vector<std::string> args{"new-season", "-l", "UPR"};
+    ASSERT_EQ(RunTool(args).status, 0);
+    const auto after = Snapshot();
+    long step = 1;
+    for (;; ++step) {
+        restore();
+        const pid_t child = fork();
+        if (child == 0) {
+            dosfile::testseam::seam = {};
+            dosfile::testseam::seam.active = true;
+            dosfile::testseam::seam.killAt = step;
+            _exit(RunTool(args).status);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) break;
+        SCOPED_TRACE("killed before operation " + std::to_string(step));
+        // Killed after the new season counted, the rerun finds it begun and says so; the
+        // read that follows makes good what the kill broke off.
+        const ToolRun rerun = RunTool(args);
+        if (rerun.status != 0) {
+            EXPECT_EQ(rerun.status, leaguetool::DataStatus) << rerun.err;
+            EXPECT_NE(rerun.err.find("UPR 2027 is not finished"), std::string::npos);
+            EXPECT_EQ(RunTool({"check", "-l", "UPR"}).status, 0);
+        }
+        EXPECT_EQ(Snapshot(), after);
+        if (HasFailure()) break;
+    }
+    EXPECT_GT(step, 60);  // the kills reached the archive and the save's renames
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct Naming {
 };
 
 std::string Name(int team, const Naming& naming = {}) {
-    if (naming.full != nullptr) return teamnames::FullName(*naming.full, team);
+    if (naming.full != nullptr) return charset::Printable(teamnames::FullName(*naming.full, team));
     return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
 }
 

@@ -41,6 +41,11 @@ std::string Utf8(const std::string& cp437) {
     return charset::Cp437ToUtf8(cp437);
 }
 
+// A team name for a message: a control byte of a hand-edited name shown as "?".
+std::string ShownTeam(const std::string& cp437) {
+    return charset::Cp437ToUtf8(charset::Printable(cp437));
+}
+
 Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
     if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
         leaguetool::Refuse(leaguetool::NoInputStatus, "there is no league " + code + " here (no " +
@@ -49,7 +54,7 @@ Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
     Season s;
     s.params = league::Current().params;
     for (int t = 1; t <= s.params.teamCount; ++t) s.teams.push_back(league::Team(t).name.Text());
-    s.names = teamnames::ForLeague();
+    s.names = teamnames::ForLeague(teamnames::Use::Matching);
     s.table.params = s.params;
     for (int t = 1; t <= s.params.teamCount; ++t)
         s.table.teams.push_back(teamnames::FullName(s.names, t));
@@ -225,7 +230,7 @@ void RefuseClashes(const std::vector<std::string>& teams, const league::LeagueCo
             if (charset::SameIgnoringCase(teams[i], teams[j]))
                 leaguetool::Refuse(leaguetool::DataStatus,
                                    "next season's " + code + " would hold two teams named " +
-                                       Utf8(teams[i]) + ": rename one first");
+                                       ShownTeam(teams[i]) + ": rename one first");
         }
     }
 }
@@ -383,7 +388,7 @@ std::vector<Mover> LeavingOf(const Season& s, const std::vector<int>& named,
     for (const int t : named)
         if (std::find(internal.begin(), internal.end(), t) != internal.end())
             leaguetool::Refuse(leaguetool::DataStatus,
-                               "--leaving " + s.table.teams[static_cast<std::size_t>(t - 1)] +
+                               "--leaving " + charset::Shown(s.table.teams[static_cast<std::size_t>(t - 1)]) +
                                    ": it changes places with the other division");
     if (named.empty()) return arriving > 0 ? outward : std::vector<Mover>{};
     std::vector<Mover> leaving;
@@ -406,8 +411,8 @@ void RefuseNowhereToGo(const Season& s, const std::vector<Mover>& outward,
                         [&](const Mover& l) { return l.team == m.team; }))
             continue;
         leaguetool::Refuse(leaguetool::DataStatus,
-                           s.table.teams[static_cast<std::size_t>(m.team - 1)] + " (" +
-                               seasonmoves::WhyWord(m.why) + ") leaves " + s.params.leagueCode +
+                           charset::Shown(s.table.teams[static_cast<std::size_t>(m.team - 1)]) +
+                               " (" + seasonmoves::WhyWord(m.why) + ") leaves " + s.params.leagueCode +
                                " for a league kept elsewhere: name the teams coming in its "
                                "place with " +
                                option);

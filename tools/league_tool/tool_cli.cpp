@@ -91,6 +91,9 @@ int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
         return refusal.status;
     } catch (const rt::FatalError& error) {
         err << ProgramName << ": " << error.Message() << '\n';
+        if (error.code != rt::RangeCheck && error.code != rt::InvalidNumber &&
+            !error.detail.empty())
+            err << ProgramName << ": " << error.detail << ".\n";  // what to do about it
         return error.code;
     } catch (const std::bad_alloc&) {
         err << ProgramName << ": " << rt::FatalError{rt::HeapOverflow, "memory"}.Message() << '\n';

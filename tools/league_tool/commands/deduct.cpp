@@ -55,7 +55,7 @@ int Deduct(const cli::Parsed& parsed, cli::Io& io) {
     const toollock::ToolLock lock;
     leaguedir::Recover(leaguedir::Access::Change);
     leaguedir::Open(parsed, leaguedir::Access::Change, io.err);
-    const teamnames::Names names = teamnames::ForLeague();
+    const teamnames::Names names = teamnames::ForLeague(teamnames::Use::Matching);
     const std::string& given = parsed.positional[0];
     const int team = teamnames::TeamNamed(names, given);
     if (team == 0)

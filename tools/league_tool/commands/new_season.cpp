@@ -104,7 +104,7 @@ int NewSeason(const cli::Parsed& parsed, cli::Io& io) {
         d.name = parsed.Value(name);
         d.arriving = parsed.Values(arriving);
         if (const auto path = parsed.Value(fixtures))
-            d.fixtures = inputfiles::Read(*path, parsed.Shown(fixtures), io.in);
+            d.fixtures = inputfiles::ReadUtf8(*path, parsed.Shown(fixtures), io.in);
         if (const auto day = parsed.Value(firstDay))
             d.firstMatchDay = cli::DateOption(parsed, *day, firstDay);
         if (d.fixtures && d.firstMatchDay)
