@@ -217,6 +217,22 @@ TEST_F(LeagueExport, AControlByteOfANameIsShownAsAQuestionMark) {
         EXPECT_NE(run.out.find("Br?[2Jo"), std::string::npos);
     }
     EXPECT_NE(RunTool({"export", "fixtures"}).out.find(",Br?[2Jo"), std::string::npos);
+
+    // The full names of the names file likewise, NUL, BEL and FF included.
+    WriteBytes("Names.SML", {'B',  'r', '\x1b', '[', '2',  'J', 'o', 'o', 'k', ',', 'B',
+                             '\0', 'r', '\a',   'o', '\f', 'k', ' ', 'F', 'C', '\n'});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "table", "--full-names"},
+          {"export", "table", "--full-names", "--format", "html"},
+          {"export", "fixtures", "--full-names"}}) {
+        SCOPED_TRACE(args.back());
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("B?r?o?k FC"), std::string::npos) << run.out;
+        for (const char c : run.out)
+            EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r') ||
+                         c == '\x7f');
+    }
 }
 
 }  // namespace

@@ -24,7 +24,8 @@ class ToolCommandLine : public ::testing::Test {
 };
 
 TEST_F(ToolCommandLine, EveryCommandHasItsHelp) {
-    for (const char* command : {"new", "import", "export", "check"}) {
+    for (const char* command :
+         {"new", "import", "export", "check", "reschedule", "new-season", "set", "deduct"}) {
         SCOPED_TRACE(command);
         const ToolRun run = RunTool({command, "--help"});
         EXPECT_EQ(run.status, 0);
@@ -152,7 +153,9 @@ TEST_F(ToolCommandLine, CommandsThatChangeALeagueWaitForPitchkeeperToEnd) {
     const std::vector<std::vector<std::string>> changing = {
         {"new", "--league", "TWO", "--name", "Two", "--first-day", "2026-08-08", "-"},
         {"import", "r.csv"},
-        {"check", "--repair"}};
+        {"check", "--repair"},
+        {"set", "--win-points", "2"},
+        {"deduct", "Team 1", "3"}};
     const auto before = DirectoryNames();
     const dosfile::DirectoryLock running;
     for (const auto& args : changing) {

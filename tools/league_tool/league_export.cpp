@@ -12,6 +12,7 @@
 #include "league/standings.h"
 #include "matches/calendar.h"
 #include "print/reports.h"
+#include "season_name.h"
 #include "team_names.h"
 #include "ui/text.h"
 
@@ -25,7 +26,7 @@ struct Naming {
 };
 
 std::string Name(int team, const Naming& naming = {}) {
-    if (naming.full != nullptr) return teamnames::FullName(*naming.full, team);
+    if (naming.full != nullptr) return charset::Printable(teamnames::FullName(*naming.full, team));
     return charset::Cp437ToUtf8(charset::Printable(league::Team(team).name.Text()));
 }
 
@@ -309,7 +310,8 @@ std::string TableHtml(const teamnames::Names* fullNames) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>" +
-        name + " " + season + "</title>\n<style>\n" + PageStyle + "</style>\n</head>\n<body>\n";
+        seasonname::Titled(name, p.seasonStartYear, season) + "</title>\n<style>\n" + PageStyle +
+        "</style>\n</head>\n<body>\n";
     page += "<h1>" + name + "</h1>\n<p class=\"season\">" + SeasonLine() + "</p>\n";
     page += TableHtmlSection(fullNames, nullptr) + "</body>\n</html>\n";
     return page;

@@ -87,6 +87,8 @@ std::string OnePositional(const Parsed& parsed, const char* what) {
         UsageError(parsed.command, parsed.positional.empty()
                                        ? std::string("no ") + what + " given"
                                        : std::string("more than one ") + what + " given");
+    if (parsed.positional.front().empty())
+        UsageError(parsed.command, std::string("an empty word is no ") + what);
     return parsed.positional.front();
 }
 

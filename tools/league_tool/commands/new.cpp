@@ -97,7 +97,8 @@ teamnames::Names NamesFromOptions(const cli::Parsed& parsed, const teamnames::Na
     if (const auto path = parsed.Value("names")) {
         std::vector<std::string> faults;
         const std::string shown = parsed.Shown("names");
-        const teamnames::Names file = teamnames::Parse(inputfiles::Read(*path, shown, in), faults);
+        const teamnames::Names file =
+            teamnames::Parse(inputfiles::ReadUtf8(*path, shown, in), faults);
         if (!faults.empty())
             toolmessages::RefuseFaults(inputfiles::Shown(*path, shown), faults, "Nothing made.");
         for (const teamnames::Team& t : file.teams) {
@@ -107,6 +108,14 @@ teamnames::Names NamesFromOptions(const cli::Parsed& parsed, const teamnames::Na
                 names.teams.push_back(t);
             }
         }
+    }
+    // The team list's names and the file's together must still name one team each.
+    if (const std::vector<std::string> clashes = teamnames::Clashes(names); !clashes.empty()) {
+        std::string message;
+        for (const std::string& c : clashes) message += c + "\n";
+        Refuse(leaguetool::DataStatus, message +
+                                           "Nothing made: a name that stands for two teams "
+                                           "could put a result on the wrong match.");
     }
     return names;
 }
@@ -152,7 +161,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
     teamnames::SplitList split;
     if (!fixtures || !parsed.positional.empty()) {
         const std::string listPath = cli::OnePositional(parsed, "team list");
-        split = teamnames::SplitTeamList(inputfiles::Read(listPath, shownList, in));
+        split = teamnames::SplitTeamList(inputfiles::ReadUtf8(listPath, shownList, in));
         plan.teams = newleague::ReadTeamList(split.tableNames);
         teamList.emplace();
         for (const std::string& t : plan.teams) teamList->push_back(charset::Cp437ToUtf8(t));
@@ -162,7 +171,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
         const std::optional<int> season =
             plan.seasonStartYear != 0 ? std::optional<int>(plan.seasonStartYear) : std::nullopt;
         inputs.list =
-            fixturelist::ReadLeague(inputfiles::Read(*fixtures, parsed.Shown("fixtures"), in),
+            fixturelist::ReadLeague(inputfiles::ReadUtf8(*fixtures, parsed.Shown("fixtures"), in),
                                     teamList, inputs.names, season);
         if (!inputs.list->faults.empty())
             toolmessages::RefuseFaults(
@@ -280,7 +289,7 @@ int New(const cli::Parsed& given, cli::Io& io) {
     // The team list is the caller's file, named as the user gave it in messages.
     const std::string shownList = given.positional.empty() ? "" : given.positional.front();
     cli::Parsed parsed = given;
-    if (given.positional.size() == 1)
+    if (given.positional.size() == 1 && !given.positional.front().empty())
         parsed.positional.front() = cli::Absolute(given.positional.front());
     leaguedir::Enter(parsed);
     if (parsed.Has("suggest-names")) return SuggestNames(parsed, shownList, io);
