@@ -1,10 +1,12 @@
-// The change journal's file operations: appended records flushed one by one, the journal's
-// removal and its renaming aside.
+// The change journal's file operations: appended records flushed one by one into a journal
+// kept open and preallocated, the journal's removal and its renaming aside.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <string>
+#include <vector>
 
 #include "platform/dos_file.h"
 #include "platform/file_calls.h"
@@ -33,12 +35,46 @@ int SyncCurrentDirectory() {
     return err == 0 ? 0 : Code(err);
 }
 
-// Writes all of `bytes`; errno on failure, 0 when done. A write that makes no progress counts
-// as a full disk.
-int WriteWhole(int fd, std::span<const std::uint8_t> bytes) {
+// The journal stays open for the session and is kept ahead of its records with zeros
+// written to disk: a record's fdatasync then writes one data block and no file size or
+// extent (fallocate alone would leave unwritten extents, whose first write changes them).
+// The reader takes the first block of zeros for the end (changerecords::Decode).
+constexpr off_t PreallocateBytes = 16 * 1024;
+
+struct KeptFile {
+    int fd = -1;
+    std::string name;
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t end = 0;        // where the next record goes
+    off_t allocated = 0;  // the file's size: records, then zeros
+};
+
+KeptFile& Kept() {
+    static KeptFile kept;
+    return kept;
+}
+
+void Close(KeptFile& kept) {
+    if (kept.fd >= 0) close(kept.fd);
+    kept = KeptFile{};
+}
+
+// The name still leads to the file kept open, as it was left (a save removes the journal,
+// a change of directory finds another, a test may write one of its own).
+bool StillTheSame(const KeptFile& kept) {
+    struct stat st {};
+    return lstat(kept.name.c_str(), &st) == 0 && st.st_dev == kept.device &&
+           st.st_ino == kept.inode && st.st_size == kept.allocated;
+}
+
+// Writes all of `bytes` at `offset`; errno on failure, 0 when done. A write that makes no
+// progress counts as a full disk.
+int WriteAt(int fd, std::span<const std::uint8_t> bytes, off_t offset) {
     std::size_t done = 0;
     while (done < bytes.size()) {
-        const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
+        const ssize_t n =
+            pwrite(fd, bytes.data() + done, bytes.size() - done, offset + static_cast<off_t>(done));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) return ENOSPC;
@@ -47,41 +83,98 @@ int WriteWhole(int fd, std::span<const std::uint8_t> bytes) {
     return 0;
 }
 
+// Room for one more record of `size` bytes, in zeros, when the preallocated ones are used up.
+int Preallocate(KeptFile& kept, std::size_t size) {
+    if (kept.end + static_cast<off_t>(size) <= kept.allocated) return 0;
+    const off_t to = (kept.end + static_cast<off_t>(size) + PreallocateBytes - 1) /
+                     PreallocateBytes * PreallocateBytes;
+    const std::vector<std::uint8_t> zeros(static_cast<std::size_t>(to - kept.allocated), 0);
+    const int err = WriteAt(kept.fd, zeros, kept.allocated);
+    if (err == 0) kept.allocated = to;
+    return err;
+}
+
+// Where the next record of `size` bytes goes in a journal already there: after its last
+// non-zero byte, on a record's boundary (a record may end in a zero byte).
+off_t EndOfRecords(int fd, off_t fileSize, std::size_t size) {
+    std::vector<std::uint8_t> content(static_cast<std::size_t>(fileSize));
+    std::size_t got = 0;
+    while (got < content.size()) {
+        const ssize_t n =
+            pread(fd, content.data() + got, content.size() - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += static_cast<std::size_t>(n);
+    }
+    std::size_t last = got;
+    while (last > 0 && content[last - 1] == 0) --last;
+    return static_cast<off_t>((last + size - 1) / size * size);
+}
+
+int Open(KeptFile& kept, std::string_view name, std::size_t size, bool& created) {
+    const std::string path(name);
+    created = true;
+    int fd = open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+        created = false;
+        // No O_CREAT: a dangling link or a name taken by something else fails plainly.
+        fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    }
+    if (fd < 0) return errno;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = S_ISREG(st.st_mode) ? errno : EINVAL;
+        close(fd);
+        return err;
+    }
+    kept.fd = fd;
+    kept.name = path;
+    kept.device = st.st_dev;
+    kept.inode = st.st_ino;
+    kept.allocated = st.st_size;
+    kept.end = created ? 0 : EndOfRecords(fd, st.st_size, size);
+    return 0;
+}
+
 }  // namespace
 
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
     if (testseam::seam.appendErrno != 0) return Code(testseam::seam.appendErrno);
     if (!IsSafeName(name)) return rt::FileNotFound;
-    const std::string path(name);
-    bool created = true;
-    int fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-        created = false;
-        // No O_CREAT: a dangling link or a name taken by something else fails plainly.
-        fd = open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    KeptFile& kept = Kept();
+    if (kept.fd >= 0 && (kept.name != name || !StillTheSame(kept))) Close(kept);
+    bool created = false;
+    if (kept.fd < 0) {
+        const int err = Open(kept, name, bytes.size(), created);
+        if (err != 0) return Code(err);
     }
-    if (fd < 0) return Code(errno);
     int err = 0;
     {
         const calls::FileSizeSignalHeld guard;
-        err = WriteWhole(fd, bytes);
+        err = Preallocate(kept, bytes.size());
+        if (err == 0) err = WriteAt(kept.fd, bytes, kept.end);
 #ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
-        if (err == 0 && !Flushed(fdatasync(fd))) err = errno;
+        if (err == 0 && !Flushed(fdatasync(kept.fd))) err = errno;
 #endif
     }
-    if (close(fd) != 0 && err == 0) err = errno;
-    if (err != 0) return Code(err);
+    if (err != 0) {
+        Close(kept);  // the next append finds the end afresh
+        return Code(err);
+    }
+    kept.end += static_cast<off_t>(bytes.size());
     return created ? SyncCurrentDirectory() : 0;
 }
 
 int RemoveFlushed(std::string_view name) {
     if (!IsSafeName(name)) return rt::FileNotFound;
+    Close(Kept());
     if (unlink(std::string(name).c_str()) != 0) return errno == ENOENT ? 0 : Code(errno);
     return SyncCurrentDirectory();
 }
 
 int RenameFlushed(std::string_view from, std::string_view to) {
     if (!IsSafeName(from) || !IsSafeName(to)) return rt::FileNotFound;
+    Close(Kept());
     if (rename(std::string(from).c_str(), std::string(to).c_str()) != 0) return Code(errno);
     return SyncCurrentDirectory();
 }

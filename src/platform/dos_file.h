@@ -114,7 +114,9 @@ class DirectoryLock {
 //
 // Appends `bytes` to the file `name` of the current directory and flushes them to disk
 // (fdatasync) before it returns; a file it creates gets its directory flushed as well, so
-// that the file itself outlives a power cut.
+// that the file itself outlives a power cut. The file stays open between appends and is kept
+// preallocated with zeros after its records (whose reader must stop at them); the next
+// append after RemoveFlushed, RenameFlushed or a change of the file opens it afresh.
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes);
 // Removes the file and flushes the directory; a missing file is no failure.
 int RemoveFlushed(std::string_view name);
