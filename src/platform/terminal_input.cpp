@@ -182,8 +182,12 @@ void Pause(int milliseconds) {
 }
 
 std::optional<MouseReport> NextMouseReport() {
+    if (State().mice.empty()) ServiceNow();
+    return ReadMouseReport();
+}
+
+std::optional<MouseReport> ReadMouseReport() {
     InputQueue& q = State();
-    if (q.mice.empty()) ServiceNow();
     if (q.mice.empty()) return std::nullopt;
     const MouseReport m = q.mice.front();
     q.mice.pop_front();
