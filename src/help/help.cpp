@@ -142,11 +142,24 @@ std::string PageButtons(int lineCount) {
         buttons::AddKey(keys::Scan(keycode::PageDown), "pagedown", bar);
         buttons::AddKey(keys::Scan(keycode::WheelUp), "wheelup", bar);
         buttons::AddKey(keys::Scan(keycode::WheelDown), "wheeldown", bar);
+        buttons::AddKey(keys::Scan(keycode::Up), "lineup", bar);
+        buttons::AddKey(keys::Scan(keycode::Down), "linedown", bar);
+        buttons::AddKey(keys::Scan(keycode::Home), "firstpage", bar);
+        buttons::AddKey(keys::Scan(keycode::End), "lastpage", bar);
+        buttons::SetKeyBar({{"PgUp/PgDn", "page"},
+                            {"Up/Down", "line"},
+                            {"Home/End", "first/last"},
+                            {"P", "print"},
+                            {"Esc/Q", "leave"}},
+                           bar);
+    } else {
+        buttons::SetKeyBar({{"P", "print"}, {"Esc/Q", "leave"}}, bar);
     }
     buttons::AddButton("printhelp", 39, 37, -1, -1, "Print~Help Text~on Printer", 4, 7, bar);
     buttons::AddButton("exithelp", 56, 37, -1, -1, "Exit Help~and Return~to Pitchkeeper", -1, 3,
                        bar);
     buttons::AddKey(keys::Char('p'), "printhelp", bar);
+    buttons::AddKey(keys::Char('q'), "exithelp", bar);
     buttons::SetEscapeButton("exithelp", bar);
     std::string choice = buttons::WaitForClick(bar);
     buttons::FreeButtonBar(bar);
@@ -238,6 +251,15 @@ void ReleaseHelpSection() {
     f.missing = false;
 }
 
+std::string RunMenu(popup::PopupMenu& menu, const std::string& context) {
+    for (;;) {
+        const std::string choice = popup::RunPopupMenu(menu);
+        if (choice != popup::HelpRequest) return choice;
+        ShowHelp(context);
+        keys::NoteAnswer(true);  // opened again by a key: its first item highlighted
+    }
+}
+
 void ShowHelp(const std::string& context) {
     screen::SavedScreen saved = screen::SaveScreen();
     const screen::TextState state = screen::SaveTextState();
@@ -256,6 +278,10 @@ void ShowHelp(const std::string& context) {
         if (choice == "PAGEDOWN") top += PageStep;
         if (choice == "WHEELUP") top -= WheelLines;
         if (choice == "WHEELDOWN") top += WheelLines;
+        if (choice == "LINEUP") --top;
+        if (choice == "LINEDOWN") ++top;
+        if (choice == "FIRSTPAGE") top = 1;
+        if (choice == "LASTPAGE") top = lastTop;
         if (choice == "PRINTHELP") PrintHelpSection();
         if (choice == "EXITHELP") break;
         top = std::clamp(top, 1, lastTop);

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "ui/popup_menu.h"
+
 namespace help {
 
 // The section in memory while a viewer is open.
@@ -26,6 +28,9 @@ const HelpFile& CurrentHelp();
 
 // The whole viewer for a screen's context; the screen and text state are as before on return.
 void ShowHelp(const std::string& context);
+// Runs a pop-up menu over the screen of `context`: F1 there shows that screen's help, and
+// the menu opens again. The menu's answer.
+std::string RunMenu(popup::PopupMenu& menu, const std::string& context);
 
 // Reads the context's section into memory and returns its line count. A help file that is
 // missing or unreadable, or a context it does not hold, gives 0 lines with `missing` set and

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "help/help.h"
 #include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league/league_info.h"
@@ -63,7 +64,7 @@ void ChangeLeagueMenu() {
     }
     popup::AddMenuItem("", "", menu);
     popup::AddMenuItem("cancel", "CANCEL", menu);
-    const std::string choice = popup::RunPopupMenu(menu);
+    const std::string choice = help::RunMenu(menu, "mainscreen");
     popup::FreePopupMenu(menu);
     if (choice == "CANCEL" || !SavedBeforeChange()) return;
     LoadLeague(choice);

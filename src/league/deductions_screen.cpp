@@ -180,7 +180,7 @@ std::int16_t AskDeduction(int team) {
 
 void ChangeDeduction() {
     league::TeamNumber team = 0;
-    teamchooser::ChooseTeam(25, 10, team, 0);
+    teamchooser::ChooseTeam(25, 10, team, 0, "pointdeduc");
     if (team == 0) return;
     const std::int16_t deduction = AskDeduction(team);
     if (deduction == KeepDeduction) return;
@@ -196,6 +196,7 @@ void DeductionsScreen() {
     buttons::AddButton("mainmenu", 42, 29, -1, 4, "Return to~Main Menu", -1, 3, bar);
     buttons::AddHelpButton(bar);
     buttons::AddKey(keys::Char('c'), "alter", bar);
+    buttons::SetKeyBar({{"C", "change"}}, bar);
     std::string choice;
     do {
         DrawDeductionsList(15, 8);

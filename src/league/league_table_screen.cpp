@@ -93,6 +93,8 @@ void DrawTeamRow(int position, bool stripes) {
     video::Write(std::string(1, Vertical));
     const bool striped = stripes && !text::IsEven(position);
     video::TextBackground(striped ? settings::Current().stripeColour : Black);
+    const int stripeRow = video::CursorRow();
+    const int stripeFrom = video::CursorColumn();
     RowMark(position);
     video::Write(Vertical + teamtext::PaddedTeamName(number) + Vertical +
                  text::IntToText(team.played, 2) + Vertical);
@@ -100,6 +102,10 @@ void DrawTeamRow(int position, bool stripes) {
         video::Write(BlockText(*block) + Vertical);
     }
     video::Write(GoalDifferenceText(team.goalDifference) + " " + text::IntToText(team.points, 3));
+    // Without colours a stripe is underlined.
+    if (striped)
+        for (int c = stripeFrom; c < video::CursorColumn(); ++c)
+            video::SetRole(c, stripeRow, video::Role::Stripe);
     video::TextBackground(Black);
     video::Write(std::string(1, Vertical));
     video::WriteLn();
@@ -158,6 +164,8 @@ void AddScreenButtons(buttons::ButtonBar& bar) {
     buttons::AddKey(keys::Char('.'), "nextcol", bar);
     buttons::AddKey(keys::Char('p'), "printleag", bar);
     buttons::AddKey(keys::Char('k'), "showkey", bar);
+    buttons::SetKeyBar(
+        {{"A", "stripes"}, {"R", "lines"}, {"< >", "colour"}, {"K", "key"}, {"P", "print"}}, bar);
 }
 
 // The caption of the colour sample and the small frame it sits in, between the arrows.
@@ -183,6 +191,11 @@ void DrawScreen(const screen::TextState& standard) {
     video::TextBackground(s.stripeColour);
     video::Write("   ");
     screen::RestoreTextState(standard);
+    // Without colours the sample says its colour under it.
+    if (video::Colourless()) {
+        video::GotoXY(9, 49);
+        video::Write(text::CentreText(colour::BackgroundNames[s.stripeColour & 7], 13));
+    }
     WriteTick(23, 41, s.stripesOn);
     WriteTick(47, 41, s.showDivisionLines);
     DrawLeagueTable(3, 7, s.showDivisionLines != 0, s.stripesOn != 0);

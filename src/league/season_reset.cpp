@@ -60,6 +60,9 @@ bool ConfirmSeasonReset(int column, int row) {
     buttons::AddKey(keys::Char('y'), "yes", bar);
     buttons::AddKey(keys::Char('n'), "no", bar);
     buttons::SetEscapeButton("no", bar);
+    // The keys start on "No": Enter, or Tab then Enter, never resets by accident.
+    buttons::SetStartFocus("no", bar);
+    buttons::SetKeyBar({{"Y", "yes"}, {"N/Esc", "no"}}, bar);
     screen::RestoreTextState(savedState);
 
     std::string choice;

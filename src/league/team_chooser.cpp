@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "help/help.h"
 #include "ui/popup_menu.h"
 
 namespace teamchooser {
@@ -33,7 +34,8 @@ int TeamOfItem(const std::string& identifier, int teamCount) {
 
 }  // namespace
 
-void ChooseTeam(int column, int row, league::TeamNumber& team, int excluded) {
+void ChooseTeam(int column, int row, league::TeamNumber& team, int excluded,
+                const std::string& helpContext) {
     const int teamCount = league::Current().params.teamCount;
     popup::PopupMenu menu;
     popup::InitPopupMenu(column, row, "Choose Team", menu);
@@ -41,7 +43,7 @@ void ChooseTeam(int column, int row, league::TeamNumber& team, int excluded) {
         if (i == excluded) continue;
         popup::AddMenuItem(ItemIdentifier(i), league::Team(i).name.Text(), menu);
     }
-    const std::string choice = popup::RunPopupMenu(menu);
+    const std::string choice = help::RunMenu(menu, helpContext);
     popup::FreePopupMenu(menu);
     const int chosen = TeamOfItem(choice, teamCount);
     if (chosen != 0) team = static_cast<league::TeamNumber>(chosen);

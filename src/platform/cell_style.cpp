@@ -97,7 +97,8 @@ short PairNumber(Palette palette, int pairOffset, int fg, int bg) {
     return static_cast<short>(bg * Foregrounds(palette) + fg + pairOffset);
 }
 
-Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canBlink) {
+Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canBlink,
+              video::Role role) {
     const int fg = attribute & 15;
     const int bg = (attribute >> 4) & 7;
     Style style;
@@ -117,6 +118,21 @@ Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canB
             // Green and light grey both show reversed: without the underline a menu's
             // highlighted item (green) would look like the others (light grey).
             style.underline = (bg & 7) == 2;
+            switch (role) {
+                case video::Role::None:
+                    break;
+                case video::Role::Button:
+                case video::Role::Letter:
+                    style = Style{0, false, true, style.blink, role == video::Role::Letter};
+                    break;
+                case video::Role::Focus:
+                case video::Role::FocusLetter:
+                    style = Style{0, true, false, style.blink, role == video::Role::FocusLetter};
+                    break;
+                case video::Role::Stripe:
+                    style.underline = true;
+                    break;
+            }
             break;
     }
     return style;

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "platform/video.h"
+
 namespace cellstyle {
 
 enum class Palette {
@@ -41,7 +43,10 @@ struct Style {
 };
 
 // The look of a cell with `attribute`. Bit 7 is blinking text, never part of the background;
-// on a terminal that cannot blink the text shows steady.
-Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canBlink);
+// on a terminal that cannot blink the text shows steady. Mono alone looks at the cell's role:
+// every button reversed alike, whatever its colours; the focused one bold and not reversed;
+// a key letter and a striped row underlined.
+Style StyleOf(std::uint8_t attribute, Palette palette, int pairOffset, bool canBlink,
+              video::Role role = video::Role::None);
 
 }  // namespace cellstyle

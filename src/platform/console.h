@@ -42,6 +42,9 @@ void Enter();
 void Leave();
 bool Entered();
 
+// Whether the screen, once entered, shows no colours.
+bool Colourless();
+
 // Brings the terminal up to date with video memory (only changed cells are sent).
 void Present();
 

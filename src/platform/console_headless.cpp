@@ -35,6 +35,7 @@ struct State {
     std::string mouseMissingReason;
     std::string screenMissingReason;
     bool entered = false;
+    bool colourless = false;
     int bells = 0;
     int presents = 0;
     int pausedMs = 0;
@@ -79,6 +80,9 @@ void Leave() {
 }
 bool Entered() {
     return S().entered;
+}
+bool Colourless() {
+    return S().colourless;
 }
 void Present() {
     ++S().presents;
@@ -162,6 +166,9 @@ void SetMousePresent(bool present) {
 void SetMouseMissing(std::string_view reason) {
     S().mousePresent = false;
     S().mouseMissingReason = reason;
+}
+void SetColourless(bool colourless) {
+    S().colourless = colourless;
 }
 void SetScreenMissing(std::string_view reason) {
     S().screenMissingReason = reason;

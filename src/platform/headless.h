@@ -20,6 +20,7 @@ void Reset();                        // empty queues, mouse present, not entered
 void SetMousePresent(bool present);  // a missing mouse gives no reason
 void SetMouseMissing(std::string_view reason);   // no mouse, and the console says why
 void SetScreenMissing(std::string_view reason);  // not even the screen can be shown
+void SetColourless(bool colourless);             // a terminal without colours, as TERM=vt100
 void QueueMouse(console::MouseReport report);
 void QueueMove(int column, int row);   // motion, no button
 void QueuePress(int column, int row);  // left button down
@@ -39,7 +40,7 @@ void QueueQuit(int signal);  // the next wait throws console::QuitRequest
 int PendingEvents();
 int BellCount();
 int PresentCount();
-int PausedMilliseconds();        // the sum of every console::Pause
+int PausedMilliseconds();  // the sum of every console::Pause
 // Video memory as it stood at the latest console::Pause: what the user sees during a pause
 // that no wait for input follows (a typed score stays shown for 200 ms).
 const video::Memory& ScreenAtLastPause();

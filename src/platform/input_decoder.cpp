@@ -11,6 +11,7 @@ namespace {
 
 constexpr char Esc = '\x1b';
 constexpr std::uint8_t CtrlC = 3;
+constexpr std::uint8_t CtrlZ = 26;
 // Longer than any sequence we know: an incomplete one this long is noise, not a report.
 constexpr std::size_t MaxSequence = 64;
 
@@ -36,6 +37,9 @@ void DecodePlain(std::uint8_t c, std::vector<Event>& out) {
             return;
         case CtrlC:
             out.push_back(Event{Event::Kind::Interrupt, 0, {}});
+            return;
+        case CtrlZ:
+            out.push_back(Event{Event::Kind::Suspend, 0, {}});
             return;
         case 127:  // what most terminals send for Backspace
             PushKey(out, KeyBackspace);

@@ -48,6 +48,7 @@ struct Event {
         Key,        // `key`: a code page 437 byte, or 0 / scan code as two events
         Mouse,      // `mouse`: the pointer's cell (1-based) and both buttons after the report
         Interrupt,  // Ctrl-C: the user asks the program to end
+        Suspend,    // Ctrl-Z: the user asks for the shell, as a terminal's SIGTSTP would
     };
     Kind kind = Kind::Key;
     std::uint8_t key = 0;

@@ -37,7 +37,8 @@ struct Display {
     bool tooSmall = false;
     bool redrawAll = true;
     video::Memory shown{};  // what the terminal shows, valid unless redrawAll
-    int cursorState = -1;   // curs_set value last sent; -1 before the first
+    video::RoleMap shownRoles{};
+    int cursorState = -1;  // curs_set value last sent; -1 before the first
 };
 
 Display& State() {
@@ -70,9 +71,10 @@ void SetUpColours(Display& d) {
     }
 }
 
-void DrawCell(const Display& d, int row, int column, std::uint8_t ch, std::uint8_t attribute) {
+void DrawCell(const Display& d, int row, int column, std::uint8_t ch, std::uint8_t attribute,
+              video::Role role) {
     const cellstyle::Style style =
-        cellstyle::StyleOf(attribute, d.palette, d.pairOffset, d.canBlink);
+        cellstyle::StyleOf(attribute, d.palette, d.pairOffset, d.canBlink, role);
     attr_t attrs = A_NORMAL;
     if (style.bold) attrs |= A_BOLD;
     if (style.reverse) attrs |= A_REVERSE;
@@ -118,13 +120,19 @@ void Draw(Display& d) {
         clearok(curscr, TRUE);
     }
     const video::Memory& memory = video::Screen();
+    // Roles change the look only without colours.
+    const bool roles = d.palette == Palette::Mono;
+    const video::RoleMap& role = video::Roles();
     for (int row = 0; row < NeededRows; ++row) {
         for (int column = 0; column < NeededColumns; ++column) {
             const auto i = static_cast<std::size_t>((row * NeededColumns + column) * 2);
-            if (!d.redrawAll && memory[i] == d.shown[i] && memory[i + 1] == d.shown[i + 1]) {
+            const video::Role r = roles ? role[i / 2] : video::Role::None;
+            if (!d.redrawAll && memory[i] == d.shown[i] && memory[i + 1] == d.shown[i + 1] &&
+                r == d.shownRoles[i / 2]) {
                 continue;
             }
-            DrawCell(d, row, column, memory[i], memory[i + 1]);
+            DrawCell(d, row, column, memory[i], memory[i + 1], r);
+            d.shownRoles[i / 2] = r;
             changed = true;
         }
     }
@@ -179,11 +187,16 @@ void terminal::PresentNow() {
 
 void terminal::PresentAll() {
     State().redrawAll = true;
+    State().cursorState = -1;  // after a stop the shell may have shown it
     PresentNow();
 }
 
 bool terminal::TooSmall() {
     return State().tooSmall;
+}
+
+bool Colourless() {
+    return State().palette == Palette::Mono;
 }
 
 void Present() {

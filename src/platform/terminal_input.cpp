@@ -68,7 +68,9 @@ void Queue(InputQueue& q, const std::vector<input::Event>& events) {
     const bool tooSmall = TooSmall();
     if (!tooSmall) q.keysArrived += keybuffer::Add(q.keys, events);
     for (const input::Event& e : events) {
-        if (e.kind == input::Event::Kind::Interrupt) {
+        if (e.kind == input::Event::Kind::Suspend) {
+            Signals().stop = 1;  // Ctrl-Z in raw mode: the same as SIGTSTP
+        } else if (e.kind == input::Event::Kind::Interrupt) {
             Signals().quit = SIGINT;  // Ctrl-C in raw mode: the same as SIGINT
         } else if (!tooSmall && e.kind == input::Event::Kind::Mouse) {
             MouseReport m = e.mouse;
@@ -160,6 +162,12 @@ void ServiceAllCome() {
 void terminal::ResetInput() {
     InputQueue& q = State();
     q.inputClosed = false;
+    q.decoder = input::Decoder{};
+}
+
+void terminal::ForgetKeys() {
+    InputQueue& q = State();
+    q.keys = keybuffer::KeyBuffer{};
     q.decoder = input::Decoder{};
 }
 

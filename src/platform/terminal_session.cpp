@@ -133,10 +133,60 @@ void DiscardInFlightInput() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
+std::string& PaddedOutput() {
+    static std::string out;
+    return out;
+}
+
+extern "C" int AppendPadded(int c) {
+    PaddedOutput() += static_cast<char>(c);
+    return c;
+}
+
+// A terminal without an alternate screen keeps the program's last screen when it is left:
+// it is cleared instead, the cursor home, so the shell starts on a fresh line.
+void ClearIfNoAlternateScreen() {
+    if (!Capability("rmcup").empty()) return;
+    const std::string clear(Capability("clear"));
+    if (clear.empty()) {
+        WriteAll(STDOUT_FILENO, "\x1b[H\x1b[J");
+        return;
+    }
+    // Through tputs: a capability such as vt100's holds padding ("$<50>") to be sent as
+    // delay, never as text.
+    PaddedOutput().clear();
+    tputs(clear.c_str(), 1, AppendPadded);
+    WriteAll(STDOUT_FILENO, PaddedOutput());
+}
+
+// Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal
+// screen, its modes and size), then the process group stops; at SIGCONT the set-up is made
+// again and the screen redrawn (ApplyTerminalChanges).
+void StopForTheShell() {
+    Session& s = State();
+    Signals().stop = 0;
+    if (s.entered) {
+        DisarmCrashRestore();
+        WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + std::string(StatusRequest));
+        DiscardInFlightInput();
+        endwin();
+        ClearIfNoAlternateScreen();
+        WriteAll(STDOUT_FILENO, SizeRestore(s));
+        if (s.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &s.savedModes);
+    }
+    StopProcessGroup();
+    Signals().resumed = 1;
+    if (s.entered) {
+        ForgetKeys();
+        WriteAll(STDOUT_FILENO, AskFor80By50);
+    }
+}
+
 }  // namespace
 
 void terminal::ApplyTerminalChanges() {
     SignalFlags& flags = Signals();
+    if (flags.stop != 0 && flags.hangup == 0) StopForTheShell();
     if (flags.hangup != 0) {
         flags.resumed = 0;  // no terminal left to draw on
         flags.resize = 0;
@@ -215,6 +265,7 @@ void Leave() {
             DiscardInFlightInput();
         }
         endwin();  // cursor on, attributes off, alternate screen left, modes restored
+        ClearIfNoAlternateScreen();
         WriteAll(STDOUT_FILENO, SizeRestore(s));
     }
     if (s.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &s.savedModes);

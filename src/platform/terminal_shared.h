@@ -28,6 +28,7 @@ struct SignalFlags {
     volatile std::sig_atomic_t hangup = 0;
     volatile std::sig_atomic_t resize = 0;
     volatile std::sig_atomic_t resumed = 0;  // SIGCONT: back from a stop
+    volatile std::sig_atomic_t stop = 0;     // Ctrl-Z, or SIGTSTP from outside
 };
 SignalFlags& Signals();
 
@@ -41,6 +42,9 @@ void ThrowIfQuit();
 // process; `modes` null leaves the crash handler disarmed.
 void ArmCrashRestore(std::string_view bytes, const termios* modes);
 void DisarmCrashRestore();
+// Stops the whole process group, as a terminal's Ctrl-Z would, so that a script the program
+// runs under stops too and the job's shell takes the terminal; returns at SIGCONT.
+void StopProcessGroup();
 
 // --- terminal_session.cpp: entering and leaving the terminal -------------------------------
 
@@ -66,6 +70,9 @@ void ResetInput();
 // The terminal's input ended (end of file or EIO) since the last ResetInput.
 bool InputClosed();
 void DropMouseReports();
+// Keys typed to the shell during a stop are not the program's: the key buffer and the
+// decoder start afresh.
+void ForgetKeys();
 
 // --- terminal_probe.cpp: what the terminal can do ------------------------------------------
 

@@ -61,6 +61,11 @@ extern "C" void OnContinue(int) {
     Wake();
 }
 
+extern "C" void OnStop(int) {
+    flags.stop = 1;
+    Wake();
+}
+
 // Runs with the handler reset to the default (SA_RESETHAND), so the raise ends the process.
 extern "C" void OnCrash(int sig) {
     if (crash.armed != 0) {
@@ -102,6 +107,8 @@ void InstallHandlers() {
     for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT}) Handle(sig, OnQuitSignal, SA_RESTART);
     Handle(SIGWINCH, OnResize, SA_RESTART);
     Handle(SIGCONT, OnContinue, SA_RESTART);
+    // A stop is taken at the next wait, where the terminal can be given back first.
+    Handle(SIGTSTP, OnStop, SA_RESTART);
     for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
         Handle(sig, OnCrash, static_cast<int>(SA_RESETHAND | SA_NODEFER));
     }
@@ -131,6 +138,12 @@ void ArmCrashRestore(std::string_view bytes, const termios* modes) {
 
 void DisarmCrashRestore() {
     crash.armed = 0;
+}
+
+void StopProcessGroup() {
+    Handle(SIGTSTP, SIG_DFL, 0);
+    ::kill(0, SIGTSTP);  // stops here until SIGCONT
+    Handle(SIGTSTP, OnStop, SA_RESTART);
 }
 
 }  // namespace console::terminal

@@ -25,6 +25,7 @@ constexpr int ProgramMode = 259;  // mode 3 with the 8x8 font: 80 x 50
 
 struct State {
     Memory cells{};
+    RoleMap roles{};
     int mode = 3;
     std::uint8_t attribute = LightGreyOnBlack;
     // Window corners as screen cells, 1-based. SetWindowCorners stores them unchecked, so
@@ -63,6 +64,7 @@ void SetCell(int column, int row, std::uint8_t c, std::uint8_t attribute) {
     const std::size_t at = Offset(column, row);
     S().cells[at] = c;
     S().cells[at + 1] = attribute;
+    S().roles[at / 2] = Role::None;
 }
 
 void FillRow(int row, int from, int to, std::uint8_t attribute) {
@@ -91,6 +93,10 @@ void ScrollWindowUp() {
         const auto src = S().cells.begin() + static_cast<std::ptrdiff_t>(Offset(from, row + 1));
         const auto dst = S().cells.begin() + static_cast<std::ptrdiff_t>(Offset(from, row));
         std::copy(src, src + (to - from + 1) * 2, dst);
+        const auto roles = S().roles.begin();
+        const auto rsrc = roles + static_cast<std::ptrdiff_t>(Offset(from, row + 1) / 2);
+        std::copy(rsrc, rsrc + (to - from + 1),
+                  roles + static_cast<std::ptrdiff_t>(Offset(from, row) / 2));
     }
     FillRow(s.bottom, from, to, s.attribute);
 }
@@ -116,6 +122,22 @@ int WindowHeight() {
 
 Memory& Screen() {
     return S().cells;
+}
+
+RoleMap& Roles() {
+    return S().roles;
+}
+
+Role RoleAt(int column, int row) {
+    return OnScreen(column, row) ? S().roles[Offset(column, row) / 2] : Role::None;
+}
+
+void SetRole(int column, int row, Role role) {
+    if (OnScreen(column, row)) S().roles[Offset(column, row) / 2] = role;
+}
+
+bool Colourless() {
+    return console::Colourless();
 }
 
 std::uint8_t CharAt(int column, int row) {

@@ -53,6 +53,19 @@ int CursorRow();
 void SetCursorVisible(bool visible);
 bool CursorVisible();
 
+// How a cell shows on a display without colours, where its attribute cannot tell it apart:
+// the program marks its buttons' cells, a button's keyboard focus, its key letter and a
+// table's striped rows. Writing a cell clears its role; a saved screen keeps its roles.
+enum class Role : std::uint8_t { None, Button, Focus, Letter, FocusLetter, Stripe };
+using RoleMap = std::array<Role, Columns * Rows>;
+RoleMap& Roles();
+Role RoleAt(int column, int row);
+void SetRole(int column, int row, Role role);
+
+// Whether the display shows no colours (a monochrome terminal): what a colour alone would
+// say is then said in words.
+bool Colourless();
+
 // Back to power-on: blank screen in light grey on black, full window, mode 3.
 void ResetForTests();
 

@@ -8,6 +8,7 @@
 #include "ui/colours.h"
 #include "ui/glyphs.h"
 #include "ui/information_box.h"
+#include "ui/keys.h"
 #include "ui/screen.h"
 #include "ui/text.h"
 
@@ -103,6 +104,10 @@ void ClosePrinterChannel() {
     const bool wasOpen = channel.port.IsOpen();
     const int error = printerport::Close(channel.port);
     if (wasOpen && error != 0 && !channel.faultShown) ShowPrinterFault();
+    // A print started by a key is confirmed on the key bar; a mouse user's screen stays as it
+    // was.
+    if (wasOpen && error == 0 && !channel.faultShown && keys::LastAnswerByKey())
+        keys::SetNote("Printed to " + channel.device + ".");
     channel.faultShown = false;
 }
 

@@ -26,6 +26,7 @@ void MainMenuBar() {
         buttons::AddAltKey('F', "fixturmenu", bar);
         buttons::AddAltKey('L', "leaguemenu", bar);
         buttons::AddAltKey('H', "helpmenu", bar);
+        buttons::SetKeyBar({{"F10", "menu"}, {"Alt-F/L/H", "a menu"}, {"Enter", "press"}}, bar);
         choice = buttons::WaitForClick(bar);
         buttons::FreeButtonBar(bar);
         if (choice == "FIXTURMENU") {

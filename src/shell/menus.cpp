@@ -32,7 +32,7 @@ std::string RunMenu(int column, const char* title, const Item (&items)[N]) {
     popup::InitPopupMenu(column, 1, title, menu);
     popup::AllowSideKeys(menu);
     for (const Item& item : items) popup::AddMenuItem(item.identifier, item.caption, menu);
-    std::string choice = popup::RunPopupMenu(menu);
+    std::string choice = help::RunMenu(menu, "mainscreen");
     popup::FreePopupMenu(menu);
     return choice;
 }

@@ -162,4 +162,43 @@ KeyAction KeyOnBar(const ButtonBar& bar, int focus, keys::Key key, bool altPrefi
     return {};
 }
 
+std::uint8_t ButtonLetter(const ButtonBar& bar, const std::string& identifier) {
+    for (const KeyBinding& binding : bar.keys)
+        if (binding.identifier == identifier && keys::LetterOf(binding.key) != 0)
+            return keys::LetterOf(binding.key);
+    return 0;
+}
+
+TextCell LetterCell(const std::vector<std::string>& rows, std::uint8_t letter) {
+    const auto same = [letter](char c) {
+        return keys::LetterOf(keys::Char(static_cast<std::uint8_t>(c))) == letter;
+    };
+    const auto isLetter = [](char c) {
+        return keys::LetterOf(keys::Char(static_cast<std::uint8_t>(c))) != 0;
+    };
+    TextCell anywhere;
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const std::string& row = rows[r];
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!same(row[c])) continue;
+            const TextCell here{static_cast<int>(r), static_cast<int>(c)};
+            if (c == 0 || !isLetter(row[c - 1])) return here;
+            if (anywhere.row < 0) anywhere = here;
+        }
+    }
+    return anywhere;
+}
+
+std::uint8_t MarkAttribute(std::uint8_t attribute) {
+    const int text = attribute & 0x0F;
+    const int background = (attribute >> 4) & 0x07;
+    int mark = 14;  // yellow
+    if (background == 7) {
+        mark = text == 1 ? 4 : 1;  // on light grey, blue (red for blue text)
+    } else if (background == 3 || background == 6 || text == 14) {
+        mark = 15;  // white, where yellow would not stand out
+    }
+    return static_cast<std::uint8_t>((attribute & 0xF0) | mark);
+}
+
 }  // namespace buttons

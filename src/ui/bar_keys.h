@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "ui/button_bar.h"
 #include "ui/keys.h"
@@ -38,5 +39,25 @@ struct KeyAction {
 // `focus` is the focused button's number (0: none); `altPrefix` is set when the key before
 // was an Escape that pressed nothing.
 KeyAction KeyOnBar(const ButtonBar& bar, int focus, keys::Key key, bool altPrefix);
+
+// The letter a button's caption marks once the keyboard is in use: that of the bar's first
+// key for the button that has a letter (Alt with it included); 0 for none.
+std::uint8_t ButtonLetter(const ButtonBar& bar, const std::string& identifier);
+
+// Where `letter` stands among a button's rows of text: the first cell where a word starts
+// with it (either case), else the first cell holding it; row -1 when none does.
+struct TextCell {
+    int row = -1;
+    int column = -1;
+    friend bool operator==(const TextCell&, const TextCell&) = default;
+};
+TextCell LetterCell(const std::vector<std::string>& rows, std::uint8_t letter);
+
+// A marked letter keeps its button's background in a text colour the caption does not have.
+std::uint8_t MarkAttribute(std::uint8_t attribute);
+// The focus, on every screen: yellow on black, a pair no button has, and brackets round the
+// caption; its marked letter in white.
+inline constexpr std::uint8_t FocusAttribute = 0x0E;
+inline constexpr std::uint8_t FocusLetterAttribute = 0x0F;
 
 }  // namespace buttons

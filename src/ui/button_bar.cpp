@@ -74,8 +74,14 @@ void InitButtonBar(ButtonBar& bar) {
     FreeButtonList(bar);
     bar.keys.clear();
     bar.escapeIdentifier.clear();
+    bar.startFocus.clear();
     bar.focus = 0;
-    bar.unfocusedAttributes.clear();
+    bar.unfocusedCells.clear();
+    bar.keyBar.clear();
+    bar.lettersShown = false;
+    bar.letterCells.clear();
+    bar.letterAttributes.clear();
+    bar.keyBarShown = keybar::Shown{};
     bar.defaultBackground = 2;
     bar.defaultTextColour = 0;
     bar.savedScreen = screen::SaveScreen();
@@ -126,6 +132,8 @@ void AddButton(const std::string& identifier, int x, int y, int width, int heigh
     } else {
         DrawClipped(b, lines, firstRow);
     }
+    for (int r = b.top; r <= b.bottom; ++r)
+        for (int c = b.left; c <= b.right; ++c) video::SetRole(c, r, video::Role::Button);
     screen::RestoreTextState(saved);
 }
 
@@ -160,28 +168,127 @@ void ForEachCell(const ButtonBar& bar, int k, F cell) {
             cell(static_cast<std::size_t>(((row - 1) * video::Columns + column - 1) * 2 + 1));
 }
 
-// The focus shows as the button's colours swapped, text for background; the attributes are
-// kept to put back, since a bright text colour has no background of its own to swap to.
+// The focused button in the focus look: every cell in the focus colours (its marked letter
+// in its own), and brackets in the columns either side of the caption. The cells are kept
+// to put back.
 void ShowFocus(ButtonBar& bar, int k) {
     video::Memory& memory = video::Screen();
     if (bar.focus != 0) {
         std::size_t i = 0;
-        ForEachCell(bar, bar.focus,
-                    [&](std::size_t at) { memory[at] = bar.unfocusedAttributes[i++]; });
+        ForEachCell(bar, bar.focus, [&](std::size_t at) {
+            memory[at - 1] = bar.unfocusedCells[i++];
+            memory[at] = bar.unfocusedCells[i++];
+            video::Roles()[at / 2] = static_cast<video::Role>(bar.unfocusedCells[i++]);
+        });
     }
-    bar.unfocusedAttributes.clear();
+    bar.unfocusedCells.clear();
     bar.focus = k;
-    if (k == 0) return;
+    const Button* b = k == 0 ? nullptr : ButtonNumber(bar, k);
+    if (b == nullptr) return;
     ForEachCell(bar, k, [&](std::size_t at) {
-        const std::uint8_t a = memory[at];
-        bar.unfocusedAttributes.push_back(a);
-        memory[at] = static_cast<std::uint8_t>(((a & 0x07) << 4) | ((a >> 4) & 0x07));
+        video::Role& role = video::Roles()[at / 2];
+        bar.unfocusedCells.push_back(memory[at - 1]);
+        bar.unfocusedCells.push_back(memory[at]);
+        bar.unfocusedCells.push_back(static_cast<std::uint8_t>(role));
+        const bool letter = role == video::Role::Letter;
+        memory[at] = letter ? FocusLetterAttribute : FocusAttribute;
+        role = letter ? video::Role::FocusLetter : video::Role::Focus;
     });
+    // Brackets on the rows that hold caption text, in the button's own edge columns.
+    if (b->right - b->left < 2) return;
+    for (int row = std::max(b->top, 1); row <= std::min(b->bottom, video::Rows); ++row) {
+        bool text = false;
+        for (int c = b->left + 1; c < b->right; ++c) text = text || video::CharAt(c, row) != ' ';
+        if (!text) continue;
+        for (const auto& [column, bracket] : {std::pair{b->left, '['}, std::pair{b->right, ']'}})
+            if (column >= 1 && column <= video::Columns)
+                memory[static_cast<std::size_t>(((row - 1) * video::Columns + column - 1) * 2)] =
+                    static_cast<std::uint8_t>(bracket);
+    }
+}
+
+int StartFocus(const ButtonBar& bar) {
+    if (bar.startFocus.empty()) return 0;
+    int k = 1;
+    for (const Button* b = bar.firstButton.get(); b != nullptr; b = b->next.get(), ++k)
+        if (b->identifier == bar.startFocus) return k;
+    return 0;
+}
+
+// The rows of text of button `k` as they stand on the screen, clipped to it.
+std::vector<std::string> ButtonRows(const Button& b) {
+    std::vector<std::string> rows;
+    for (int row = b.top; row <= b.bottom; ++row) {
+        std::string text;
+        for (int c = b.left; c <= b.right; ++c) text += static_cast<char>(video::CharAt(c, row));
+        rows.push_back(text);
+    }
+    return rows;
+}
+
+// Marks each button's key letter and puts the key bar on the status line.
+void ShowKeys(ButtonBar& bar) {
+    const int focus = bar.focus;
+    if (!bar.lettersShown) {
+        ShowFocus(bar, 0);  // the marks go under the focus look
+        bar.lettersShown = true;
+        video::Memory& memory = video::Screen();
+        for (const Button* b = bar.firstButton.get(); b != nullptr; b = b->next.get()) {
+            const std::uint8_t letter = ButtonLetter(bar, b->identifier);
+            if (letter == 0) continue;
+            const TextCell cell = LetterCell(ButtonRows(*b), letter);
+            const int row = b->top + cell.row;
+            const int column = b->left + cell.column;
+            if (cell.row < 0 || row < 1 || row > video::Rows || column < 1 ||
+                column > video::Columns)
+                continue;
+            const auto at =
+                static_cast<std::size_t>(((row - 1) * video::Columns + column - 1) * 2 + 1);
+            bar.letterCells.push_back(at);
+            bar.letterAttributes.push_back(memory[at]);
+            memory[at] = MarkAttribute(memory[at]);
+            video::SetRole(column, row, video::Role::Letter);
+        }
+        ShowFocus(bar, focus);
+    }
+    if (bar.focus == 0) ShowFocus(bar, StartFocus(bar));
+    keybar::Show(KeyBarEntries(bar), bar.keyBarShown);
+}
+
+// The mouse is used again: the focus, the letters and the key bar go.
+void HideKeys(ButtonBar& bar) {
+    ShowFocus(bar, 0);
+    if (bar.lettersShown) {
+        video::Memory& memory = video::Screen();
+        for (std::size_t i = 0; i < bar.letterCells.size(); ++i) {
+            const std::size_t at = bar.letterCells[i];
+            memory[at] = bar.letterAttributes[i];
+            video::Roles()[at / 2] = video::Role::Button;
+        }
+        bar.letterCells.clear();
+        bar.letterAttributes.clear();
+        bar.lettersShown = false;
+    }
+    keybar::Hide(bar.keyBarShown);
+}
+
+bool IsWheel(keys::Key key) {
+    return key == keys::Scan(keycode::WheelUp) || key == keys::Scan(keycode::WheelDown);
 }
 
 // Reads the keys that have come; the answer once one presses a button, else empty.
 std::string TakeKeys(ButtonBar& bar, bool& altPrefix) {
     while (const std::optional<keys::Key> key = keys::Next()) {
+        // The wheel is the mouse's, though it comes as keys.
+        if (IsWheel(*key)) {
+            keys::NoteMouseUsed();
+            HideKeys(bar);
+        } else {
+            const bool noted = !keys::Note().empty();
+            keys::ClearNote();
+            keys::NoteKeyUsed();
+            if (!bar.lettersShown || noted) ShowKeys(bar);
+        }
         const KeyAction action = KeyOnBar(bar, bar.focus, *key, altPrefix);
         altPrefix = action.kind == KeyAction::Kind::AltPrefix;
         if (action.kind == KeyAction::Kind::Press) return action.identifier;
@@ -206,6 +313,32 @@ void SetEscapeButton(const std::string& identifier, ButtonBar& bar) {
     bar.escapeIdentifier = text::UpperCase(identifier).substr(0, IdentifierLength);
 }
 
+void SetStartFocus(const std::string& identifier, ButtonBar& bar) {
+    bar.startFocus = text::UpperCase(identifier).substr(0, IdentifierLength);
+}
+
+void SetKeyBar(std::vector<keybar::Entry> entries, ButtonBar& bar) {
+    bar.keyBar = std::move(entries);
+}
+
+std::vector<keybar::Entry> KeyBarEntries(const ButtonBar& bar) {
+    std::vector<keybar::Entry> entries = bar.keyBar;
+    int count = 0;
+    bool help = false;
+    for (const Button* b = bar.firstButton.get(); b != nullptr; b = b->next.get()) {
+        ++count;
+        help = help || b->identifier == "HELP";
+    }
+    if (count == 1 && entries.empty()) entries.push_back({"Enter", "continue"});
+    if (help) entries.push_back({"F1", "help"});
+    if (count > 1) {
+        const std::string escape = EscapeTarget(bar);
+        if (escape == "MAINMENU") entries.push_back({"Esc", "back"});
+        entries.push_back({"Tab", "move"});
+    }
+    return entries;
+}
+
 std::string WaitForClick(ButtonBar& bar) {
     // Clicks made before these buttons were drawn were aimed at something else: skip them,
     // as a polled driver would never have seen them. A press still held from before is not
@@ -214,6 +347,7 @@ std::string WaitForClick(ButtonBar& bar) {
     mousedrv::CatchUp();
     keys::Discard();
     mouse::ShowMouse();
+    if (keys::KeyboardInUse()) ShowKeys(bar);
     std::string result;
     bool pressed = false;    // a press was seen; its release is awaited
     bool altPrefix = false;  // the last key was an Escape that pressed nothing
@@ -224,6 +358,10 @@ std::string WaitForClick(ButtonBar& bar) {
         const bool down = m.leftDown || m.rightDown;
         if (!pressed) {
             pressed = down;
+            if (down) {
+                keys::NoteMouseUsed();
+                HideKeys(bar);
+            }
         } else if (!down) {
             pressed = false;
             result = HitTest(bar, m.column, m.row);
@@ -242,7 +380,10 @@ void FreeButtonBar(ButtonBar& bar) {
     FreeButtonList(bar);
     bar.keys.clear();
     bar.focus = 0;
-    bar.unfocusedAttributes.clear();
+    bar.unfocusedCells.clear();
+    bar.keyBar.clear();
+    bar.lettersShown = false;
+    bar.keyBarShown = keybar::Shown{};
     screen::RestoreScreen(bar.savedScreen);
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ui/key_bar.h"
 #include "ui/keys.h"
 #include "ui/screen.h"
 
@@ -34,12 +35,18 @@ struct ButtonBar {
     int defaultTextColour = 0;
     screen::SavedScreen savedScreen;
     // The keyboard's way in. The focus (a button's number in the list, 0 for none) is shown
-    // only once a key has moved it, with the colours of the button's cells swapped; the
-    // cells' own attributes are kept to put back.
+    // only once a key has moved it, in the focus look (bar_keys.h); the key letters and the
+    // key bar only while the keyboard is in use. The cells they change are kept to put back.
     std::vector<KeyBinding> keys;
     std::string escapeIdentifier;  // what Escape presses; empty: see EscapeTarget
+    std::string startFocus;        // the button the keys start on; empty: none
     int focus = 0;
-    std::vector<std::uint8_t> unfocusedAttributes;
+    std::vector<std::uint8_t> unfocusedCells;  // character, attribute, role of each cell
+    std::vector<keybar::Entry> keyBar;         // the screen's own keys, for the key bar
+    bool lettersShown = false;
+    std::vector<std::size_t> letterCells;  // the marked cells and their attributes
+    std::vector<std::uint8_t> letterAttributes;
+    keybar::Shown keyBarShown;
 };
 
 void InitButtonBar(ButtonBar& bar);
@@ -54,6 +61,13 @@ void FreeButtonBar(ButtonBar& bar);
 void AddKey(keys::Key key, const std::string& identifier, ButtonBar& bar);
 void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& bar);
 void SetEscapeButton(const std::string& identifier, ButtonBar& bar);
+// The button the focus starts on once the keyboard is in use (else the first key's move).
+void SetStartFocus(const std::string& identifier, ButtonBar& bar);
+// The screen's keys as the key bar names them; F1, Escape and Tab are added as the bar has
+// them.
+void SetKeyBar(std::vector<keybar::Entry> entries, ButtonBar& bar);
+// The key bar's entries for the bar: its own, then F1, Escape and Tab.
+std::vector<keybar::Entry> KeyBarEntries(const ButtonBar& bar);
 
 // The button whose rectangle holds (column, row), the one added last winning; "" for none.
 std::string HitTest(const ButtonBar& bar, int column, int row);

@@ -21,4 +21,8 @@ inline constexpr int LightMagenta = 13;
 inline constexpr int Yellow = 14;
 inline constexpr int White = 15;
 
+// The names of the eight background colours, for a display that cannot show them.
+inline constexpr const char* BackgroundNames[8] = {"black", "blue",    "green", "cyan",
+                                                   "red",   "magenta", "brown", "light grey"};
+
 }  // namespace colour

@@ -31,6 +31,8 @@ namespace {
 
 struct Answers {
     bool lastByKey = false;
+    bool keyboardInUse = false;
+    std::string note;
 };
 
 Answers& LastAnswer() {
@@ -46,6 +48,35 @@ void NoteAnswer(bool byKey) {
 
 bool LastAnswerByKey() {
     return LastAnswer().lastByKey;
+}
+
+void NoteKeyUsed() {
+    LastAnswer().keyboardInUse = true;
+}
+
+void NoteMouseUsed() {
+    LastAnswer().keyboardInUse = false;
+    LastAnswer().note.clear();
+}
+
+bool KeyboardInUse() {
+    return LastAnswer().keyboardInUse;
+}
+
+void SetNote(const std::string& note) {
+    LastAnswer().note = note;
+}
+
+const std::string& Note() {
+    return LastAnswer().note;
+}
+
+void ClearNote() {
+    LastAnswer().note.clear();
+}
+
+void ResetForTests() {
+    LastAnswer() = Answers{};
 }
 
 }  // namespace keys

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 
 #include "platform/key_codes.h"
 
@@ -40,5 +41,20 @@ void Discard();
 // so a mouse user's screens stay as they were.
 void NoteAnswer(bool byKey);
 bool LastAnswerByKey();
+
+// Whether the keyboard is in use: set once a bar or a menu takes a key, cleared by a press of
+// a mouse button there. While set, each button's key letter is marked and the status line is
+// a key bar; a mouse user who never presses a key sees none of it.
+void NoteKeyUsed();
+void NoteMouseUsed();
+bool KeyboardInUse();
+
+// A word for the key bar (such as "Printed to LPT1."), shown until the next key.
+void SetNote(const std::string& note);
+const std::string& Note();
+void ClearNote();
+
+// Back to the state of a program just started, for tests.
+void ResetForTests();
 
 }  // namespace keys

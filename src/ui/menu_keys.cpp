@@ -101,6 +101,8 @@ MenuKeyAction KeyOnMenu(const PopupMenu& menu, int highlight, keys::Key key) {
                 return menu.sideKeys ? MenuKeyAction{Kind::Left, 0} : MenuKeyAction{};
             case keycode::Right:
                 return menu.sideKeys ? MenuKeyAction{Kind::Right, 0} : MenuKeyAction{};
+            case keycode::F1:
+                return MenuKeyAction{Kind::Help, 0};
             default:
                 return {};
         }

@@ -21,6 +21,7 @@ struct MenuKeyAction {
         Cancel,     // close the menu, choosing nothing
         Left,       // the menu on the left of this one, for a menu of the title line
         Right,
+        Help,  // F1: the help of the screen under the menu
     };
     Kind kind = Kind::None;
     int item = 0;

@@ -7,6 +7,7 @@
 #include "platform/runtime_error.h"
 #include "platform/video.h"
 #include "ui/glyphs.h"
+#include "ui/key_bar.h"
 #include "ui/keys.h"
 #include "ui/menu_keys.h"
 #include "ui/mouse.h"
@@ -153,8 +154,11 @@ void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
 }
 
 // Reads the keys that have come; the menu's answer once one chooses or closes, else empty.
-std::string TakeKeys(const PopupMenu& menu, Pen& pen, int& hover) {
+std::string TakeKeys(const PopupMenu& menu, Pen& pen, int& hover, keybar::Shown& keyBar) {
     while (const std::optional<keys::Key> key = keys::Next()) {
+        keys::ClearNote();
+        keys::NoteKeyUsed();
+        keybar::Show(keybar::MenuEntries(menu.sideKeys), keyBar);
         const MenuKeyAction action = KeyOnMenu(menu, hover, *key);
         switch (action.kind) {
             case MenuKeyAction::Kind::None:
@@ -170,6 +174,8 @@ std::string TakeKeys(const PopupMenu& menu, Pen& pen, int& hover) {
                 return MoveLeft;
             case MenuKeyAction::Kind::Right:
                 return MoveRight;
+            case MenuKeyAction::Kind::Help:
+                return HelpRequest;
         }
     }
     return {};
@@ -256,23 +262,34 @@ std::string RunPopupMenu(PopupMenu& menu) {
 
     int hover = 0;
     bool onClose = false;
+    keybar::Shown keyBar;
     // A click made before the menu was drawn must not choose one of its items, but the item
-    // under the resting pointer is highlighted at once. Keys typed before it go too.
+    // under the resting pointer is highlighted at once; a menu opened by a key highlights its
+    // first item instead. Keys typed before it go too.
     mouse::CatchUpMouse();
     keys::Discard();
     mouse::ShowMouse();
-    Track(menu, pen, hover, onClose);
+    if (keys::LastAnswerByKey()) {
+        MoveHighlight(menu, pen, hover, KeyOnMenu(menu, 0, keys::Scan(keycode::Home)).item);
+    } else {
+        Track(menu, pen, hover, onClose);
+    }
+    if (keys::KeyboardInUse()) keybar::Show(keybar::MenuEntries(menu.sideKeys), keyBar);
     std::string result;
     for (;;) {
         // A wait that ended for a key leaves the pointer's highlight as the keys set it.
         if (mouse::ReadMouse()) {
             Track(menu, pen, hover, onClose);
             const mouse::MouseState& m = mouse::State();
+            if (m.leftDown || m.rightDown) {
+                keys::NoteMouseUsed();
+                keybar::Hide(keyBar);
+            }
             // The press chooses; one on the title, the frame, a separator or outside is
             // ignored.
             if ((m.leftDown || m.rightDown) && (IsChoosable(menu, hover) || onClose)) break;
         }
-        result = TakeKeys(menu, pen, hover);
+        result = TakeKeys(menu, pen, hover, keyBar);
         if (!result.empty()) break;
     }
     keys::NoteAnswer(!result.empty());

@@ -34,11 +34,17 @@ struct PopupMenu {
 // item's identifier can be either, as they hold a character UpperCase keeps.
 inline const std::string MoveLeft = "<LEFT>";
 inline const std::string MoveRight = "<RIGHT>";
+// The answer to F1: the caller shows the help of the screen under the menu, then opens the
+// menu again.
+inline const std::string HelpRequest = "<HELP>";
 
 void InitPopupMenu(int x, int y, const std::string& title, PopupMenu& menu);
 void HideCloseMark(PopupMenu& menu);
 void AllowSideKeys(PopupMenu& menu);  // for the menus of the title line
 void AddMenuItem(const std::string& identifier, const std::string& caption, PopupMenu& menu);
+// A menu opened by a key (the answer that led to it came from a key) opens with its first
+// item highlighted, so Enter chooses it; one opened by a click highlights what the pointer
+// rests on.
 std::string RunPopupMenu(PopupMenu& menu);
 void FreePopupMenu(PopupMenu& menu);
 

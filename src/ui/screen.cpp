@@ -80,6 +80,7 @@ SavedScreen SaveScreen() {
     SavedScreen saved;
     try {
         saved.cells = std::make_unique<video::Memory>(video::Screen());
+        saved.roles = std::make_unique<video::RoleMap>(video::Roles());
     } catch (const std::bad_alloc&) {
         rt::Fail(rt::HeapOverflow, "SaveScreen");
     }
@@ -90,7 +91,9 @@ void RestoreScreen(SavedScreen& saved) {
     // Restored exactly once: a screen already given back has nothing left to copy.
     if (!saved.cells) return;
     video::Screen() = *saved.cells;
+    video::Roles() = *saved.roles;
     saved.cells.reset();
+    saved.roles.reset();
 }
 
 TextState SaveTextState() {

@@ -13,6 +13,7 @@ namespace screen {
 // A copy of the whole of video memory, restored exactly once.
 struct SavedScreen {
     std::unique_ptr<video::Memory> cells;
+    std::unique_ptr<video::RoleMap> roles;
 };
 
 struct TextState {

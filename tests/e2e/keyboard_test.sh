@@ -3,9 +3,12 @@
 # the keys alone with --keyboard, in a private tmux server at 80 x 50 on a copy of the sample
 # leagues: a date's results entered and the run ended with Ctrl-X, one result corrected,
 # points deducted, the table printed, help paged, a change of league and Exit. The saved
-# files are then read back with pitchkeeper-league. Also: without the flag such a terminal
-# gets "Mouse driver not installed" and a line naming the flag; with it, a terminal that
-# cannot show the screen at all is named.
+# files are then read back with pitchkeeper-league. On the way: the focus and the key
+# letters as a VT100 shows them, a paste right after E, and the screen cleared at Exit.
+# Also: without the flag such a terminal gets "Mouse driver not installed" and a line naming
+# the flag; with it, a terminal that cannot show the screen at all is named; and Ctrl-Z or
+# an outside SIGTSTP stops the program with the terminal given back, mouse reporting off,
+# and a SIGCONT brings its screen back.
 #
 # Usage: keyboard_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR PATH-TO-PITCHKEEPER-LEAGUE
 # shellcheck disable=SC2015  # "check && pass || fail": pass never fails
@@ -41,6 +44,35 @@ start() {
         "sh -c 'TERM=$term \"$prog\" $*; echo \$? > \"$status_file\"; exec sleep 600'"
 }
 
+# Waits up to 10 s for a command to succeed: "wait_until WHAT COMMAND...".
+wait_until() {
+    local what="$1"
+    shift
+    for _ in $(seq 100); do
+        "$@" && { pass "$what"; return 0; }
+        sleep 0.1
+    done
+    fail "$what"
+    return 1
+}
+
+# The program's process: the one running $prog among the pane's descendants.
+program_pid() {
+    local pids p
+    pids="$(tm display -p -t e2e '#{pane_pid}')"
+    while [[ -n "$pids" ]]; do
+        for p in $pids; do
+            [[ "$(readlink "/proc/$p/exe" 2>/dev/null)" == "$prog" ]] && { echo "$p"; return; }
+        done
+        pids="$(for p in $pids; do pgrep -P "$p"; done)"
+    done
+}
+# Its state letter (R, S, T for stopped) and the pane's mouse reporting and alternate screen.
+state_is() { [[ "$(awk '{print $3}' "/proc/$(program_pid)/stat" 2>/dev/null)" == "$1" ]]; }
+pane_flag() { tm display -p -t e2e "#{$1}"; }
+# What the terminal shows with its attributes, as SGR sequences.
+attributes_row() { tm capture-pane -e -p -t e2e | sed -n "${1}p"; }
+
 tm new-session -d -x 80 -y 50 -s e2e "sleep 600"
 tm set -sg escape-time 10
 
@@ -66,22 +98,31 @@ start vt100 --keyboard
 wait_for "Version 1.2" "About box under vt100 with --keyboard" || exit 1
 key Enter
 wait_for ! "Version 1.2" "Enter closes the About box"
+wait_for "F10 menu  Alt-F/L/H a menu" "a key used: the key bar on the status line"
 
-# Fixtures (Alt-F), "View fixtures for a date"; Enter Results: 2-1, P, then Ctrl-X.
+# The focus as a VT100 shows it: bold and not reversed, in brackets; every other button
+# reversed alike (HELP, white on red in colour, as Exit, black on green), key letters
+# underlined.
+tm send-keys -t e2e Tab
+wait_for "[Fixtures]" "Tab: the focus on Fixtures, in brackets"
+esc=$'\e'
+[[ "$(attributes_row 1)" == *"${esc}[1m[${esc}[4mF${esc}[0;1m"* ]] &&
+    pass "the focus bold, its letter underlined" || fail "row 1: $(attributes_row 1 | cat -v)"
+[[ "$(attributes_row 1)" == *"${esc}[7m ${esc}[4mL${esc}[0;7m"* ]] &&
+    pass "League reversed, its letter underlined" || fail "row 1: $(attributes_row 1 | cat -v)"
+[[ "$(attributes_row 4)" == *"${esc}[7m HELP"* && "$(attributes_row 12)" == *"${esc}[7m    Exit"* ]] &&
+    pass "HELP and Exit reversed alike" || fail "rows 4, 12: $(attributes_row 4 | cat -v) / $(attributes_row 12 | cat -v)"
+
+# Fixtures (Alt-F) opens on its first item: one Down, "View fixtures for a date"; then E and
+# the scores pasted at once (2-1, P), and Ctrl-X in the third box.
 key M-f
 wait_for "View fixtures for a date" "Alt-F opens the Fixtures menu"
 key Down
-key Down
 key Enter
 wait_for "Fixtures for Saturday, 19 Dec 2026" "the date's fixtures"
-key e
-wait_for "Ashbury Town ▄  -" "the first score box"
+tm send-keys -t e2e -l "e21p"
+wait_for "Fallowfield ▄  -" "a paste right after E: the third box"
 wait_for "Press Ctrl-X to stop entering results." "the box names Ctrl-X"
-key 2
-key 1
-wait_for "Dunmore Rovers ▄  -" "the second box"
-key p
-wait_for "Fallowfield ▄  -" "the third box"
 key C-x
 wait_for ! "Enter the Match Result" "Ctrl-X ends the run"
 [[ "$(row 11)" == *"│Ashbury Town   │ 2-1 │Brackenford    │"* &&
@@ -133,7 +174,6 @@ wait_for ! "Points Deducted" "back to the main menu"
 key M-l
 wait_for "View league table" "Alt-L opens the League menu"
 key Enter
-key Enter
 wait_for "Key" "the league table"
 key p
 sleep 0.5
@@ -157,13 +197,18 @@ wait_for "Change to a different league" "the League menu again"
 key End
 key Enter
 wait_for "Northern Counties League" "the change of league menu"
-key Down
 key Enter
 wait_for "Northern Counties League, Season" "the other league loaded"
 key BTab
 key Enter
 got="$(wait_status)"
 [[ "$got" == 0 ]] && pass "Exit by keys: status 0" || fail "exit status $got"
+# A VT100 has no alternate screen: the program clears what it drew, the cursor at the start
+# of a fresh line, as other terminals are left.
+[[ -z "$(screen | tr -d ' \n')" ]] && pass "vt100: the screen left clear at Exit" ||
+    fail "vt100: the last screen stays"
+[[ "$(pane_flag cursor_x)" == 0 ]] && pass "vt100: the cursor at the start of a line" ||
+    fail "vt100: cursor at column $(pane_flag cursor_x)"
 
 # --- The files ---------------------------------------------------------------------------
 fixtures="$("$tool" -d "$league" export --league PRM fixtures)"
@@ -182,6 +227,43 @@ grep -q ",Kingsmead,.*,4$" <<<"$table" && pass "Kingsmead's deduction saved" ||
     fail "Settings.REC: $(od -An -c "$league/Settings.REC")"
 iconv -f CP437 -t UTF-8 "$league/LPT1" | grep -q " \*│Kingsmead" && pass "the printed table marks Kingsmead" ||
     fail "printed table: $(iconv -f CP437 -t UTF-8 "$league/LPT1" | grep Kingsmead)"
+
+# --- Ctrl-Z and an outside SIGTSTP, on a terminal with a mouse, under a job-control shell -
+# The program runs as a job of an interactive shell, as a user starts it: a stop gives the
+# terminal to the shell, and fg gives it back.
+rm -rf "$league" "$status_file"
+mkdir "$league"
+cp -L "$sample"/* "$league/"
+tm respawn-pane -k -t e2e -c "$league" "PS1='pk> ' exec bash --norc --noprofile -i"
+wait_for 'pk>' "an interactive shell"
+# The job is a script around the program, so its status is the program's, stops and all.
+tm send-keys -t e2e -l "TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"'"
+tm send-keys -t e2e Enter
+wait_for "Version 1.2" "About box under xterm-256color as a job of the shell"
+wait_until "mouse reporting on" test "$(pane_flag mouse_any_flag)" = 1
+for how in "Ctrl-Z" "an outside SIGTSTP"; do
+    if [[ "$how" == Ctrl-Z ]]; then
+        tm send-keys -t e2e C-z
+    else
+        kill -TSTP "$(program_pid)"
+    fi
+    wait_until "$how: the program stopped" state_is T
+    wait_until "$how: mouse reporting off" test "$(pane_flag mouse_any_flag)" = 0
+    wait_until "$how: the normal screen back" test "$(pane_flag alternate_on)" = 0
+    wait_for "Stopped" "$how: the shell has the terminal"
+    tm send-keys -t e2e C-l
+    wait_for ! "Stopped" "the shell's screen cleared"
+    tm send-keys -t e2e -l "fg"
+    tm send-keys -t e2e Enter
+    wait_until "$how, then fg: mouse reporting on again" test "$(pane_flag mouse_any_flag)" = 1
+    wait_for "Version 1.2" "$how, then fg: the About box redrawn"
+done
+key Enter
+wait_for ! "Version 1.2" "the program takes keys after the stops"
+key BTab
+key Enter
+got="$(wait_status)"
+[[ "$got" == 0 ]] && pass "Exit after the stops: status 0" || fail "exit status $got"
 
 ((failures == 0)) && echo "keyboard: all passed" || echo "keyboard: $failures failed" >&2
 ((failures == 0))

@@ -81,7 +81,7 @@ TEST_F(Deductions, TheBoxTakesOneDigitAndEnterOrTwoDigitsAndGivesTheOldDeduction
 }
 
 TEST_F(Deductions, KeysTypedBeforeTheBoxOpensAreThrownAway) {
-    headless::QueueKeys("12\0;"s);  // typed while the chooser waited for the mouse
+    headless::QueueKeys("12\0D"s);  // typed while the chooser waited for the mouse
     ChooseTeam(2);
     headless::QueueKeys("3\r");
     deductions::ChangeDeduction();

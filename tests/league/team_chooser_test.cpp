@@ -46,7 +46,7 @@ TEST_F(TeamChooser, EachItemChoosesItsOwnTeamEvenWhenNamesCannotBeToldApartByThe
         SCOPED_TRACE(k);
         league::TeamNumber team = 0;
         headless::QueueClick(30, ItemRow(k));
-        teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0);
+        teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0, "pointdeduc");
         EXPECT_EQ(team, k);
     }
 }
@@ -55,7 +55,8 @@ TEST_F(TeamChooser, ListsTheTeamsInTeamNumberOrderUnderItsTitle) {
     Build({"Wolverhampton A", "", "Hull"});
     league::Current().tableOrder = {0, 3, 1, 2};  // the standings play no part
     league::TeamNumber team = 0;
-    EXPECT_THROW(teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0), headless::ScriptExhausted);
+    EXPECT_THROW(teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0, "pointdeduc"),
+                 headless::ScriptExhausted);
     EXPECT_EQ(RowText(11).substr(26, 15), "  Choose Team  ");
     EXPECT_EQ(RowText(13).substr(25, 17), "\xB3Wolverhampton A\xB3");
     // An empty name is an item with a blank caption, not a separator.
@@ -68,11 +69,12 @@ TEST_F(TeamChooser, TheExcludedTeamIsLeftOutAndTheOthersKeepTheirNumbers) {
     Build({"Alpha", "Bravo", "Charlie"});
     league::TeamNumber team = 0;
     headless::QueueClick(30, ItemRow(2));  // the second item is now Charlie
-    teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 2);
+    teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 2, "pointdeduc");
     EXPECT_EQ(team, 3);
 
     Build({"Alpha", "Bravo"});
-    EXPECT_THROW(teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 1), headless::ScriptExhausted);
+    EXPECT_THROW(teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 1, "pointdeduc"),
+                 headless::ScriptExhausted);
     EXPECT_EQ(RowText(13).substr(26, 5), "Bravo");
     EXPECT_EQ(video::CharAt(26, 14), 0xC0);  // only one item
 }
@@ -82,7 +84,7 @@ TEST_F(TeamChooser, ACancelledMenuLeavesTheTeamAndTheScreenAsTheyWere) {
     const video::Memory before = video::Screen();
     league::TeamNumber team = 2;
     headless::QueueClick(MenuColumn + 2, MenuRow);  // the close mark
-    teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0);
+    teamchooser::ChooseTeam(MenuColumn, MenuRow, team, 0, "pointdeduc");
     EXPECT_EQ(team, 2);
     EXPECT_EQ(video::Screen(), before);
 }

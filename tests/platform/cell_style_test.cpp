@@ -118,3 +118,33 @@ TEST(CellStyle, WithoutColoursAMenusHighlightStandsApartFromItsItems) {
 }
 
 }  // namespace
+
+namespace {
+
+// Without colours a button's look comes from its role, not its colours: every unfocused
+// button alike, the focus apart from all of them, a key letter and a stripe underlined.
+TEST(CellStyle, WithoutColoursTheRolesGiveOneLookToEachKindOfCell) {
+    using video::Role;
+    const cellstyle::Style button{0, false, true, false, false};
+    // Green, white on red (HELP), light grey on red (Show Key), red on light grey (Print),
+    // cyan, brown.
+    for (const std::uint8_t a : {0x20, 0x4F, 0x47, 0x74, 0x30, 0x60}) {
+        SCOPED_TRACE(a);
+        EXPECT_EQ(cellstyle::StyleOf(a, Palette::Mono, 0, false, Role::Button), button);
+        EXPECT_EQ(cellstyle::StyleOf(a, Palette::Mono, 0, false, Role::Letter),
+                  (cellstyle::Style{0, false, true, false, true}));
+        EXPECT_EQ(cellstyle::StyleOf(0x0E, Palette::Mono, 0, false, Role::Focus),
+                  (cellstyle::Style{0, true, false, false, false}));
+        EXPECT_EQ(cellstyle::StyleOf(0x0F, Palette::Mono, 0, false, Role::FocusLetter),
+                  (cellstyle::Style{0, true, false, false, true}));
+    }
+    // A stripe keeps its look and is underlined: light grey on red shows plain otherwise.
+    EXPECT_EQ(cellstyle::StyleOf(0x47, Palette::Mono, 0, false, Role::Stripe),
+              (cellstyle::Style{0, false, false, false, true}));
+    // With colours the roles change nothing.
+    for (const Role role : {Role::Button, Role::Focus, Role::Letter, Role::Stripe})
+        EXPECT_EQ(cellstyle::StyleOf(0x4F, Palette::Sixteen, 1, false, role),
+                  cellstyle::StyleOf(0x4F, Palette::Sixteen, 1, false));
+}
+
+}  // namespace

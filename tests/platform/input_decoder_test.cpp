@@ -8,7 +8,8 @@
 namespace {
 
 // Events as a short text: "K27" a key, "0:72" a zero byte and a scan code, "M10,5L-" a mouse
-// report at column 10 row 5 with the left button down and the right up, "INT" Ctrl-C.
+// report at column 10 row 5 with the left button down and the right up, "INT" Ctrl-C, "TSTP"
+// Ctrl-Z.
 std::string Show(const std::vector<input::Event>& events) {
     std::string out;
     for (std::size_t i = 0; i < events.size(); ++i) {
@@ -16,6 +17,8 @@ std::string Show(const std::vector<input::Event>& events) {
         if (!out.empty()) out += ' ';
         if (e.kind == input::Event::Kind::Interrupt) {
             out += "INT";
+        } else if (e.kind == input::Event::Kind::Suspend) {
+            out += "TSTP";
         } else if (e.kind == input::Event::Kind::Mouse) {
             out += "M" + std::to_string(e.mouse.column) + "," + std::to_string(e.mouse.row) +
                    (e.mouse.leftDown ? "L" : "-") + (e.mouse.rightDown ? "R" : "-");
@@ -122,6 +125,7 @@ TEST(InputDecoder, KeysInTheirCommonForms) {
         {"Backspace both ways", "\x7f\x08", "K8 K8"},
         {"plain text", "3-1", "K51 K45 K49"},
         {"Ctrl-C", "a\003b", "K97 INT K98"},
+        {"Ctrl-Z", "a\032b", "K97 TSTP K98"},
         {"Ctrl-Space dropped", std::string("\0x", 2), "K120"},
     });
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "platform/clock.h"
 #include "platform/dos_file.h"
 #include "platform/headless.h"
+#include "platform/key_codes.h"
 #include "platform/video.h"
 #include "shell/startup.h"
 #include "support/golden_screen.h"
@@ -53,11 +55,14 @@ struct ScreenState {
     const char* what;
     League league;
     // Space-separated steps: "cC,R" a click at column C, row R; "mC,R" the pointer moved
-    // there; "kKEYS" the keys typed one by one, "<CR>" among them for Enter.
+    // there; "kKEYS" the keys typed one by one, "<CR>" among them for Enter; "bKEYS" keys
+    // that arrive together, as a paste; "KNAME" a function, cursor or Alt key (F1, F10, Up,
+    // Down, Home, End, Tab, Esc, AltF, AltL, AltH).
     std::string script;
     Capture capture = Capture::Waiting;
     Fault fault = Fault::None;
     sysclock::Today today{2026, 12, 19, 6};  // Saturday 19 December 2026
+    bool colourless = false;                 // a terminal without colours
 };
 
 void PrintTo(const ScreenState& s, std::ostream* os) {
@@ -76,6 +81,12 @@ const std::string Correction = FixturesMenu + " c10,9";
 const std::string Table = LeagueMenu + " c10,4";
 const std::string Deductions = LeagueMenu + " c10,6";
 const std::string Help = Main + " c75,4";  // the main screen's HELP button
+// The same screens reached by the keys alone: the About box's Enter already counts as a key.
+const std::string KeyMain = "k<CR>";
+const std::string KeyDateScreen = KeyMain + " KF10 KDown k<CR>";
+const std::string KeyTable = KeyMain + " KAltL k<CR>";
+const std::string KeyDeductions = KeyMain + " KAltL kd";
+
 // Team 3 of the Marks league gets a deduction of 1, then the table opens.
 const std::string DeductThenTable = Deductions + " c45,12 c30,15 k1<CR> c45,30" + " c15,1 c10,4";
 
@@ -180,6 +191,45 @@ std::vector<ScreenState> States() {
          L::Sample, "", C::Waiting, F::Journal},
         {"journal_append_failed", "A result whose journal record met a full disk: the warning.",
          L::Sample, DateScreen + " c63,26 k21", C::Waiting, F::Append},
+        // The keyboard in use: letters marked, the key bar on the status line, the focus.
+        {"keys_main_screen", "The main screen once a key is used: F, L, H marked, the key bar.",
+         L::Sample, KeyMain},
+        {"keys_main_focus", "Tab: the focus on Fixtures, yellow on black in brackets.", L::Sample,
+         KeyMain + " KTab"},
+        {"keys_menu_fixtures", "F10: the Fixtures menu on its first item, the menus' key bar.",
+         L::Sample, KeyMain + " KF10"},
+        {"keys_date_screen", "The date screen by keys: C, E, P, V, N marked.", L::Sample,
+         KeyDateScreen},
+        {"keys_date_printed", "P on the date screen: \"Printed to LPT1.\" on the key bar.",
+         L::Sample, KeyDateScreen + " kp"},
+        {"keys_score_box_date", "E on the date screen: the box says Ctrl-X ends the run.",
+         L::Sample, KeyDateScreen + " ke"},
+        {"keys_date_month_menu", "C on the date screen: the month menu on August.", L::Dates,
+         KeyDateScreen + " kc"},
+        {"keys_pages_unplayed", "The unplayed matches by keys.", L::Sample,
+         KeyMain + " KF10 KDown KDown KDown k<CR>"},
+        {"keys_team_order", "A team's fixtures by keys.", L::Sample, KeyMain + " KF10 k<CR>"},
+        {"keys_date_order_24", "D on a 24-team season: its rows reach row 50, no key bar there.",
+         L::TwentyFour, KeyMain + " KF10 k<CR> kd"},
+        {"keys_correction", "The correction screen by keys: H, A, R marked.", L::Sample,
+         KeyMain + " KF10 KEnd k<CR>"},
+        {"keys_score_box_dropped", "Keys pasted with R reach a box that discards them: it says so.",
+         L::Sample, Correction + " c56,13 br30"},
+        {"keys_table", "The league table by keys: A, R, K, P marked.", L::Sample, KeyTable},
+        {"keys_table_colourless",
+         "Without colours: the stripe sample's colour named under it.",
+         L::Sample,
+         KeyTable,
+         C::Waiting,
+         F::None,
+         {2026, 12, 19, 6},
+         true},
+        {"keys_deductions", "The deductions screen by keys: C marked.", L::Sample, KeyDeductions},
+        {"keys_reset_dialog", "The reset's question by keys: the focus starts on No.", L::Sample,
+         KeyMain + " KAltL kr k<CR>"},
+        {"keys_help", "F1: the help viewer by keys, its key bar.", L::Sample, KeyMain + " KF1"},
+        {"keys_help_menu_f1", "F1 in the open Help menu: the main screen's help.", L::Sample,
+         KeyMain + " KAltH KF1 KEnd"},
     };
 }
 
@@ -262,10 +312,36 @@ void Prepare(League league) {
     WriteText("LeagHelp.TXT", HelpFile());
 }
 
+// The scan code of a "KNAME" step.
+std::uint8_t ScanNamed(const std::string& name) {
+    if (name.starts_with("Alt")) return keycode::AltScan(static_cast<std::uint8_t>(name[3]));
+    const std::pair<const char*, std::uint8_t> names[] = {
+        {"F1", keycode::F1},     {"F10", keycode::F10},   {"Up", keycode::Up},
+        {"Down", keycode::Down}, {"Home", keycode::Home}, {"End", keycode::End},
+    };
+    for (const auto& [n, scan] : names)
+        if (name == n) return scan;
+    ADD_FAILURE() << "no key named " << name;
+    return 0;
+}
+
 void QueueScript(const std::string& script) {
     std::istringstream steps(script);
     std::string step;
     while (steps >> step) {
+        if (step[0] == 'b') {
+            headless::QueueKeysTogether(step.substr(1));
+            continue;
+        }
+        if (step == "KTab" || step == "KEsc") {
+            headless::QueueKeys(step == "KTab" ? "\t" : "\x1b");
+            continue;
+        }
+        if (step[0] == 'K') {
+            headless::QueueKeysTogether(
+                std::string{'\0', static_cast<char>(ScanNamed(step.substr(1)))});
+            continue;
+        }
         if (step[0] == 'k') {
             std::string keys = step.substr(1);
             for (std::size_t at; (at = keys.find("<CR>")) != std::string::npos;)
@@ -327,6 +403,7 @@ void SetUpRun(const ScreenState& s) {
     }
     FreshProcess();  // the tool ran in this process: start the program as a new one
     sysclock::SetTodayForTests(s.today);
+    headless::SetColourless(s.colourless);
     ASSERT_NO_FATAL_FAILURE(QueueScript(s.script));
 }
 
@@ -375,6 +452,29 @@ TEST_P(GoldenScreens, MatchTheirGolden) {
         s.capture == Capture::AtPause ? headless::ScreenAtLastPause() : video::Screen();
     const std::string problem = golden::Check(memory, s.name, s.what);
     EXPECT_TRUE(problem.empty()) << problem;
+}
+
+// A click puts the keys away: the screens reached by keys, then clicked beside every button,
+// are their mouse goldens again, cell for cell.
+TEST(GoldenScreensAfterKeys, AClickGivesBackTheMouseUsersScreen) {
+    TempDir dir;
+    const ScreenState states[] = {
+        {"date_screen", "", League::Sample, KeyDateScreen + " KTab c30,30"},
+        {"table", "", League::Sample, KeyTable + " kk k<CR> c30,38"},
+        {"reset_dialog", "", League::Sample, KeyMain + " KAltL kr k<CR> c30,38"},
+    };
+    for (const ScreenState& s : states) {
+        SCOPED_TRACE(s.name);
+        ASSERT_NO_FATAL_FAILURE(SetUpRun(s));
+        EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+        // Compared, never written: these goldens belong to the mouse's states.
+        std::ifstream in(golden::GoldenPath(s.name), std::ios::binary);
+        std::stringstream stored;
+        stored << in.rdbuf();
+        const golden::Parsed expected = golden::Parse(stored.str());
+        ASSERT_EQ(expected.error, "");
+        EXPECT_EQ(golden::Differences(expected.memory, video::Screen()), "");
+    }
 }
 
 std::string StateName(const ::testing::TestParamInfo<ScreenState>& state) {

@@ -47,9 +47,8 @@ class KeyboardSession : public ::testing::Test {
 
 TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("\r");  // the About box
-    // Fixtures, "View fixtures for a date": the first key shows the highlight on item 1.
+    // Fixtures, "View fixtures for a date": a menu opened by a key has item 1 highlighted.
     Alt('f');
-    Press(keycode::Down);
     Press(keycode::Down);
     Type("\r");
     // Enter Results for Saturday 19 December: 2-1, postponed, then Ctrl-X ends the run.
@@ -78,9 +77,8 @@ TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("\r");
     Type("4\r");
     Type("\x1b");
-    // League, "View league table" (Enter shows the highlight, Enter again chooses), Print.
+    // League, "View league table": Enter chooses the first item, highlighted as it opens.
     Alt('l');
-    Type("\r");
     Type("\r");
     Type("p");
     Type("\x1b");
@@ -94,8 +92,7 @@ TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     Type("l");
     Press(keycode::End);
     Type("\r");
-    Press(keycode::Down);  // Northern Counties League
-    Type("\r");
+    Type("\r");  // Northern Counties League, highlighted as the menu opens
     // Exit: the last button in reading order.
     Press(keycode::BackTab);
     Type("\r");
@@ -123,6 +120,85 @@ TEST_F(KeyboardSession, EveryStepByKeysAloneReachesTheFiles) {
     EXPECT_EQ(league::Cell(6, 17).homeGoals, league::NotPlayed);  // Ctrl-X left the rest
     EXPECT_EQ(league::Cell(8, 15).homeGoals, league::NotPlayed);
     EXPECT_EQ(LeagueProblems("NCL"), std::vector<std::string>{});
+}
+
+}  // namespace
+
+namespace {
+
+// A help file of its own: a main section of 60 numbered lines, so the viewer's top line tells
+// where the keys took it.
+void WriteHelpFile() {
+    std::string text = "..MAINSCREEN\r\n";
+    for (int line = 1; line <= 60; ++line) text += "Help line " + std::to_string(line) + "\r\n";
+    for (const char* name : {"FIXSFRTEAM", "SURERESET", "FIXSFRDATE"})
+        text += std::string("..") + name + "\r\nThe " + name + " section.\r\n";
+    WriteText("LeagHelp.TXT", text + "..END\r\n");
+}
+
+// The keys where a keyboard user expects them: the help viewer's line and end keys and q, F1
+// in an open menu, V and N on a screen that steps, the reset's keys starting on "No", and a
+// paste right after E taken by the run's first box.
+TEST_F(KeyboardSession, TheKeysWhereAKeyboardUserExpectsThem) {
+    WriteHelpFile();
+    Type("\r");  // the About box
+    // Help: End to the last page (line 31 on top), Up a line, Home, then two lines down.
+    Press(keycode::F1);
+    Press(keycode::End);
+    Press(keycode::Up);
+    Press(keycode::Home);
+    Press(keycode::Down);
+    Press(keycode::Down);
+    ASSERT_THROW(shell::Run(true), headless::ScriptExhausted);
+    EXPECT_EQ(RowText(5).substr(5, 12), "Help line 3 ");
+
+    FreshProcess();
+    headless::SetMouseMissing("Terminal type \"vt100\" has no mouse.");
+    Type("\r");
+    Press(keycode::F1);
+    Type("q");  // q leaves the help as Escape does
+    // F1 in the open Fixtures menu: the main screen's help over it; q, and the menu is back
+    // on its first item, so Enter opens a team's fixtures.
+    Press(keycode::F10);
+    Press(keycode::F1);
+    Type("q");
+    Type("\r");
+    Type("n");  // N: the next team, twice; V: back one
+    Type("n");
+    Type("v");
+    Type("\x1b");
+    // The reset's question: Tab from "No" reaches HELP, not "Yes"; Enter then presses "No".
+    Alt('l');
+    Type("r");
+    Type("\r");
+    Type("\t");
+    Type("\r");
+    Type("q");
+    Press(keycode::BackTab);  // back on "No"
+    Type("\r");
+    // The fixtures for a date: E and the scores pasted at once, then Ctrl-X.
+    Alt('f');
+    Press(keycode::Down);
+    Type("\r");
+    headless::QueueKeysTogether("e2110\x18");
+    Type("\x1b");
+    Press(keycode::BackTab);  // Exit
+    Type("\r");
+    ASSERT_EQ(shell::Run(true), 0);
+    EXPECT_EQ(headless::PendingEvents(), 0);
+    EXPECT_EQ(league::Current().currentTeam, 2);
+    // Not reset: the sample's results stand, not only the two entered here.
+    EXPECT_EQ(LeagueProblems("PRM"), std::vector<std::string>{});
+    int played = 0;
+    for (int home = 1; home <= 20; ++home)
+        for (int away = 1; away <= 20; ++away) played += league::Cell(home, away).homeGoals >= 0;
+    EXPECT_GT(played, 2);
+    // The pasted keys went to the run's boxes in turn: 2-1, then 1-0.
+    EXPECT_EQ(league::Cell(1, 2).homeGoals, 2);
+    EXPECT_EQ(league::Cell(1, 2).awayGoals, 1);
+    EXPECT_EQ(league::Cell(4, 19).homeGoals, 1);
+    EXPECT_EQ(league::Cell(4, 19).awayGoals, 0);
+    EXPECT_EQ(league::Cell(6, 17).homeGoals, league::NotPlayed);
 }
 
 }  // namespace

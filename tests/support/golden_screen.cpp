@@ -175,9 +175,13 @@ void DescribeRow(const video::Memory& expected, const video::Memory& actual, int
     }
 }
 
+}  // namespace
+
 std::string GoldenPath(std::string_view name) {
     return std::string(PK_SOURCE_DIR "/tests/golden/") + std::string(name) + ".txt";
 }
+
+namespace {
 
 bool UpdateMode() {
     const char* v = std::getenv("PK_UPDATE_GOLDENS");

@@ -28,6 +28,9 @@ std::string DescribeAttribute(std::uint8_t attribute);
 // differing cells with its attributes decoded. Empty when the two are equal.
 std::string Differences(const video::Memory& expected, const video::Memory& actual);
 
+// The file of golden `name`.
+std::string GoldenPath(std::string_view name);
+
 // Compares `memory` with tests/golden/NAME.txt. With PK_UPDATE_GOLDENS=1 in the environment
 // the file is written instead; nothing else ever writes it. Returns an empty text when they
 // agree (or the file was updated), otherwise what a reviewer needs to see.

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/video.h"
+#include "ui/keys.h"
 
 namespace testsupport {
 
@@ -18,6 +19,7 @@ void FreshProcess() {
     league::Current() = league::League{};
     settings::Current() = settings::Settings{};
     changejournal::ResetForTests();
+    keys::ResetForTests();
     calendar::ResetCalendarForTests();
     sysclock::SetTodayForTests(sysclock::Today{2026, 12, 19, 6});
 }

@@ -147,3 +147,58 @@ TEST_F(BarKeys, ABarOfOneButtonTakesEnterAndEscapeAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ButtonLetters, TheLetterStandsAtAWordStartElseWhereverItIs) {
+    struct Case {
+        std::vector<std::string> rows;
+        char letter;
+        buttons::TextCell expected;
+    };
+    const Case cases[] = {
+        {{" Choose ", "  Date  "}, 'C', {0, 1}},
+        {{" Change Number ", " of Points ", " Deducted "}, 'C', {0, 1}},
+        {{" \xAE Previous ", " \xAE   Date   "}, 'V', {0, 6}},  // no word starts with v
+        {{"   Show    ", "   Key     "}, 'K', {1, 3}},
+        {{" Return to ", " Main Menu "}, 'M', {1, 1}},
+        {{" enter "}, 'E', {0, 1}},               // either case
+        {{" Change ", " Result "}, 'R', {1, 1}},  // a word's start before an earlier r
+        {{" Exit ", " Pitchkeeper "}, 'Z', {-1, -1}},
+        {{}, 'A', {-1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.rows.empty() ? "" : c.rows.front());
+        EXPECT_EQ(buttons::LetterCell(c.rows, static_cast<std::uint8_t>(c.letter)), c.expected);
+    }
+}
+
+TEST(ButtonLetters, AMarkedLetterKeepsItsBackgroundInAColourItsCaptionHasNot) {
+    const std::pair<std::uint8_t, std::uint8_t> cases[] = {
+        {0x20, 0x2E},  // black on green: yellow
+        {0x4F, 0x4E},  // HELP, white on red: yellow
+        {0x47, 0x4E},  // Show Key: yellow on red
+        {0x74, 0x71},  // Print, red on light grey: blue
+        {0x71, 0x74},  // blue on light grey: red
+        {0x30, 0x3F},  // cyan: white
+        {0x60, 0x6F},  // brown: white
+        {0x2E, 0x2F},  // yellow text already: white
+    };
+    for (const auto& [attribute, marked] : cases) {
+        SCOPED_TRACE(attribute);
+        EXPECT_EQ(buttons::MarkAttribute(attribute), marked);
+        EXPECT_NE(buttons::MarkAttribute(attribute), buttons::FocusAttribute);
+    }
+}
+
+TEST_F(BarKeys, EachButtonShowsTheLetterOfItsFirstLetterKey) {
+    MainScreen();
+    buttons::AddAltKey('L', "leaguemenu", bar);
+    EXPECT_EQ(buttons::ButtonLetter(bar, "FIXTURMENU"), 'F');  // Alt-F, not F10
+    EXPECT_EQ(buttons::ButtonLetter(bar, "LEAGUEMENU"), 'L');
+    EXPECT_EQ(buttons::ButtonLetter(bar, "EXITPROG"), 0);
+    buttons::AddKey(Char('<'), "exitprog", bar);
+    EXPECT_EQ(buttons::ButtonLetter(bar, "EXITPROG"), 0);
+}
+
+}  // namespace

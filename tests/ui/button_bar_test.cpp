@@ -11,6 +11,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/program.h"
+#include "ui/bar_keys.h"
 #include "ui/mouse.h"
 
 namespace {
@@ -270,16 +271,22 @@ TEST_F(ButtonBar, TheFocusShowsOnlyOnceAKeyMovesItAndEnterPressesIt) {
     headless::QueueKeys("\t");
     EXPECT_THROW(buttons::WaitForClick(bar), headless::ScriptExhausted);
     EXPECT_EQ(bar.focus, 1);
-    // Exit's cells swapped: green on black; HELP back to white on red.
-    EXPECT_TRUE(SameAttribute(67, 10, 79, 15, 0x02));
+    // Exit in the focus look: yellow on black, its caption in brackets; HELP back to white on
+    // red.
+    EXPECT_TRUE(SameAttribute(67, 10, 79, 15, buttons::FocusAttribute));
     EXPECT_TRUE(SameAttribute(74, 3, 79, 5, 0x4F));
-    EXPECT_EQ(Cells(12, 67, 79), "    Exit     ");
+    EXPECT_EQ(Cells(12, 67, 79), "[   Exit    ]");
+    EXPECT_EQ(Cells(13, 67, 79), "[Pitchkeeper]");
+    EXPECT_EQ(video::RoleAt(67, 10), video::Role::Focus);
+    EXPECT_EQ(video::RoleAt(74, 3), video::Role::Button);
     headless::QueueKeys("\r");
     EXPECT_EQ(buttons::WaitForClick(bar), "EXITPROG");
     headless::QueueKeysTogether(std::string("\0\x48", 2));  // Up: to HELP
     headless::QueueKeys(" ");
     EXPECT_EQ(buttons::WaitForClick(bar), "HELP");
-    EXPECT_TRUE(SameAttribute(74, 3, 79, 5, 0x74));  // red on light grey
+    EXPECT_TRUE(SameAttribute(74, 3, 79, 5, buttons::FocusAttribute));
+    EXPECT_EQ(Cells(4, 74, 79), "[HELP]");
+    EXPECT_EQ(Cells(12, 67, 79), "    Exit     ");
     buttons::FreeButtonBar(bar);
     EXPECT_EQ(video::Screen(), before);
 }

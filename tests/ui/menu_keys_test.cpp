@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/clock.h"
 #include "platform/headless.h"
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/program.h"
 #include "ui/mouse.h"
 #include "ui/popup_menu.h"
+#include "ui/screen.h"
 
 namespace {
 
@@ -63,6 +65,7 @@ TEST(MenuKeys, MovingTheHighlight) {
         {"Escape closes", 3, Char(keycode::Escape), MenuKeyAction{Kind::Cancel, 0}},
         {"Left off the title line", 1, Scan(keycode::Left), {}},
         {"Tab means nothing", 1, Char(keycode::Tab), {}},
+        {"F1: the help of the screen under it", 3, Scan(keycode::F1), {Kind::Help, 0}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -117,6 +120,40 @@ TEST_F(MenuByKeys, TheHighlightFollowsTheKeysAndEnterChooses) {
     EXPECT_EQ(popup::RunPopupMenu(menu), "POINTDEDUC");
     EXPECT_EQ(video::Screen(), before);
     EXPECT_EQ(mousedrv::ShowCount(), shown);
+}
+
+TEST_F(MenuByKeys, AMenuOpenedByAKeyStartsOnItsFirstItem) {
+    keys::ResetForTests();
+    keys::NoteAnswer(true);  // the bar's answer that opened it came from a key
+    EXPECT_THROW(popup::RunPopupMenu(menu), headless::ScriptExhausted);
+    EXPECT_EQ(video::AttributeAt(7, 4), 0x20);  // item 1 highlighted at once
+    keys::NoteAnswer(true);
+    headless::QueueKeys("\r");
+    EXPECT_EQ(popup::RunPopupMenu(menu), "LEAGTABLE");
+    // Opened by a click: nothing highlighted, so the first Enter only shows the highlight.
+    keys::NoteAnswer(false);
+    headless::QueueKeys("\r\r");
+    EXPECT_EQ(popup::RunPopupMenu(menu), "LEAGTABLE");
+    EXPECT_EQ(headless::PendingEvents(), 0);
+}
+
+TEST_F(MenuByKeys, TheKeyBarNamesTheMenusKeysUntilAPress) {
+    keys::ResetForTests();
+    sysclock::SetTodayForTests(sysclock::Today{2026, 12, 19, 6});
+    screen::ResetScreen();  // the status line, which the key bar covers
+    const std::string status = testsupport::RowText(50);
+    Key(keycode::Down);
+    EXPECT_THROW(popup::RunPopupMenu(menu), headless::ScriptExhausted);
+    EXPECT_EQ(testsupport::RowText(50).substr(0, 14), " Up/Down move ");
+    EXPECT_TRUE(keys::KeyboardInUse());
+    popup::InitPopupMenu(5, 1, "League", menu);
+    popup::AddMenuItem("leagtable", "View league table", menu);
+    screen::ResetScreen();
+    Key(keycode::Down);
+    headless::QueuePress(60, 30);  // outside the menu: nothing chosen, the keys put away
+    EXPECT_THROW(popup::RunPopupMenu(menu), headless::ScriptExhausted);
+    EXPECT_EQ(testsupport::RowText(50), status);
+    EXPECT_FALSE(keys::KeyboardInUse());
 }
 
 TEST_F(MenuByKeys, EscapeClosesAMenuEvenWithoutItsCloseMark) {
