@@ -1,6 +1,6 @@
 // The terminal's input: one pump that polls fd 0 and the signal handlers' wake-up pipe, feeds
 // the bytes to platform/input_decoder, and queues the keys and mouse reports for the program's
-// waits. Curses never reads the input: the bytes are ours.
+// waits.
 #include <poll.h>
 #include <unistd.h>
 

@@ -11,11 +11,9 @@
 #include "platform/console.h"
 #include "platform/terminal_shared.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+// clang-format off
 #include <term.h>  // last: it defines macros such as `lines` and `columns`
+// clang-format on
 
 namespace console {
 
@@ -40,7 +38,7 @@ std::string WhyNoScreen() {
     if (type == nullptr || *type == '\0') return "TERM is not set.";
     const std::string named = "Terminal type \"" + std::string(type) + "\"";
     int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    if (setupterm(type, STDOUT_FILENO, &error) != 0) return named + " has no terminfo entry.";
     const bool addressable = !Capability("cup").empty();
     del_curterm(cur_term);
     if (!addressable) return named + " cannot move its cursor.";
@@ -56,9 +54,9 @@ std::string WhyNoMouse() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return "TERM is not set.";
     const std::string named = "Terminal type \"" + std::string(type) + "\"";
-    // terminfo only: no curses screen is started and nothing is written.
+    // terminfo only: nothing is written.
     int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    if (setupterm(type, STDOUT_FILENO, &error) != 0) return named + " has no terminfo entry.";
     const bool mouse = !Capability("kmous").empty();
     del_curterm(cur_term);
     // The Linux console's terminfo lists kmous, but the console sends mouse reports only
@@ -82,6 +80,37 @@ std::string_view terminal::Capability(const char* name) {
         return {};
     }
     return s;
+}
+
+bool terminal::LoadTerminfo() {
+    int error = 0;
+    return setupterm(nullptr, STDOUT_FILENO, &error) == 0;
+}
+
+void terminal::UnloadTerminfo() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+namespace {
+std::string* target = nullptr;
+extern "C" int AppendToTarget(int c) {
+    *target += static_cast<char>(c);
+    return c;
+}
+}  // namespace
+
+void terminal::AppendPadded(std::string& out, const char* capability) {
+    if (capability == nullptr) return;
+    target = &out;
+    tputs(capability, 1, AppendToTarget);
+}
+
+std::string terminal::PaddedCapability(const char* name, std::string_view fallback) {
+    const std::string cap(Capability(name));
+    if (cap.empty()) return std::string(fallback);
+    std::string out;
+    AppendPadded(out, cap.c_str());
+    return out;
 }
 
 bool terminal::MouseFound() {

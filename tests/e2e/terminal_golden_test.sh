@@ -19,10 +19,11 @@ e2e_begin golden golden
 e2e_need "$prog"
 
 # The pane as tmux holds it, with its colour codes. Escape is shown as "\e" so that a diff
-# reads well, and the date on the status line, which is today's, as "TODAY".
+# reads well, and a date, such as today's on the status line, as " TODAY". Its width depends
+# on the day and it is right-aligned there, so the blanks and colour codes before it go too.
 capture() {
-    tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' \
-        -e 's/[A-Z][a-z]*day, [ 0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/'
+    tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' -E \
+        -e 's/( |\\e\[[0-9;]*m)*[A-Z][a-z]*day, [ 0-9]?[0-9] [A-Z][a-z]{2} [0-9]{4}/ TODAY/'
 }
 
 # compare NAME: the pane against tests/golden/terminal/NAME.txt.
