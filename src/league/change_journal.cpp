@@ -10,6 +10,7 @@
 #include "league/league_table_file.h"
 #include "league/settings.h"
 #include "matches/posting.h"
+#include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 
@@ -63,7 +64,14 @@ std::string Why(int code, const std::string& place) {
 void Append(const Record& record) {
     if (!session.recording || session.failed) return;
     const auto bytes = changerecords::Encode(record);
-    const int code = dosfile::AppendFlushed(session.file, bytes);
+    int code = dosfile::Append(session.file, bytes);
+    if (code == 0) {
+        // The screen first, then the flush: the change shows without waiting for the disk,
+        // and is on it before anything more is read, so the user cannot act on a change that
+        // is not kept. A failed flush puts its box up before any input is read too.
+        console::Present();
+        code = dosfile::FlushAppended();
+    }
     if (code == 0) return;
     session.failed = true;
     journalbox::ShowAppendFailed(Why(code, std::string(AppendOperation) + " " + session.file));

@@ -48,6 +48,8 @@ struct KeptFile {
     ino_t inode = 0;
     off_t end = 0;        // where the next record goes
     off_t allocated = 0;  // the file's size: records, then zeros
+    bool created = false;    // made by this program: its directory is still to be flushed
+    bool unflushed = false;  // appended to since the last flush
 };
 
 KeptFile& Kept() {
@@ -138,14 +140,13 @@ int Open(KeptFile& kept, std::string_view name, std::size_t size, bool& created)
 
 }  // namespace
 
-int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
+int Append(std::string_view name, std::span<const std::uint8_t> bytes) {
     if (testseam::seam.appendErrno != 0) return Code(testseam::seam.appendErrno);
     if (!IsSafeName(name)) return rt::FileNotFound;
     KeptFile& kept = Kept();
     if (kept.fd >= 0 && (kept.name != name || !StillTheSame(kept))) Close(kept);
-    bool created = false;
     if (kept.fd < 0) {
-        const int err = Open(kept, name, bytes.size(), created);
+        const int err = Open(kept, name, bytes.size(), kept.created);
         if (err != 0) return Code(err);
     }
     int err = 0;
@@ -153,16 +154,35 @@ int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
         const calls::FileSizeSignalHeld guard;
         err = Preallocate(kept, bytes.size());
         if (err == 0) err = WriteAt(kept.fd, bytes, kept.end);
-#ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
-        if (err == 0 && !Flushed(fdatasync(kept.fd))) err = errno;
-#endif
     }
     if (err != 0) {
         Close(kept);  // the next append finds the end afresh
         return Code(err);
     }
     kept.end += static_cast<off_t>(bytes.size());
-    return created ? SyncCurrentDirectory() : 0;
+    kept.unflushed = true;
+    return 0;
+}
+
+int FlushAppended() {
+    KeptFile& kept = Kept();
+    if (kept.fd < 0 || !kept.unflushed) return 0;
+    kept.unflushed = false;
+#ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
+    if (!Flushed(fdatasync(kept.fd))) {
+        const int err = errno;
+        Close(kept);
+        return Code(err);
+    }
+#endif
+    if (!kept.created) return 0;
+    kept.created = false;
+    return SyncCurrentDirectory();
+}
+
+int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes) {
+    const int code = Append(name, bytes);
+    return code != 0 ? code : FlushAppended();
 }
 
 int RemoveFlushed(std::string_view name) {

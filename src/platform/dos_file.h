@@ -118,6 +118,12 @@ class DirectoryLock {
 // preallocated with zeros after its records (whose reader must stop at them); the next
 // append after RemoveFlushed, RenameFlushed or a change of the file opens it afresh.
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes);
+// The same in two steps, so that a frame can go out between the write and the flush: Append
+// writes `bytes` (into the page cache only), FlushAppended flushes what was appended since
+// the last flush (and the directory of a file Append created). Nothing to flush is no
+// failure.
+int Append(std::string_view name, std::span<const std::uint8_t> bytes);
+int FlushAppended();
 // Removes the file and flushes the directory; a missing file is no failure.
 int RemoveFlushed(std::string_view name);
 // Renames `from` to `to`, replacing `to`, and flushes the directory.
