@@ -75,6 +75,9 @@ struct Display {
     int row = -1;  // -1: unknown
     int column = -1;
     bool lastCellSafe = true;  // writing the bottom-right cell does not scroll
+    bool backColourErase = false;
+    std::string eraseLine;   // el, or empty
+    std::string eraseChars;  // ech's form, or empty when the terminal has none
     std::string queued;        // the session's set-up, sent with the next frame
     std::string out;
 };
@@ -252,6 +255,44 @@ void ShowSizeMessage(Display& d) {
     Send(d);
 }
 
+// The cells of the present frame that differ from the terminal, and how they should look.
+std::array<bool, NeededColumns * NeededRows> needed{};
+std::array<Cell, NeededColumns * NeededRows> want{};
+
+// How many cells from (row, column) on are to become the same blank, when erasing them in one
+// go (erase characters, or to the end of the line) is shorter than writing them; else 0.
+// Erasing fills with the background set, and only terminals with back-colour erase keep a
+// background other than the default.
+int BlankRun(const Display& d, int row, int column) {
+    const auto first = static_cast<std::size_t>(row * NeededColumns + column);
+    const Cell& blank = want[first];
+    // The text colour, boldness and blinking of a blank are not seen.
+    if (blank.glyph != ' ' || blank.pen.reverse || blank.pen.underline) return 0;
+    if (blank.pen.bg != DefaultColour && !d.backColourErase) return 0;
+    int run = 1;
+    while (column + run < NeededColumns) {
+        const std::size_t at = first + static_cast<std::size_t>(run);
+        if (!needed[at] || want[at] != blank) break;
+        ++run;
+    }
+    const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
+    const std::size_t cost = toEnd ? d.eraseLine.size() : d.eraseChars.size() + 2;
+    if (cost == 0 || static_cast<std::size_t>(run) <= cost + 2) return 0;
+    return run;
+}
+
+void EraseRun(Display& d, int row, int column, int run) {
+    MoveTo(d, row, column);
+    SetPen(d, want[static_cast<std::size_t>(row * NeededColumns + column)].pen);
+    const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
+    d.out += toEnd ? d.eraseLine : Parm("ech", run);
+    for (int c = column; c < column + run; ++c) {
+        const auto at = static_cast<std::size_t>(row * NeededColumns + c);
+        d.screen[at] = want[at];
+        needed[at] = false;
+    }
+}
+
 // Sends the cells that differ from what the terminal shows, then the cursor. When nothing
 // changed (a mouse motion over a waiting screen) nothing is written.
 void Draw(Display& d) {
@@ -271,7 +312,21 @@ void Draw(Display& d) {
             }
             d.shownRoles[at] = r;
             const Cell cell = CellOf(d, memory[i], memory[i + 1], r);
-            if (cell != d.screen[at]) PutCell(d, row, column, cell);
+            if (cell != d.screen[at]) want[at] = cell, needed[at] = true;
+        }
+    }
+    for (int row = 0; row < NeededRows; ++row) {
+        for (int column = 0; column < NeededColumns; ++column) {
+            const auto at = static_cast<std::size_t>(row * NeededColumns + column);
+            if (!needed[at]) continue;
+            needed[at] = false;
+            const int run = BlankRun(d, row, column);
+            if (run > 0) {
+                EraseRun(d, row, column, run);
+                column += run - 1;
+            } else {
+                PutCell(d, row, column, want[at]);
+            }
         }
     }
     d.shown = memory;
@@ -294,6 +349,9 @@ void terminal::SetUpDisplay(int rows, int columns) {
     d.columns = columns;
     // Terminals that wrap at once (am without xenl) scroll when the last cell is written.
     d.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+    d.backColourErase = tigetflag("bce") > 0;
+    d.eraseLine = PaddedCapability("el", "");
+    d.eraseChars = Capability("ech").empty() ? std::string() : Parm("ech", 10);
     d.cursorState = -1;
     d.penKnown = false;
     d.row = -1;
