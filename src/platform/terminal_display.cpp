@@ -78,7 +78,7 @@ struct Display {
     bool backColourErase = false;
     std::string eraseLine;   // el, or empty
     std::string eraseChars;  // ech's form, or empty when the terminal has none
-    std::string queued;        // the session's set-up, sent with the next frame
+    std::string queued;      // the session's set-up, sent with the next frame
     std::string out;
 };
 
