@@ -34,9 +34,10 @@ def main(paths):
             if ratios:
                 m["ratios"].extend(ratios)
                 m["medians"].append(statistics.median(ratios))
-    loads = ", ".join(f"{r['load']:.1f}" for r in runs)
+    separate = [r for p, r in zip(paths, runs) if not p.endswith(".journal.json")] or runs
+    loads = ", ".join(f"{r['load']:.1f}" for r in separate)
     print(f"Pitchkeeper benchmarks, {datetime.date.today()}, {platform.machine()}, "
-          f"{os.cpu_count()} CPUs; {len(runs)} separate runs of {runs[0]['pairs']} "
+          f"{os.cpu_count()} CPUs; {len(separate)} separate runs of {separate[0]['pairs']} "
           f"interleaved pairs each (load at their ends {loads}). Figures: the median over "
           "the runs of each run's median; ratio: the median of the runs' median pair-by-pair "
           "ratios, [the interquartile range of all pairs' ratios], {the lowest and highest "

@@ -16,9 +16,10 @@ build="$root/build-bench"
 quick=()
 cpus=""
 runs=3
+journal_pairs=10
 while (($#)); do
     case "$1" in
-        --quick) quick=(--quick) ;;
+        --quick) quick=(--quick); journal_pairs=4 ;;
         --cpus) cpus="${2:?--cpus needs a list}"; shift ;;
         --runs) runs="${2:?--runs needs a number}"; shift ;;
         *) echo "usage: bench/run.sh [--quick] [--cpus LIST] [--runs N]" >&2; exit 2 ;;
@@ -29,7 +30,8 @@ command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 1; }
 
 # Release, as the README's build of the program.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPK_TESTS=OFF -DPK_BENCH=ON >/dev/null
-cmake --build "$build" -j4 --target pitchkeeper pk_replay_ncurses pk_screen_dump >/dev/null
+cmake --build "$build" -j4 --target pitchkeeper pk_replay_ncurses pk_screen_dump \
+    pk_flushed_journal pk_unflushed_journal >/dev/null
 core=()
 if cmake --build "$build" -j4 --target pk_core_bench >/dev/null 2>&1; then
     core=(--core "$build/bench/pk_core_bench")
@@ -53,5 +55,9 @@ for ((run = 1; run <= runs; run++)); do
         --sample "$root/data/sample" \
         --json "$out/run$run.json" \
         "${core[@]}" "${cpus_arg[@]}" "${quick[@]}" >/dev/null
+    # The journal's cost: its league on the project's disk (build-bench/), not /tmp.
+    "${pin[@]}" python3 "$root/bench/journal_cost.py" "$build/bench/pk_flushed_journal" \
+        "$build/bench/pk_unflushed_journal" "${journal_pairs}" "$build" \
+        "$out/run$run.journal.json" >/dev/null
 done
 python3 "$root/bench/combine.py" "$out"/run*.json

@@ -276,8 +276,10 @@ int BlankRun(const Display& d, int row, int column) {
         ++run;
     }
     const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
-    const std::size_t cost = toEnd ? d.eraseLine.size() : d.eraseChars.size() + 2;
-    if (cost == 0 || static_cast<std::size_t>(run) <= cost + 2) return 0;
+    const std::string& erase = toEnd ? d.eraseLine : d.eraseChars;
+    if (erase.empty()) return 0;  // the terminal cannot
+    const std::size_t cost = erase.size() + (toEnd ? 0 : 2);
+    if (static_cast<std::size_t>(run) <= cost + 2) return 0;
     return run;
 }
 

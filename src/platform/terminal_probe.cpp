@@ -91,18 +91,24 @@ void terminal::UnloadTerminfo() {
     if (cur_term != nullptr) del_curterm(cur_term);
 }
 
-namespace {
-std::string* target = nullptr;
-extern "C" int AppendToTarget(int c) {
-    *target += static_cast<char>(c);
-    return c;
-}
-}  // namespace
-
+// Padding ("$<5>", "$<2*/>") is left out, not sent as delay: it is for hardware terminals at
+// low speeds without flow control; every terminal emulator, and a real VT100 at any speed
+// with XON/XOFF, needs none, and tputs would send it as NUL bytes.
 void terminal::AppendPadded(std::string& out, const char* capability) {
     if (capability == nullptr) return;
-    target = &out;
-    tputs(capability, 1, AppendToTarget);
+    const std::string_view s = capability;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            const std::size_t end = s.find('>', i + 2);
+            if (end != std::string_view::npos &&
+                s.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") ==
+                    std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
 }
 
 std::string terminal::PaddedCapability(const char* name, std::string_view fallback) {

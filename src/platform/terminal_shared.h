@@ -92,8 +92,8 @@ std::string_view Capability(const char* name);
 // terminfo's entry for TERM, for the terminal on the output, made current; false when none.
 bool LoadTerminfo();
 void UnloadTerminfo();
-// A capability string (a parametrised one already filled in) as it is sent: through tputs,
-// which turns padding such as vt100's "$<5>" into delay or drops it, never into text.
+// A capability string (a parametrised one already filled in) as it is sent: padding such as
+// vt100's "$<5>" is dropped, never sent as text.
 void AppendPadded(std::string& out, const char* capability);
 // The capability `name` so, or `fallback` when the terminal has none.
 std::string PaddedCapability(const char* name, std::string_view fallback);
