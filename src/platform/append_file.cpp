@@ -20,9 +20,12 @@ int Code(int err) {
 }
 
 // Plain system calls, not the test seam's: the seam numbers the operations of a save, which
-// the journal's work around it must leave as they are.
+// the journal's work around it must leave as they are. It only counts the flushes.
 
-bool Flushed(int done) {
+// Flushes `fd`, open at `path`, to disk: its data alone, or everything when `whole`.
+bool Flushed(int fd, const std::string& path, bool whole) {
+    if (testseam::seam.active) ++testseam::seam.flushes[path];
+    const int done = whole ? fsync(fd) : fdatasync(fd);
     // As for a save: a file system that cannot flush is no failure of the write itself.
     return done == 0 || errno == EINVAL || errno == ENOTSUP;
 }
@@ -30,7 +33,7 @@ bool Flushed(int done) {
 int SyncCurrentDirectory() {
     const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) return Code(errno);
-    const int err = Flushed(fsync(fd)) ? 0 : errno;
+    const int err = Flushed(fd, ".", true) ? 0 : errno;
     close(fd);
     return err == 0 ? 0 : Code(err);
 }
@@ -46,8 +49,8 @@ struct KeptFile {
     std::string name;
     dev_t device = 0;
     ino_t inode = 0;
-    off_t end = 0;        // where the next record goes
-    off_t allocated = 0;  // the file's size: records, then zeros
+    off_t end = 0;           // where the next record goes
+    off_t allocated = 0;     // the file's size: records, then zeros
     bool created = false;    // made by this program: its directory is still to be flushed
     bool unflushed = false;  // appended to since the last flush
 };
@@ -141,7 +144,12 @@ int Open(KeptFile& kept, std::string_view name, std::size_t size, bool& created)
 }  // namespace
 
 int Append(std::string_view name, std::span<const std::uint8_t> bytes) {
-    if (testseam::seam.appendErrno != 0) return Code(testseam::seam.appendErrno);
+    testseam::Seam& seam = testseam::seam;
+    if (seam.appendErrno != 0) {
+        const int err = seam.appendErrno;
+        if (seam.appendFailures > 0 && --seam.appendFailures == 0) seam.appendErrno = 0;
+        return Code(err);
+    }
     if (!IsSafeName(name)) return rt::FileNotFound;
     KeptFile& kept = Kept();
     if (kept.fd >= 0 && (kept.name != name || !StillTheSame(kept))) Close(kept);
@@ -169,7 +177,7 @@ int FlushAppended() {
     if (kept.fd < 0 || !kept.unflushed) return 0;
     kept.unflushed = false;
 #ifndef PK_BENCH_UNFLUSHED_JOURNAL  // the benchmark's yardstick only: the same work, no flush
-    if (!Flushed(fdatasync(kept.fd))) {
+    if (!Flushed(kept.fd, kept.name, false)) {
         const int err = errno;
         Close(kept);
         return Code(err);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
@@ -139,6 +140,10 @@ std::vector<std::string> MatchingFiles(std::string_view prefix);
 // a directory for a directory's flush), and operation number `failAt` fails with errno
 // `failErrno` as though the system had refused it; or the process is killed (SIGKILL) just
 // before operation number `killAt`. Off, it costs one test per operation.
+//
+// The change journal's operations are neither numbered nor logged, so that the operations of
+// a save keep their numbers; while `active`, their flushes to disk are counted in `flushes`
+// by the path flushed ("." for the current directory).
 namespace testseam {
 
 enum class Operation : std::uint8_t { Open, Read, Write, Flush, Rename, Link, Remove, Close };
@@ -156,9 +161,11 @@ struct Seam {
     long killAt = 0;  // 0: never
     long count = 0;
     std::vector<Entry> log;
-    // While non-zero, every AppendFlushed fails with this errno. Appends are neither numbered
-    // nor logged, so that the operations of a save keep their numbers.
+    // While non-zero, every AppendFlushed fails with this errno; or, when `appendFailures` is
+    // above 0, only that many more do (a disk full for a while).
     int appendErrno = 0;
+    int appendFailures = 0;
+    std::map<std::string, int> flushes{};
 };
 
 extern Seam seam;

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,28 @@ TEST_F(Journal, AChangeIsKeptAtOnceAndASavedSessionLeavesNoJournal) {
     EXPECT_EQ(TeamOnDisk("PRM", 1).pointsDeducted, 3);
 }
 
+TEST_F(Journal, EachChangeIsOnDiskBeforeTheNextKeyIsRead) {
+    // The script ends after the last change: the wait for the next key throws, so every flush
+    // counted by then came before that key was read. The journal's data is flushed at each
+    // change; the directory once, when the journal's name is new.
+    for (const int changes : {1, 2}) {
+        SCOPED_TRACE(changes);
+        FreshProcess();
+        const TempDir own;
+        CopySample();
+        dosfile::testseam::seam = {};
+        dosfile::testseam::seam.active = true;
+        AboutContinue();
+        OpenDeductions();
+        for (int k = 1; k <= changes; ++k) DeductFromTeam1(k == 1 ? "7\r" : "3\r");
+        EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+        EXPECT_EQ(changerecords::Decode(ReadBytes(PrmJournal)).records.size(),
+                  static_cast<std::size_t>(changes));
+        EXPECT_EQ(dosfile::testseam::seam.flushes,
+                  (std::map<std::string, int>{{PrmJournal, changes}, {".", 1}}));
+    }
+}
+
 TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
     // Redone in order, the last word on a match counting; twice the same record is one state.
     WriteBytes(PrmJournal, JournalBytes({ResultRecord(1, 2, 4, 0), ResultRecord(1, 2, 4, 0),
@@ -122,14 +145,14 @@ TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
 
 TEST_F(Journal, DisplayChoicesPutBackReachSettingsRecAndTheLeagueItNamesStays) {
     std::vector<std::uint8_t> settings = ReadBytes("Settings.REC");
-    Record choices;
-    choices.kind = Kind::Settings;
-    choices.choices = {1, 0, 1, 5};
-    WriteBytes(PrmJournal, JournalBytes({choices}));
+    const Record choices = ChoicesRecord({1, 0, 1, 5});
+    // A result after the choices: they are saved all the same.
+    WriteBytes(PrmJournal, JournalBytes({choices, ResultRecord(1, 2, 4, 0)}));
     EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
     std::copy(choices.choices.begin(), choices.choices.end(), settings.begin() + 1);
     EXPECT_EQ(ReadBytes("Settings.REC"), settings);
     EXPECT_EQ(settings::Current().stripeColour, 5);
+    EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 4);
 }
 
 TEST_F(Journal, AJournalSpeltInAnotherLetterCaseIsPutBackAndRemovedOnce) {
@@ -220,6 +243,24 @@ TEST_F(Journal, AFailingAppendWarnsOnceAndTheProgramGoesOn) {
     headless::QueueClick(70, 12);  // Exit
     EXPECT_EQ(shell::Run(), 0);
     EXPECT_EQ(TeamOnDisk("PRM", 1).pointsDeducted, 6);
+}
+
+TEST_F(Journal, AFailedAppendStopsTheJournalOnlyUntilTheLeagueIsSaved) {
+    dosfile::testseam::seam.appendErrno = ENOSPC;  // the disk full for one append only
+    dosfile::testseam::seam.appendFailures = 1;
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("4\r");
+    headless::QueueClick(40, 25);  // the warning's Continue
+    DeductFromTeam1("5\r");        // not kept: the journal is off until PRM is saved
+    headless::QueueClick(45, 30);  // Return to Main Menu
+    ChangeToNcl();                 // saves PRM
+    OpenDeductions();
+    DeductFromTeam1("6\r");
+    EXPECT_THROW(shell::Run(), headless::ScriptExhausted);
+    const changerecords::Reading ncl = changerecords::Decode(ReadBytes(NclJournal));
+    ASSERT_EQ(ncl.records.size(), 1u);
+    EXPECT_EQ(ncl.records[0], DeductionRecord(1, 6));
 }
 
 }  // namespace

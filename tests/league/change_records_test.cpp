@@ -107,8 +107,12 @@ TEST(ChangeRecords, AnUnreadableRecordBeforeTheLastDamagesTheWholeJournal) {
     const auto badKind = Joined({Sealed({9, 0, 0, 0, 0, 0, 0, 0}), JournalBytes(Sample)});
     const auto badPadding =
         Joined({JournalBytes({Sample[0]}), Sealed({2, 3, 1, 0, 0, 0, 1, 0}), JournalBytes(Sample)});
-    for (const auto& [bytes, record] :
-         {std::pair{badSum, 2}, std::pair{badKind, 1}, std::pair{badPadding, 2}}) {
+    // The last whole record fails its checksum, but a torn one follows it: not the torn tail.
+    std::vector<std::uint8_t> badBeforeTorn = JournalBytes(Sample);
+    badBeforeTorn[badBeforeTorn.size() - 7] ^= 0x10;
+    badBeforeTorn.insert(badBeforeTorn.end(), badBeforeTorn.begin(), badBeforeTorn.begin() + 5);
+    for (const auto& [bytes, record] : {std::pair{badSum, 2}, std::pair{badKind, 1},
+                                        std::pair{badPadding, 2}, std::pair{badBeforeTorn, 7}}) {
         const changerecords::Reading reading = changerecords::Decode(bytes);
         EXPECT_TRUE(reading.records.empty());
         ASSERT_TRUE(reading.damage);
@@ -129,6 +133,7 @@ TEST(ChangeRecords, RecordsThatDoNotFitTheLeagueAreNamed) {
         {ResultRecord(21, 1, 1, 0), "a change names team 21 of a league of 20 teams"},
         {ResultRecord(0, 1, 1, 0), "a change names team 0 of a league of 20 teams"},
         {ResultRecord(3, 3, 1, 0), "a change has team 3 play itself"},
+        {ResultRecord(1, 2, 99, 99), nullptr},
         {ResultRecord(1, 2, 100, 0), "a change holds the score 100 0"},
         {ResultRecord(1, 2, 0, -3), "a change holds the score 0 -3"},
         {ResultRecord(1, 2, -1, 2), "a change holds the score -1 2"},

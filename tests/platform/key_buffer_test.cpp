@@ -79,6 +79,9 @@ TEST(KeyBuffer, ClearForgetsTheKeysAndTheirLosses) {
     EXPECT_FALSE(keybuffer::TakeGap(buffer));
     EXPECT_EQ(keybuffer::Add(buffer, Typed("12")), 2u);
     EXPECT_EQ(Drain(buffer), "12");
+    // A loss after the clear is marked where it happened, after the last key kept.
+    EXPECT_EQ(keybuffer::Add(buffer, Typed(std::string(40, 'b'))), 32u);
+    EXPECT_EQ(Drain(buffer), std::string(32, 'b') + "|");
 }
 
 }  // namespace

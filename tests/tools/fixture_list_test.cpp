@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -77,6 +81,15 @@ TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
          {"\"Wolverhampton Wanderers\" is longer than the table's 15 characters: give it a "
           "table name (\"Wolverhampton Wanderers=Short Name\" in the team list, or a names "
           "file)"}},
+        {"a team whose name starts like a line's fault, beside a numbered fault",
+         "Date,Home,Away\n2026-08-28,line up,Brent\n2026-09-04,Brent,Colne\n"
+         "2026-09-11,Colne,line up\nline 2x,a,b\n",
+         {"line 5: \"line 2x\" is not a date (2026-08-15 or 15/08/2026)",
+          "Brent v line up is missing from the list", "Colne v Brent is missing from the list",
+          "line up v Colne is missing from the list"}},
+        {"a quote left open",
+         "2026-08-08,Ashby,Brent\n2026-08-15,\"Brent,Ashby\n",
+         {"line 2: a quoted field is not closed", "Brent v Ashby is missing from the list"}},
         {"a football-data heading without a date",
          "Div,HomeTeam,AwayTeam\nX,A,B\n",
          {"line 1: the heading names HomeTeam and AwayTeam but no Date",
@@ -86,6 +99,82 @@ TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Joined(fixturelist::ReadLeague(c.text, std::nullopt, {}, {}).faults),
                   Joined(c.faults));
+    }
+}
+
+// The 2004-05 Championship as published (see data/README.md), in the plain layout: its dates
+// ("Sat Aug 7 2004") as 2004-08-07, its scores left out.
+std::string Championship2004() {
+    std::ifstream file(PK_SOURCE_DIR "/tests/tools/data/england-2004-05-championship.csv");
+    const std::string months = "JanFebMarAprMayJunJulAugSepOctNovDec";
+    std::string line;
+    std::getline(file, line);  // the heading
+    std::string text;
+    while (std::getline(file, line)) {
+        std::istringstream fields(line);
+        std::string round, date, home, score, away;
+        std::getline(fields, round, ',');
+        std::getline(fields, date, ',');
+        std::getline(fields, home, ',');
+        std::getline(fields, score, ',');
+        std::getline(fields, away);
+        std::istringstream when(date);
+        std::string weekday, month;
+        int day = 0, year = 0;
+        when >> weekday >> month >> day >> year;
+        const auto m = static_cast<int>(months.find(month) / 3 + 1);
+        std::array<char, 11> iso{};
+        std::snprintf(iso.data(), iso.size(), "%04d-%02d-%02d", year, m, day);
+        text += std::string(iso.data()) + "," + home + "," + away + "\n";
+    }
+    return text;
+}
+
+TEST(FixtureList, ALeagueHasUpTo24TeamsOfUpTo15Characters) {
+    const std::string championship = Championship2004();
+    // Table names for the clubs the table cannot hold as the file spells them; Coventry City
+    // FC, the last, is one character too long. Leeds United FC fits with its 15.
+    teamnames::Names names{{{"Brighton", "Brighton & Hove Albion FC", {}},
+                            {"Crewe", "Crewe Alexandra FC", {}},
+                            {"Leicester", "Leicester City FC", {}},
+                            {"Nottm Forest", "Nottingham Forest FC", {}},
+                            {"Plymouth", "Plymouth Argyle FC", {}},
+                            {"Preston", "Preston North End FC", {}},
+                            {"QPR", "Queens Park Rangers FC", {}},
+                            {"Rotherham", "Rotherham United FC", {}},
+                            {"Sheffield Utd", "Sheffield United FC", {}},
+                            {"West Ham", "West Ham United FC", {}},
+                            {"Wigan", "Wigan Athletic FC", {}},
+                            {"Wolves", "Wolverhampton Wanderers FC", {}},
+                            {"Coventry", "Coventry City FC", {}}}};
+    const fixturelist::League lg = fixturelist::ReadLeague(championship, std::nullopt, names, {});
+    EXPECT_EQ(Joined(lg.faults), "");
+    EXPECT_EQ(lg.teams.size(), 24u);
+    EXPECT_EQ(lg.matches.size(), 552u);
+    EXPECT_EQ(lg.seasonYear, 2004);
+
+    teamnames::Names noCoventry = names;
+    noCoventry.teams.pop_back();
+    std::string withHalifax = championship;  // a 25th team that plays each of them twice
+    for (const std::string& team : lg.teams)
+        withHalifax +=
+            "2005-04-26,Halifax Town," + team + "\n2005-04-27," + team + ",Halifax Town\n";
+    struct Case {
+        const char* what;
+        std::string text;
+        const teamnames::Names& names;
+        std::string faults;
+    };
+    const Case cases[] = {
+        {"a name of 16 characters", championship, noCoventry,
+         "\"Coventry City FC\" is longer than the table's 15 characters: give it a table name "
+         "(\"Coventry City FC=Short Name\" in the team list, or a names file)\n"},
+        {"25 teams", withHalifax, names, "the list names 25 teams; a league has 2 to 24\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Joined(fixturelist::ReadLeague(c.text, std::nullopt, c.names, {}).faults),
+                  c.faults);
     }
 }
 
@@ -156,10 +245,29 @@ TEST(TeamNames, ParseWriteFindAndSuggest) {
     EXPECT_EQ(teamnames::Suggestion(names, "Sheffield"), " (did you mean Sheffield Wednesday?)");
     EXPECT_EQ(teamnames::Suggestion(names, "Birmingham"), "");
 
-    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n", faults);
+    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n\"C,Open\n", faults);
     EXPECT_EQ(Joined(faults),
               "line 2: \"Alpha\" names the team of line 1 too\n"
-              "line 3: the first field is the team's name in the table; it is empty\n");
+              "line 3: the first field is the team's name in the table; it is empty\n"
+              "line 4: a quoted field is not closed\n");
+}
+
+// A name that a bare field would lose part of is written in quotes, where it survives a
+// reading: blanks at its ends, a byte order mark at the start of the file.
+TEST(TeamNames, WhatABareFieldWouldLoseIsQuotedAndReadsBack) {
+    for (const std::string& file :
+         {std::string("\" Ashby \",\"\tAshby Town\"\n"), std::string("\xEF\xBB\xBF\"\xEF\xBB\xBF"
+                                                                     "Ashby\",Ashby Town\n")}) {
+        SCOPED_TRACE(file);
+        std::vector<std::string> faults;
+        const teamnames::Names names = teamnames::Parse(file, faults);
+        ASSERT_TRUE(faults.empty());
+        EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), faults)),
+                  teamnames::Text(names));
+        EXPECT_TRUE(faults.empty());
+    }
+    std::vector<std::string> faults;
+    EXPECT_EQ(teamnames::Parse("\" Ashby \",x\n", faults).teams[0].table, " Ashby ");
 }
 
 TEST(TeamNames, TeamListLinesGiveFullNames) {

@@ -54,6 +54,18 @@ class BarKeys : public ::testing::Test {
         buttons::AddAltKey('F', "fixturmenu", bar);
         buttons::AddKey(Scan(keycode::F10), "fixturmenu", bar);
     }
+    // The league table screen's buttons at the foot of the table.
+    void TableScreen() {
+        buttons::AddButton("stripes", 10, 40, -1, -1, "Alternate~Teams on~Stripes", -1, -1, bar);
+        buttons::AddButton("division", 33, 40, -1, -1, "Show~Promotion &~Relegation~Positions", -1,
+                           -1, bar);
+        buttons::AddButton("mainmenu", 65, 41, -1, 6, "Return to~Main Menu", -1, 3, bar);
+        buttons::AddButton("prevcol", 10, 46, -1, 3, "\xAE", -1, -1, bar);
+        buttons::AddButton("nextcol", 18, 46, -1, 3, "\xAF", -1, -1, bar);
+        buttons::AddButton("printleag", 32, 45, -1, 4, "Print~League Table", 4, 7, bar);
+        buttons::AddButton("showkey", 55, 42, -1, 4, "Show~Key", 7, 4, bar);
+        buttons::AddHelpButton(bar);
+    }
     buttons::ButtonBar bar;
 };
 
@@ -91,6 +103,14 @@ TEST_F(BarKeys, ArrowsGoToTheNearestButtonOnThatSide) {
                      << "from " << c.from << " dir " << static_cast<int>(c.direction));
         EXPECT_EQ(buttons::Neighbour(bar, c.from, c.direction), c.expected);
     }
+}
+
+TEST_F(BarKeys, AButtonFarAsideIsFartherThanOneInLine) {
+    TableScreen();
+    // Down from the stripes button: the column arrow straight below it, not the print
+    // button that starts a row higher far to the right; from the division button, that one.
+    EXPECT_EQ(buttons::Neighbour(bar, 1, buttons::Direction::Down), 4);
+    EXPECT_EQ(buttons::Neighbour(bar, 2, buttons::Direction::Down), 6);
 }
 
 TEST_F(BarKeys, KeysOnTheMainScreen) {

@@ -88,6 +88,29 @@ TEST(MenuKeys, LongMenusPageByTenItems) {
     popup::FreePopupMenu(menu);
 }
 
+TEST(MenuKeys, APageThatEndsOnASeparatorStopsShortOfIt) {
+    // The Month? menu: August to May, a separator, Today. Ten on from August is the
+    // separator: Page Down stops on May, not past it on Today.
+    popup::PopupMenu menu;
+    popup::InitPopupMenu(25, 10, "Month?", menu);
+    for (const char* month : {"August", "September", "October", "November", "December", "January",
+                              "February", "March", "April", "May"})
+        popup::AddMenuItem(month, month, menu);
+    popup::AddMenuItem("", "", menu);
+    popup::AddMenuItem("today", "Today", menu);
+    EXPECT_EQ(popup::KeyOnMenu(menu, 1, Scan(keycode::PageDown)), To(10));
+    popup::FreePopupMenu(menu);
+
+    // Upwards the same: ten back from item 12 is a separator, so Page Up stops below it.
+    popup::InitPopupMenu(25, 10, "Choose", menu);
+    popup::AddMenuItem("first", "First", menu);
+    popup::AddMenuItem("", "", menu);
+    for (int i = 3; i <= 12; ++i)
+        popup::AddMenuItem("i" + std::to_string(i), "Item " + std::to_string(i), menu);
+    EXPECT_EQ(popup::KeyOnMenu(menu, 12, Scan(keycode::PageUp)), To(3));
+    popup::FreePopupMenu(menu);
+}
+
 class MenuByKeys : public ::testing::Test {
   protected:
     void SetUp() override {
