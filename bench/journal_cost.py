@@ -29,7 +29,7 @@ import date_entry as de  # noqa: E402
 import ptyterm as pt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BOX_DRAWN_S = 0.02  # after a box shows, before its keys
+BOX_DRAWN_S = 0.05  # after a box shows, before its keys (a loaded machine needs the time)
 
 
 def one_date(prog, sample, work, env):

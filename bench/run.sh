@@ -58,6 +58,7 @@ for ((run = 1; run <= runs; run++)); do
     # The journal's cost: its league on the project's disk (build-bench/), not /tmp.
     "${pin[@]}" python3 "$root/bench/journal_cost.py" "$build/bench/pk_flushed_journal" \
         "$build/bench/pk_unflushed_journal" "${journal_pairs}" "$build" \
-        "$out/run$run.journal.json" >/dev/null
+        "$out/run$run.journal.json" >/dev/null ||
+        echo "run $run: the journal's cost could not be measured (see above)" >&2
 done
 python3 "$root/bench/combine.py" "$out"/run*.json
