@@ -1,5 +1,6 @@
 #include "league/change_journal.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -108,25 +109,44 @@ struct Journal {
     std::string fault;
 };
 
+// More than any session could write: every match's result, every team's deduction, the
+// display choices and the season's reset, each entered a thousand times over. A longer file
+// is not a journal of this league, and is not read whole.
+std::size_t MostJournalBytes(int teams) {
+    constexpr std::size_t TimesOver = 1000;
+    const auto n = static_cast<std::size_t>(std::max(teams, 0));
+    // The zeros kept ahead of the records are no part of what a session writes.
+    return (n * n + 2) * changerecords::RecordSize * TimesOver + dosfile::JournalPreallocation;
+}
+
 Journal ReadJournal(const std::string& file) {
     Journal journal;
     const std::optional<std::string> entry = dosfile::FindFile(file);
     if (!entry) return journal;
     journal.exists = true;
     journal.entry = *entry;
-    std::vector<std::uint8_t> bytes;
+    const int teams = league::Current().params.teamCount;
+    dosfile::JournalBytes bytes;
     try {
-        bytes = dosfile::ReadFile(*entry, PutBackOperation);
+        bytes = dosfile::ReadJournalFile(*entry, MostJournalBytes(teams), PutBackOperation);
     } catch (const rt::FatalError& error) {
         journal.fault = "it cannot be read (" + error.Message() + ")";
         return journal;
     }
-    changerecords::Reading reading = changerecords::Decode(bytes);
+    if (bytes.fault == dosfile::JournalBytes::Fault::Link) {
+        journal.fault = "it is a symbolic link, not a journal of its own";
+        return journal;
+    }
+    if (bytes.fault == dosfile::JournalBytes::Fault::TooLong) {
+        journal.fault = "it is longer than any session of a league of " + std::to_string(teams) +
+                        " teams could write";
+        return journal;
+    }
+    changerecords::Reading reading = changerecords::Decode(bytes.bytes);
     if (reading.damage) {
         journal.fault = *reading.damage;
         return journal;
     }
-    const int teams = league::Current().params.teamCount;
     for (const Record& record : reading.records) {
         if (const auto misfit = changerecords::Misfit(record, teams)) {
             journal.fault = *misfit;
@@ -135,6 +155,17 @@ Journal ReadJournal(const std::string& file) {
     }
     journal.records = std::move(reading.records);
     return journal;
+}
+
+// A journal whose changes are in the saved files must never be put back again: once a later
+// save changes one of its matches, putting it back would undo that save. Removed, or else
+// emptied, or else renamed aside; when none of them works the program stops and says so.
+void Retire(const std::string& entry) {
+    const int code = dosfile::RetireFlushed(entry, entry + ".saved");
+    if (code != 0)
+        rt::Fail(code, "RemoveChanges " + entry,
+                 "its changes are saved, but the journal can be neither removed, emptied nor "
+                 "renamed, and would be put back again over later saves: remove it by hand");
 }
 
 // Settings.REC with the display choices in place of its own, for the put-back's save; the
@@ -200,9 +231,8 @@ PutBack PutBackJournal(Keep keep) {
     if (keep == Keep::InMemory) return outcome;
     if (outcome.found) SaveLeague(choicesChanged);
     if (choicesChanged) session.onDisk = CurrentChoices();
-    // Saved: the journal's work is in the files. Should the removal fail, the journal is put
-    // back once more next time, which gives the same league.
-    dosfile::RemoveFlushed(journal.entry);
+    // Saved: the journal's work is in the files, and the journal must go.
+    Retire(journal.entry);
     return outcome;
 }
 
@@ -238,8 +268,9 @@ void OpenSession() {
 void Discard() {
     if (!session.recording && session.file.empty()) return;
     session.recording = false;
-    dosfile::RemoveFlushed(session.file);
+    const std::string file = session.file;
     session.file.clear();
+    if (const auto entry = dosfile::FindFile(file)) Retire(*entry);
 }
 
 void ResetForTests() {

@@ -29,9 +29,12 @@ enum class Keep {
 // Redoes the journal of the league just read from its files, record by record, through the
 // posting operations, the deduction and the reset. A journal that cannot be read, or one of
 // whose records does not fit the league, is redone not at all; Keep::Saved renames it to
-// SetAsideName. Keep::Saved saves the league table and scores, and the display choices of
-// Settings.REC when a record changed them. A failing save stops the program, the journal
-// kept.
+// SetAsideName, as is a symbolic link or a file longer than any session of the league could
+// write (which is not read whole). Keep::Saved saves the league table and scores, and the
+// display choices of Settings.REC when a record changed them, then removes the journal (or,
+// where that is refused, empties it or renames it to FileName + ".saved"; failing all three
+// it stops the program at "RemoveChanges FILE"). A failing save stops the program, the
+// journal kept.
 PutBack PutBackJournal(Keep keep);
 
 // Renames the league's journal to SetAsideName (or, when that is taken, the first free of
@@ -49,7 +52,7 @@ std::string PutBackText(const PutBack& outcome);
 void OpenSession();
 
 // After a successful save of the current league (at Exit, at a change of league): its
-// journal removed and the recording stopped until OpenSession.
+// journal removed (as the put-back removes it) and the recording stopped until OpenSession.
 void Discard();
 
 // Forgets the session, as a new process starts (for the tests).

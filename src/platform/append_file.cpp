@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ int SyncCurrentDirectory() {
 // written to disk: a record's fdatasync then writes one data block and no file size or
 // extent (fallocate alone would leave unwritten extents, whose first write changes them).
 // The reader takes the first block of zeros for the end (changerecords::Decode).
-constexpr off_t PreallocateBytes = 16 * 1024;
+constexpr auto PreallocateBytes = static_cast<off_t>(JournalPreallocation);
 
 struct KeptFile {
     int fd = -1;
@@ -141,6 +142,13 @@ int Open(KeptFile& kept, std::string_view name, std::size_t size, bool& created)
     return 0;
 }
 
+// One step of a journal's retirement refused by the test seam.
+bool Refused() {
+    if (testseam::seam.retireRefusals <= 0) return false;
+    --testseam::seam.retireRefusals;
+    return true;
+}
+
 }  // namespace
 
 int Append(std::string_view name, std::span<const std::uint8_t> bytes) {
@@ -205,6 +213,43 @@ int RenameFlushed(std::string_view from, std::string_view to) {
     Close(Kept());
     if (rename(std::string(from).c_str(), std::string(to).c_str()) != 0) return Code(errno);
     return SyncCurrentDirectory();
+}
+
+int RetireFlushed(std::string_view name, std::string_view aside) {
+    if (!IsSafeName(name) || !IsSafeName(aside)) return rt::FileNotFound;
+    Close(Kept());
+    const std::string path(name);
+    const int removal = Refused() ? EPERM : unlink(path.c_str()) == 0 ? 0 : errno;
+    if (removal == 0) return SyncCurrentDirectory();
+    if (removal == ENOENT) return 0;
+    // Emptied, it puts nothing back; no O_CREAT, so a name that went meanwhile stays gone.
+    if (!Refused()) {
+        const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd >= 0) {
+            const bool done = Flushed(fd, path, true);
+            if (close(fd) == 0 && done) return 0;
+        }
+    }
+    if (!Refused() && rename(path.c_str(), std::string(aside).c_str()) == 0)
+        return SyncCurrentDirectory();
+    return Code(removal);
+}
+
+JournalBytes ReadJournalFile(std::string_view name, std::size_t most, std::string_view operation) {
+    const std::string place = calls::Place(operation, name);
+    const std::optional<std::string> found = FindFile(name);
+    if (!found) rt::Fail(rt::FileNotFound, place);
+    JournalBytes journal;
+    const int fd = calls::OpenAs(*found, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW, 0, *found);
+    if (fd < 0 && errno == ELOOP) {
+        journal.fault = JournalBytes::Fault::Link;
+        return journal;
+    }
+    if (fd < 0) calls::FailErrno(errno, false, place);
+    bool tooLong = false;
+    journal.bytes = calls::ReadOpenFile(fd, *found, place, most, tooLong);
+    if (tooLong) journal.fault = JournalBytes::Fault::TooLong;
+    return journal;
 }
 
 }  // namespace dosfile

@@ -25,4 +25,47 @@ DirectoryLock::~DirectoryLock() {
     if (fd_ >= 0) close(fd_);  // closing the only descriptor drops the lock
 }
 
+namespace {
+
+// The tool's mark is a shared record lock on the directory, of the open file itself (OFD),
+// so that it lives and dies with the tool's lock and leaves no file; Pitchkeeper never takes
+// one.
+struct flock WholeRange(short type) {
+    struct flock range {};
+    range.l_type = type;
+    range.l_whence = SEEK_SET;
+    return range;
+}
+
+bool MarkedByTool(int fd) {
+    struct flock probe = WholeRange(F_WRLCK);
+    return fcntl(fd, F_OFD_GETLK, &probe) == 0 && probe.l_type != F_UNLCK;
+}
+
+}  // namespace
+
+int MarkHeldByTool() {
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    struct flock mark = WholeRange(F_RDLCK);
+    if (fd >= 0 && fcntl(fd, F_OFD_SETLK, &mark) != 0) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+LockHolder HolderOfLock() {
+    const int fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return LockHolder::Nobody;
+    LockHolder holder = LockHolder::Nobody;
+    if (MarkedByTool(fd)) {
+        holder = LockHolder::Tool;
+    } else if (flock(fd, LOCK_SH | LOCK_NB) != 0) {
+        // A shared probe, dropped at once: it keeps out only a copy starting this instant.
+        holder = errno == EWOULDBLOCK ? LockHolder::Program : LockHolder::Nobody;
+    }
+    close(fd);
+    return holder;
+}
+
 }  // namespace dosfile

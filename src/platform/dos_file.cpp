@@ -85,6 +85,24 @@ std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view opera
     return calls::ReadPath(*found, place);
 }
 
+std::vector<FileIdentity> DirectoryIdentities() {
+    std::vector<FileIdentity> identities;
+    for (const std::string& entry : calls::DirectoryEntries()) {
+        if (entry.rfind(".Pitchkeeper.", 0) == 0 && entry != JournalName) continue;
+        struct stat st {};
+        FileIdentity id{entry};
+        if (lstat(entry.c_str(), &st) == 0) {
+            id.device = static_cast<std::uint64_t>(st.st_dev);
+            id.inode = static_cast<std::uint64_t>(st.st_ino);
+            id.size = static_cast<std::uint64_t>(st.st_size);
+            id.changedSeconds = static_cast<std::int64_t>(st.st_ctim.tv_sec);
+            id.changedNanoseconds = static_cast<std::int64_t>(st.st_ctim.tv_nsec);
+        }
+        identities.push_back(std::move(id));
+    }
+    return identities;
+}
+
 std::vector<std::string> MatchingFiles(std::string_view prefix) {
     std::vector<std::string> names;
     for (const std::string& entry : calls::DirectoryEntries()) {

@@ -93,8 +93,29 @@ bool SaveLeftBehind();
 // on a read-only file system, 2 for an unsafe name. A missing file is no failure.
 void CheckReplaceable(std::string_view name, std::string_view operation);
 
+// What tells one version of a file of the current directory from the next: every save puts
+// a new file in place, so a file's identity changes with each save that writes it. A reader
+// without the lock compares the directory's identities before and after reading.
+struct FileIdentity {
+    std::string name;
+    std::uint64_t device = 0, inode = 0, size = 0;
+    std::int64_t changedSeconds = 0, changedNanoseconds = 0;
+    friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+// Every entry of the current directory but the change journals (which the running program
+// appends to without saving), sorted by name.
+std::vector<FileIdentity> DirectoryIdentities();
+
 // Thrown when another copy of the program holds the lock on the current directory.
 struct DirectoryInUse {};
+
+// Who holds the lock on the current directory: nobody, Pitchkeeper, or a command of
+// pitchkeeper-league, which marks its hold (MarkHeldByTool) so that the others can say so.
+enum class LockHolder { Nobody, Program, Tool };
+LockHolder HolderOfLock();
+// The mark of a league tool's hold for the life of the descriptor it gives (-1 when the file
+// system cannot mark it: the lock holds all the same).
+int MarkHeldByTool();
 
 // An advisory lock on the current directory for the life of the value, so that two copies
 // of the program never keep the same leagues. The operating system drops it with the
@@ -118,6 +139,8 @@ class DirectoryLock {
 // that the file itself outlives a power cut. The file stays open between appends and is kept
 // preallocated with zeros after its records (whose reader must stop at them); the next
 // append after RemoveFlushed, RenameFlushed or a change of the file opens it afresh.
+// How far ahead of its records a journal is kept in zeros, at most.
+inline constexpr std::size_t JournalPreallocation = 16 * 1024;
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes);
 // The same in two steps, so that a frame can go out between the write and the flush: Append
 // writes `bytes` (into the page cache only), FlushAppended flushes what was appended since
@@ -129,6 +152,19 @@ int FlushAppended();
 int RemoveFlushed(std::string_view name);
 // Renames `from` to `to`, replacing `to`, and flushes the directory.
 int RenameFlushed(std::string_view from, std::string_view to);
+// A journal whose changes are saved, made harmless: removed; where that is refused (an
+// append-only file, a directory that refuses unlinking), emptied and flushed; failing that,
+// renamed to `aside`. 0 when one of them worked, else the DOS code of the removal.
+int RetireFlushed(std::string_view name, std::string_view aside);
+
+// The whole of the journal `name` for its put-back, read as ReadFile reads (failures stop at
+// "OPERATION NAME"), except that a symbolic link is never followed and a file longer than
+// `most` bytes is not read.
+struct JournalBytes {
+    enum class Fault { None, Link, TooLong } fault = Fault::None;
+    std::vector<std::uint8_t> bytes;
+};
+JournalBytes ReadJournalFile(std::string_view name, std::size_t most, std::string_view operation);
 
 // Names of the regular, readable files of the current directory whose names begin with
 // `prefix` in any letter case, sorted by name (byte order).
@@ -166,6 +202,12 @@ struct Seam {
     int appendErrno = 0;
     int appendFailures = 0;
     std::map<std::string, int> flushes{};
+    // The process stops itself (SIGSTOP) just before operation number `stopAt`, so that a
+    // test can change the directory at that very step and let it go on (SIGCONT).
+    long stopAt = 0;
+    // The next `retireRefusals` steps of RetireFlushed (the removal, the emptying, the
+    // renaming aside) fail with EPERM, as an append-only journal makes them.
+    int retireRefusals = 0;
 };
 
 extern Seam seam;

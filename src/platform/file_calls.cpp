@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <new>
 
 #include "platform/dos_file.h"
@@ -30,6 +31,7 @@ bool Injected(Operation operation, const std::string& file) {
     testseam::Seam& seam = testseam::seam;
     if (!seam.active) return false;
     if (++seam.count == seam.killAt) kill(getpid(), SIGKILL);
+    if (seam.count == seam.stopAt) kill(getpid(), SIGSTOP);
     seam.log.push_back({operation, file});
     if (seam.count != seam.failAt) return false;
     errno = seam.failErrno;
@@ -81,6 +83,11 @@ int OpenAs(const std::string& path, int flags, mode_t mode, const std::string& f
 int MakeTemporary(std::string& path, const std::string& file) {
     if (Injected(Operation::Open, file)) return -1;
     return mkstemp(path.data());
+}
+
+bool MakeTemporaryDirectoryAs(std::string& pattern, const std::string& file) {
+    if (Injected(Operation::Open, file)) return false;
+    return mkdtemp(pattern.data()) != nullptr;
 }
 
 ssize_t ReadAs(int fd, std::span<std::uint8_t> into, const std::string& file) {
@@ -182,6 +189,13 @@ std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& p
     // Non-blocking so that a FIFO or device of that name cannot hang the program.
     const int fd = OpenAs(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0, path);
     if (fd < 0) FailErrno(errno, false, place);
+    bool tooLong = false;
+    return ReadOpenFile(fd, path, place, SIZE_MAX, tooLong);
+}
+
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place,
+                                       std::size_t most, bool& tooLong) {
+    tooLong = false;
     struct stat st {};
     if (fstat(fd, &st) != 0) {
         CloseKeepingErrno(fd);
@@ -190,6 +204,11 @@ std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& p
     if (!S_ISREG(st.st_mode)) {
         close(fd);
         rt::Fail(rt::AccessDenied, place);
+    }
+    if (static_cast<std::uintmax_t>(st.st_size) > most) {
+        tooLong = true;
+        close(fd);
+        return {};
     }
 
     std::vector<std::uint8_t> bytes;
@@ -204,6 +223,11 @@ std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& p
             }
             if (n == 0) break;
             bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
+            if (bytes.size() > most) {  // it grew while being read
+                tooLong = true;
+                close(fd);
+                return {};
+            }
         }
     } catch (const std::bad_alloc&) {
         close(fd);

@@ -25,6 +25,7 @@ bool Missing(const std::string& path);
 // `file` names the file for the seam's log (the file being saved, not its temporary name).
 int OpenAs(const std::string& path, int flags, mode_t mode, const std::string& file);
 int MakeTemporary(std::string& path, const std::string& file);
+bool MakeTemporaryDirectoryAs(std::string& pattern, const std::string& file);  // mkdtemp
 ssize_t ReadAs(int fd, std::span<std::uint8_t> into, const std::string& file);
 ssize_t WriteAs(int fd, std::span<const std::uint8_t> bytes, const std::string& file);
 int CloseAs(int fd, const std::string& file);  // a refused close still gives the fd back
@@ -46,6 +47,10 @@ void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& fi
               const std::string& place);
 // The whole content of the regular file at `path`.
 std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place);
+// The same of a file already open at `fd`, which it closes: at most `most` bytes, `tooLong`
+// set (and nothing kept) when the file holds more.
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place,
+                                       std::size_t most, bool& tooLong);
 
 // Holds back SIGXFSZ while a file is written, so that going past the file-size limit fails
 // the write (EFBIG, reported as 101) instead of killing the program; a signal raised

@@ -8,6 +8,8 @@
 #include <climits>
 #include <cstdlib>
 
+#include "platform/file_calls.h"
+
 namespace wholefile {
 namespace {
 
@@ -51,24 +53,49 @@ std::string DirectoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-mode_t NewFileMode() {
+mode_t Umask() {
     const mode_t mask = umask(0);
     umask(mask);
-    return 0666 & ~mask;
+    return mask;
+}
+
+mode_t NewFileMode() {
+    return 0666 & ~Umask();
 }
 
 }  // namespace
 
 int SyncDirectory(const std::string& directory) {
-    const int fd = open(directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0 || !Sync(fd)) return Failed(fd);
-    return close(fd) == 0 ? 0 : errno;
+    const int fd =
+        dosfile::calls::OpenAs(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, directory);
+    if (fd < 0 || !dosfile::calls::Sync(fd, directory)) return Failed(fd);
+    return dosfile::calls::CloseAs(fd, directory) == 0 ? 0 : errno;
 }
 
 int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode());
-    if (fd < 0 || !WriteAll(fd, bytes) || !Sync(fd)) return Failed(fd);
-    return close(fd) == 0 ? 0 : errno;
+    const int fd =
+        dosfile::calls::OpenAs(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode(), path);
+    if (fd < 0) return errno;
+    int err = 0;
+    {
+        const dosfile::calls::FileSizeSignalHeld guard;
+        if (!dosfile::calls::WriteAll(fd, bytes, path) || !dosfile::calls::Sync(fd, path))
+            err = errno;
+    }
+    if (err != 0) {
+        close(fd);
+        return err;
+    }
+    return dosfile::calls::CloseAs(fd, path) == 0 ? 0 : errno;
+}
+
+int MakeTemporaryDirectory(std::string& pattern) {
+    if (!dosfile::calls::MakeTemporaryDirectoryAs(pattern, pattern)) return errno;
+    return chmod(pattern.c_str(), 0777 & ~Umask()) == 0 ? 0 : errno;
+}
+
+int Rename(const std::string& from, const std::string& to) {
+    return dosfile::calls::RenameAs(from, to, to) == 0 ? 0 : errno;
 }
 
 int WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes) {

@@ -24,4 +24,15 @@ int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 // Flushes a directory's entries to disk. Gives 0, or the errno of the step that failed.
 int SyncDirectory(const std::string& directory);
 
+// A new directory made from `pattern` (ending in XXXXXX, which it fills in), with the mode a
+// new directory gets under the user's umask (0755 under 022), not mkdtemp's 0700. Gives 0,
+// or the errno of the step that failed.
+int MakeTemporaryDirectory(std::string& pattern);
+
+// rename(2). Gives 0, or its errno.
+int Rename(const std::string& from, const std::string& to);
+
+// These three and WriteNewFile go through the file services' test seam, each step numbered
+// as a save's are, so that a test can stop the program at any of them.
+
 }  // namespace wholefile

@@ -1,6 +1,8 @@
 #include "shell/command_line.h"
 
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <system_error>
 
 #ifndef PK_VERSION
@@ -11,6 +13,24 @@ namespace cmdline {
 namespace {
 
 constexpr std::string_view ProgramName = "pitchkeeper";
+
+// A directory as the user gave it, its control bytes written as \x1b so that no name can
+// drive the terminal.
+std::string Escaped(std::string_view text) {
+    static constexpr char Hex[] = "0123456789abcdef";
+    std::string out;
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+            continue;
+        }
+        out += "\\x";
+        out += Hex[byte >> 4];
+        out += Hex[byte & 0xF];
+    }
+    return out;
+}
 
 std::string HelpText() {
     return UsageLine() +
@@ -95,9 +115,9 @@ std::optional<std::string> ChangeDirectory(const std::string& directory) {
     std::error_code error;
     const std::filesystem::path dir = directory;
     if (!std::filesystem::is_directory(dir, error))
-        return "\"" + directory + "\" is not a directory";
+        return "\"" + Escaped(directory) + "\" is not a directory";
     std::filesystem::current_path(dir, error);
-    if (error) return "cannot change to \"" + directory + "\": " + error.message();
+    if (error) return "cannot change to \"" + Escaped(directory) + "\": " + error.message();
     return std::nullopt;
 }
 

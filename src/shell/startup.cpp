@@ -30,6 +30,8 @@ namespace {
 
 constexpr std::string_view AlreadyRunning =
     "Pitchkeeper is already running on the leagues in this directory.";
+constexpr std::string_view ToolWorking =
+    "pitchkeeper-league is working on the leagues in this directory.";
 
 // The terminal is at least 80 columns wide; a line that stops short of the last column
 // cannot leave the cursor in the margin.
@@ -121,7 +123,8 @@ int Run(bool keyboardAlone) {
     } catch (const mouse::MouseMissing&) {
         return 0;
     } catch (const dosfile::DirectoryInUse&) {
-        machine::WriteMessage(AlreadyRunning);
+        machine::WriteMessage(
+            dosfile::HolderOfLock() == dosfile::LockHolder::Tool ? ToolWorking : AlreadyRunning);
         return rt::AccessDenied;
     } catch (const rt::FatalError& error) {
         return ReportFatal(error);

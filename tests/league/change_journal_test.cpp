@@ -128,6 +128,32 @@ TEST_F(Journal, EachChangeIsOnDiskBeforeTheNextKeyIsRead) {
     }
 }
 
+// A journal whose removal is refused once its changes are saved (an append-only file) is
+// emptied, so that no later start puts it back; when it can be neither removed, emptied nor
+// renamed, the program stops and says so.
+TEST_F(Journal, AJournalThatCannotBeRemovedAfterASaveIsEmptiedOrStopsTheProgram) {
+    dosfile::testseam::seam.retireRefusals = 1;  // the removal at Exit
+    AboutContinue();
+    OpenDeductions();
+    DeductFromTeam1("3\r");
+    headless::QueueClick(45, 30);  // Return to Main Menu
+    headless::QueueClick(70, 12);  // Exit
+    EXPECT_EQ(shell::Run(), 0);
+    EXPECT_TRUE(Exists(PrmJournal));
+    EXPECT_EQ(ReadBytes(PrmJournal), std::vector<std::uint8_t>{});
+    EXPECT_EQ(TeamOnDisk("PRM", 1).pointsDeducted, 3);
+
+    FreshProcess();
+    WriteBytes(PrmJournal, JournalBytes({ResultRecord(1, 2, 4, 0)}));
+    dosfile::testseam::seam.retireRefusals = 3;
+    EXPECT_EQ(shell::Run(), 5);
+    EXPECT_NE(headless::NormalScreenText().find(
+                  "Runtime error 5 at RemoveChanges .Pitchkeeper.PRM.changes."),
+              std::string::npos)
+        << headless::NormalScreenText();
+    EXPECT_EQ(CellOnDisk("PRM", 1, 2).homeGoals, 4);  // saved before the stop
+}
+
 TEST_F(Journal, TheNextStartPutsBackEveryRecordOnceSavesAndSaysSo) {
     // Redone in order, the last word on a match counting; twice the same record is one state.
     WriteBytes(PrmJournal, JournalBytes({ResultRecord(1, 2, 4, 0), ResultRecord(1, 2, 4, 0),

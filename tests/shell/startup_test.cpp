@@ -360,45 +360,56 @@ TEST_F(StartUp, AShutDownThatCannotSaveEveryFileChangesNone) {
     }
 }
 
-// One copy of the program per directory: a second is refused before it reads any file.
+// One copy of the program per directory: a second is refused before it reads any file, in
+// words that say whether a copy of the program or a command of the league tool holds it.
 TEST_F(StartUp, ASecondCopyInTheSameDirectoryIsRefused) {
     std::filesystem::remove("Settings.REC");  // refused before the settings are read
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t holder = fork();
-    if (holder == 0) {
-        const dosfile::DirectoryLock lock;
-        char ready = 1;
-        if (write(fds[1], &ready, 1) != 1) _exit(1);
-        pause();
-        _exit(0);
-    }
-    char ready = 0;
-    const bool holding = read(fds[0], &ready, 1) == 1;
-    close(fds[0]);
-    close(fds[1]);
-    if (!holding) {
-        kill(holder, SIGKILL);
-        waitpid(holder, nullptr, 0);
-        FAIL() << "the first copy could not take the lock";
-    }
+    pid_t holder = 0;
+    for (const bool tool : {true, false}) {
+        SCOPED_TRACE(tool ? "held by the tool" : "held by the program");
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        holder = fork();
+        if (holder == 0) {
+            const dosfile::DirectoryLock lock;
+            if (tool && dosfile::MarkHeldByTool() < 0) _exit(1);
+            char ready = 1;
+            if (write(fds[1], &ready, 1) != 1) _exit(1);
+            pause();
+            _exit(0);
+        }
+        char ready = 0;
+        const bool holding = read(fds[0], &ready, 1) == 1;
+        close(fds[0]);
+        close(fds[1]);
+        if (!holding) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+            FAIL() << "the first copy could not take the lock";
+        }
 
-    const pid_t second = fork();
-    if (second == 0) {
-        const int status = shell::Run();
-        const bool refused =
-            headless::NormalScreenText() ==
-                "Pitchkeeper is already running on the leagues in this directory.\n" &&
-            video::TextMode() == 3;
-        _exit(refused ? status : 99);
+        const pid_t second = fork();
+        if (second == 0) {
+            const int status = shell::Run();
+            const std::string said =
+                tool ? "pitchkeeper-league is working on the leagues in this directory.\n"
+                     : "Pitchkeeper is already running on the leagues in this directory.\n";
+            const bool refused = headless::NormalScreenText() == said && video::TextMode() == 3;
+            _exit(refused ? status : 99);
+        }
+        int status = 0;
+        waitpid(second, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 5);
+        if (tool) {
+            kill(holder, SIGKILL);
+            waitpid(holder, nullptr, 0);
+        }
     }
-    int status = 0;
-    waitpid(second, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 5);
 
     // The lock goes with the process that held it, however it ends, and leaves no file.
     kill(holder, SIGKILL);
+    int status = 0;
     waitpid(holder, &status, 0);
     CopySample();
     headless::QueueClick(ContinueColumn, ContinueRow);

@@ -2,7 +2,7 @@
 """Checks a static site as the league tool writes it: every page well-formed HTML5 (a
 doctype, a known element set, every element closed in order, unique ids), no scripts and
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
-reachable from index.html. Prints each fault and ends with status 1 when there is one."""
+reachable from index.html, and no control byte but the line ends in any file. Prints each fault and ends with status 1 when there is one."""
 import html.parser
 import os
 import sys
@@ -74,6 +74,13 @@ class Page(html.parser.HTMLParser):
 def main(directory):
     faults, pages = [], {}
     for name in sorted(os.listdir(directory)):
+        path = os.path.join(directory, name)
+        if os.path.isfile(path):
+            with open(path, "rb") as f:
+                for number, line in enumerate(f.read().split(b"\n"), 1):
+                    bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
+                    if bad:
+                        faults.append(f"{name}:{number}: control bytes {bad}")
         if not name.endswith(".html"):
             continue
         page = Page(name)

@@ -131,6 +131,25 @@ TEST_F(LeagueExport, TableAsOneHtmlPage) {
     }
 }
 
+TEST_F(LeagueExport, AHeadToHeadLeagueNamesItsRuleInTheKeyAndAboveThePrintedTable) {
+    const std::string rule = "Teams level on points are ranked head-to-head first.";
+    for (const bool headToHead : {false, true}) {
+        SCOPED_TRACE(headToHead);
+        league::Current().params.tieBreak =
+            headToHead ? league::TieBreak::HeadToHead : league::TieBreak::GoalDifference;
+        leagueinfo::WriteLeagueInfo();
+        const ToolRun html = RunTool({"export", "table", "--format", "html"});
+        ASSERT_EQ(html.status, 0) << html.err;
+        EXPECT_EQ(html.out.find("<li>" + rule +
+                                " By the points, then the goal difference, of the matches "
+                                "between them.</li>\n</ul>\n"),
+                  headToHead ? html.out.rfind("<li>") : std::string::npos);
+        const ToolRun text = RunTool({"export", "table", "--format", "text"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.rfind(rule + "\r\n\xDA", 0), headToHead ? 0u : std::string::npos);
+    }
+}
+
 // A control byte of a hand-edited name never reaches an export raw.
 TEST_F(LeagueExport, AControlByteOfANameIsShownAsAQuestionMark) {
     FreshProcess();
@@ -145,6 +164,22 @@ TEST_F(LeagueExport, AControlByteOfANameIsShownAsAQuestionMark) {
         EXPECT_NE(run.out.find("Br?[2Jo"), std::string::npos);
     }
     EXPECT_NE(RunTool({"export", "fixtures"}).out.find(",Br?[2Jo"), std::string::npos);
+
+    // The full names of the names file likewise, NUL, BEL and FF included.
+    WriteBytes("Names.SML", {'B',  'r', '\x1b', '[', '2',  'J', 'o', 'o', 'k', ',', 'B',
+                             '\0', 'r', '\a',   'o', '\f', 'k', ' ', 'F', 'C', '\n'});
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export", "table", "--full-names"},
+          {"export", "table", "--full-names", "--format", "html"},
+          {"export", "fixtures", "--full-names"}}) {
+        SCOPED_TRACE(args.back());
+        const ToolRun run = RunTool(args);
+        ASSERT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("B?r?o?k FC"), std::string::npos) << run.out;
+        for (const char c : run.out)
+            EXPECT_FALSE((static_cast<unsigned char>(c) < 0x20 && c != '\n' && c != '\r') ||
+                         c == '\x7f');
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "league_site.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -37,7 +38,7 @@ class LeagueSite : public ::testing::Test {
         posting::PostResult(2, 3, 0, 0);
         posting::PostResult(3, 1, 2, 0);
         posting::PostResult(1, 3, league::Postponed, league::Postponed);
-        names = teamnames::ForLeague();
+        names = teamnames::ForLeague(teamnames::Use::Showing);
         names.teams[2].full = "City Athletic <Reserves>";
     }
     std::string Page(const std::string& name) {
@@ -54,6 +55,13 @@ int CheckSite(const std::string& directory) {
     const std::string command =
         "python3 " PK_SOURCE_DIR "/tests/tools/check_site.py '" + directory + "'";
     return std::system(command.c_str());
+}
+
+TEST_F(LeagueSite, TheTablePageOfAHeadToHeadLeagueNamesItsRule) {
+    const std::string rule = "Teams level on points are ranked head-to-head first.";
+    EXPECT_EQ(Page("index.html").find(rule), std::string::npos);
+    league::Current().params.tieBreak = league::TieBreak::HeadToHead;
+    EXPECT_NE(Page("index.html").find("<li>" + rule), std::string::npos);
 }
 
 TEST_F(LeagueSite, EveryPageParsesAndEveryLinkLeadsSomewhere) {
@@ -107,6 +115,82 @@ TEST_F(LeagueSite, ReplacesAnEarlierSiteButNothingElse) {
         }
     }
     EXPECT_EQ(ReadText("notes/minutes.txt"), "AGM");
+}
+
+// A directory of a user's own pages is never taken: only an empty one, or one holding the
+// marker a site writes and nothing but a site's names. A link to a directory gets the site
+// where it points and stays a link; folders a killed export left beside it go.
+TEST_F(LeagueSite, TakesOnlyAnEmptyDirectoryOrOneItMarkedAsItsSite) {
+    const auto refused = [&](const std::string& directory, const std::string& said) {
+        try {
+            leaguesite::Write(directory, leaguesite::Pages(names));
+            ADD_FAILURE() << "not refused";
+        } catch (const leaguetool::Refusal& r) {
+            EXPECT_EQ(r.status, leaguetool::CannotCreate);
+            EXPECT_NE(r.message.find(said), std::string::npos) << r.message;
+        }
+    };
+    std::filesystem::create_directory("own");
+    for (const char* page : {"index.html", "about.html", "main.css"})
+        WriteText(std::string("own/") + page, page);
+    refused("own", "holds about.html, which is not part of a site");
+    std::filesystem::remove("own/about.html");
+    std::filesystem::remove("own/main.css");
+    refused("own", "holds no .pitchkeeper-site");  // a site's name, but not a site of ours
+    EXPECT_EQ(ReadText("own/index.html"), "index.html");
+    WriteText(".pitchkeeper-site", "");
+    refused(".", "cannot go into the league directory");
+
+    std::filesystem::create_directory("empty");
+    std::filesystem::create_directory("www");
+    std::filesystem::create_symlink("www", "link");
+    std::filesystem::create_directory(".www.new-Ab12Cd");  // left by a killed export
+    WriteText(".www.new-Ab12Cd/index.html", "half");
+    std::filesystem::create_directory(".www.new-Zz99Yy.old");
+    std::filesystem::create_directory(".www.new-keep");  // not a name an export makes
+    leaguesite::Write("empty", leaguesite::Pages(names));
+    leaguesite::Write("link", leaguesite::Pages(names));
+    leaguesite::Write("link/", leaguesite::Pages(names));  // again, over its own site
+    EXPECT_TRUE(std::filesystem::is_symlink("link"));
+    EXPECT_NE(ReadText("www/index.html").find("<!DOCTYPE html>"), std::string::npos);
+    EXPECT_NE(ReadText("www/.pitchkeeper-site").find("league WEB"), std::string::npos);
+    EXPECT_EQ(CheckSite("www"), 0);
+    EXPECT_FALSE(Exists(".www.new-Ab12Cd"));
+    EXPECT_FALSE(Exists(".www.new-Zz99Yy.old"));
+    EXPECT_TRUE(Exists(".www.new-keep"));
+    std::filesystem::create_symlink("nowhere", "dangling");
+    refused("dangling", "is a symbolic link to nothing");
+}
+
+// The site and its pages get the modes new files get under the user's umask, so that a web
+// server running as another user can read them.
+TEST_F(LeagueSite, TheSiteIsReadableAsTheUmaskAllows) {
+    for (const mode_t mask : {022, 077}) {
+        SCOPED_TRACE(mask);
+        const mode_t before = umask(mask);
+        leaguesite::Write("site", leaguesite::Pages(names));
+        umask(before);
+        EXPECT_EQ(std::filesystem::status("site").permissions(),
+                  static_cast<std::filesystem::perms>(0777 & ~mask));
+        EXPECT_EQ(std::filesystem::status("site/index.html").permissions(),
+                  static_cast<std::filesystem::perms>(0666 & ~mask));
+    }
+}
+
+// A control byte in the league's name, a table name or a full name reaches no page raw, and
+// the site checker would catch one.
+TEST_F(LeagueSite, ControlBytesOfNamesBecomeQuestionMarks) {
+    league::Current().params.leagueName = "Web\x1b]0;x\x07League";
+    league::Team(2).name.Assign("Town\x0c");
+    names.teams[0].full = std::string("Rovers\x1b[2J\0", 12);
+    leaguesite::Write("site", leaguesite::Pages(names));
+    EXPECT_EQ(CheckSite("site"), 0);
+    const std::string index = ReadText("site/index.html");
+    EXPECT_NE(index.find("<h1>Web?]0;x?League</h1>"), std::string::npos) << index;
+    EXPECT_NE(index.find("Rovers?[2J?"), std::string::npos);
+    EXPECT_NE(ReadText("site/grid.html").find("Town?"), std::string::npos);
+    WriteText("site/index.html", "<!DOCTYPE html>\n<html><body>\x1b</body></html>\n");
+    EXPECT_NE(CheckSite("site"), 0);
 }
 
 }  // namespace

@@ -275,4 +275,39 @@ TEST_F(ToolSafety, AnImportKilledAtAnyMomentIsMadeGoodByTheNextCommand) {
     }
 }
 
+// A read that a save comes in the middle of: the check is stopped at each of its file
+// operations in turn, a whole import saved meanwhile, and then let go on. It never reads the
+// new scores with the old table (which it would report as differences): it sees that a save
+// came between and reads again.
+TEST_F(ToolSafety, AReadThatASaveComesBetweenReadsAgain) {
+    const auto table0 = ReadBytes("LeagTabl.TST");
+    const auto scores0 = ReadBytes("Scores.TST");
+    long step = 1;
+    for (;; ++step) {
+        WriteBytes("LeagTabl.TST", table0);
+        WriteBytes("Scores.TST", scores0);
+        const pid_t child = fork();
+        if (child == 0) {
+            dosfile::testseam::seam = {};
+            dosfile::testseam::seam.active = true;
+            dosfile::testseam::seam.stopAt = step;
+            const ToolRun run = RunTool({"check"});
+            _exit(run.status == 0 && run.err.empty() ? 0 : 100 + run.status);
+        }
+        int status = 0;
+        waitpid(child, &status, WUNTRACED);
+        const bool stopped = WIFSTOPPED(status);
+        if (stopped) {
+            EXPECT_EQ(RunTool({"import", "results.csv"}).status, 0);
+            kill(child, SIGCONT);
+            waitpid(child, &status, 0);
+        }
+        SCOPED_TRACE("stopped before operation " + std::to_string(step));
+        EXPECT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        if (!stopped || HasFailure()) break;
+    }
+    EXPECT_GT(step, 8);  // every league file's open, read and close
+}
+
 }  // namespace

@@ -85,6 +85,18 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
     return Folded(a) == Folded(b);
 }
 
+std::u32string MatchKey(std::string_view utf8) {
+    std::u32string key;
+    if (const auto cp437 = Utf8ToCp437(utf8)) {
+        key.push_back(U'\1');
+        for (const char32_t ch : Folded(*cp437)) key.push_back(ch);
+    } else {
+        key.push_back(U'\0');
+        for (const char c : utf8) key.push_back(static_cast<std::uint8_t>(c));
+    }
+    return key;
+}
+
 std::string Shown(std::string_view text) {
     constexpr std::size_t MaxShown = 60;
     std::string out;

@@ -17,6 +17,10 @@ std::string Cp437ToUtf8(std::string_view cp437);
 // Latin letters included).
 bool SameIgnoringCase(std::string_view a, std::string_view b);
 
+// A key under which two UTF-8 names are equal when they are the same name: folded through
+// code page 437 ignoring letter case where both can be, byte for byte otherwise.
+std::u32string MatchKey(std::string_view utf8);
+
 // A text as a message may quote it: every control byte written as \x1b, and a text longer
 // than about 60 characters cut there with "...", so that no field of a file can move the
 // cursor or fill the screen.

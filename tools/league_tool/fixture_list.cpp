@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 #include "charset.h"
 #include "csv.h"
@@ -23,17 +24,13 @@ std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
     return std::nullopt;
 }
 
+// A name from the file in a message: control bytes shown as \x1b, cut at 60 characters.
 std::string Quoted(std::string_view s) {
-    return "\"" + std::string(s) + "\"";
+    return "\"" + charset::Shown(s) + "\"";
 }
 
-const std::string& Name(const League& lg, int team) {
-    return lg.teams[static_cast<std::size_t>(team - 1)];
-}
-
-bool SameName(std::string_view a, std::string_view b) {
-    teamnames::Names one{{teamnames::Team{std::string(a), std::string(a), {}}}};
-    return teamnames::Find(one, b).has_value();
+std::string Name(const League& lg, int team) {
+    return charset::Shown(lg.teams[static_cast<std::size_t>(team - 1)]);
 }
 
 // The file's name of a team as a table name: through the names file, else as it stands.
@@ -45,12 +42,11 @@ std::string TableName(const teamnames::Names& names, const std::string& name) {
 // The teams the file names, each once, as table names in alphabetical order.
 std::vector<std::string> TeamsOf(const std::vector<Row>& rows, const teamnames::Names& names) {
     std::vector<std::string> teams;
+    std::set<std::u32string> seen;
     for (const Row& row : rows) {
         for (const std::string& n : {row.home, row.away}) {
             const std::string table = TableName(names, n);
-            if (std::none_of(teams.begin(), teams.end(),
-                             [&](const std::string& t) { return SameName(t, table); }))
-                teams.push_back(table);
+            if (seen.insert(charset::MatchKey(table)).second) teams.push_back(table);
         }
     }
     // Alphabetical, as a table stands before a ball is kicked.
@@ -77,7 +73,8 @@ void CheckTeamNames(const std::vector<std::string>& teams,
             faults.push_back({0, Quoted(t) +
                                      " is longer than the table's 15 characters: give it a "
                                      "table name (\"" +
-                                     t + "=Short Name\" in the team list, or a names file)"});
+                                     charset::Shown(t) +
+                                     "=Short Name\" in the team list, or a names file)"});
         }
     }
 }
@@ -214,6 +211,12 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
     }
     lg.seasonYear = SeasonOfRows(rows, seasonYear, faults);
     lg.teams = teamList ? *teamList : TeamsOf(rows.rows, names);
+    if (!teamList && lg.teams.size() > league::MaxTeams) {
+        // Refused at once: every pair of so many teams would be a fault of its own.
+        lg.faults = {"the list names " + std::to_string(lg.teams.size()) +
+                     " teams; a league has 2 to 24"};
+        return lg;
+    }
     if (!teamList) CheckTeamNames(lg.teams, faults);
     teamnames::Names known;
     for (const std::string& t : lg.teams) {
@@ -245,8 +248,8 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
                 return m.home == static_cast<int>(t) + 1 || m.away == static_cast<int>(t) + 1;
             });
             if (!listed)
-                faults.push_back(
-                    {0, "the team list names " + lg.teams[t] + ", but the fixture list does not"});
+                faults.push_back({0, "the team list names " + charset::Shown(lg.teams[t]) +
+                                         ", but the fixture list does not"});
         }
     }
     CheckPairs(lg, faults);

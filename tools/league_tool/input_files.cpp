@@ -8,6 +8,7 @@
 
 #include "charset.h"
 #include "refusal.h"
+#include "results_import.h"
 
 namespace inputfiles {
 namespace {
@@ -34,6 +35,14 @@ std::string Read(const std::string& path, const std::string& shown, std::istream
     std::string text = Slurp(file);
     if (file.bad())
         Refuse(leaguetool::NoInputStatus, "cannot read \"" + charset::Shown(shown) + "\"");
+    return text;
+}
+
+std::string ReadUtf8(const std::string& path, const std::string& shown, std::istream& in) {
+    std::string text = Read(path, shown, in);
+    if (resultsimport::IsUtf16(text))
+        leaguetool::Refuse(leaguetool::DataStatus,
+                           Shown(path, shown) + " is UTF-16: save it as UTF-8");
     return text;
 }
 

@@ -17,6 +17,9 @@ inline constexpr const char* HelpFileName = "LeagHelp.TXT";
 // as the user gave it.
 std::string Read(const std::string& path, const std::string& shown, std::istream& in);
 
+// The same for a text file that must be UTF-8: one saved as UTF-16 is refused (65) as such.
+std::string ReadUtf8(const std::string& path, const std::string& shown, std::istream& in);
+
 // How a message names the input: "standard input" for "-", else as the user gave it.
 std::string Shown(const std::string& path, const std::string& given);
 

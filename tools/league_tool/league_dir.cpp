@@ -31,10 +31,14 @@ void PutBackChanges(Access access, std::ostream& err) {
     std::string line = changejournal::PutBackText(outcome);
     if (!changing && outcome.fault.empty()) {
         const int n = outcome.changes;
+        const std::string journal = changejournal::FileName(league::Current().params.leagueCode);
+        // The journal of a running Pitchkeeper is its session's, not one a crash left.
+        const bool running = dosfile::HolderOfLock() == dosfile::LockHolder::Program;
         line = "read with the " + std::to_string(n) + (n == 1 ? " change" : " changes") +
-               " of a session that ended without saving put back, in memory only (" +
-               changejournal::FileName(league::Current().params.leagueCode) +
-               " is kept until pitchkeeper or a changing command saves them).";
+               (running ? " not yet saved by the running Pitchkeeper"
+                        : " of a session that ended without saving") +
+               " put back, in memory only (" + journal + " is kept until " +
+               (running ? "it saves them)." : "pitchkeeper or a changing command saves them).");
     }
     err << cli::ProgramName << ": " << line << '\n';
 }
@@ -94,6 +98,19 @@ void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err) {
         << "league replaced are kept in " << aside << ", not put back.\n";
 }
 
+Reading::Reading() : before_(dosfile::DirectoryIdentities()) {}
+
+bool Reading::Settled() {
+    std::vector<dosfile::FileIdentity> now = dosfile::DirectoryIdentities();
+    if (now == before_ && !dosfile::SaveLeftBehind()) return true;
+    if (++tries_ > MostReads)
+        Refuse(leaguetool::InUseStatus,
+               "the leagues in this directory were saved again while they were read, " +
+                   std::to_string(MostReads) + " times; try again in a moment.");
+    before_ = std::move(now);
+    return false;
+}
+
 void SaveTableAndScores() {
     dosfile::Save save;
     tablefile::WriteLeagueTable(save);
@@ -105,6 +122,13 @@ void SaveFixturesAndInfo() {
     dosfile::Save save;
     fixturefiles::WriteFixtures(save);
     leagueinfo::WriteLeagueInfo(save);
+    save.Commit();
+}
+
+void SaveInfoAndTable() {
+    dosfile::Save save;
+    leagueinfo::WriteLeagueInfo(save);
+    tablefile::WriteLeagueTable(save);
     save.Commit();
 }
 

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "cli/command_line.h"
 #include "league/league_data.h"
+#include "platform/dos_file.h"
 
 namespace leaguedir {
 
@@ -36,8 +38,25 @@ void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err);
 // the new files are written, so that they are never put back onto the new one.
 void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err);
 
+// A command that only reads holds no lock, so a save may come while it reads. It notes the
+// directory's files before reading (a Reading made, or Settled after a try) and, once it has
+// read all it needs, asks Settled: false when a save came between (a file put in place, a
+// save's dot-file), and the command reads again; after MostReads tries it refuses (75), as
+// the leagues are being saved all the while.
+class Reading {
+  public:
+    static constexpr int MostReads = 5;
+    Reading();
+    bool Settled();
+
+  private:
+    std::vector<dosfile::FileIdentity> before_;
+    int tries_ = 1;
+};
+
 // The saves of the changing commands, each all or nothing.
 void SaveTableAndScores();
 void SaveFixturesAndInfo();  // the fixtures, and the info with the season's first and last dates
+void SaveInfoAndTable();     // the league's settings, and the table they order
 
 }  // namespace leaguedir

@@ -1,13 +1,6 @@
 #include "league_site.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 
 #include "charset.h"
@@ -15,16 +8,17 @@
 #include "league/league_data.h"
 #include "league_export.h"
 #include "matches/calendar.h"
+#include "output_directory.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "platform/whole_file.h"
 #include "refusal.h"
+#include "season_moves.h"
+#include "season_name.h"
 #include "ui/text.h"
 
 namespace leaguesite {
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr std::size_t FormLength = 5;
 
@@ -49,7 +43,9 @@ struct Site {
     const teamnames::Names& names;
     std::string leagueName;  // escaped
 
-    std::string Name(int team) const { return E(teamnames::FullName(names, team)); }
+    std::string Name(int team) const {
+        return E(charset::Printable(teamnames::FullName(names, team)));
+    }
     std::string Link(int team) const {
         return "<a href=\"" + TeamPage(team) + "\">" + Name(team) + "</a>";
     }
@@ -58,7 +54,9 @@ struct Site {
         return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                "<title>" +
-               title + " - " + leagueName + " " + text::SeasonText() +
+               title + " - " +
+               seasonname::Titled(leagueName, league::Current().params.seasonStartYear,
+                                  text::SeasonText()) +
                "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
                "<h1>" +
                leagueName + "</h1>\n<p class=\"season\">" + E(leagueexport::SeasonLine()) +
@@ -177,7 +175,8 @@ std::string GridBody(const Site& site) {
     std::string grid = "<table class=\"grid\">\n<thead>\n<tr><th class=\"team\">Home \\ Away</th>";
     for (int a = 1; a <= n; ++a)
         grid += "<th><a href=\"" + TeamPage(a) + "\" title=\"" + site.Name(a) + "\">" +
-                E(charset::Cp437ToUtf8(league::Team(a).name.Text())) + "</a></th>";
+                E(charset::Cp437ToUtf8(charset::Printable(league::Team(a).name.Text()))) +
+                "</a></th>";
     grid += "</tr>\n</thead>\n<tbody>\n";
     for (int h = 1; h <= n; ++h) {
         grid += "<tr><th class=\"team\">" + site.Link(h) + "</th>";
@@ -206,49 +205,28 @@ seasonarchive::File Text(const std::string& name, const std::string& text) {
 
 // ---- Writing --------------------------------------------------------------------------------
 
-[[noreturn]] void Fail(const std::string& path, int err) {
-    throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), "WriteSite " + path};
-}
-
-void Flush(const std::string& directory) {
-    if (const int err = wholefile::SyncDirectory(directory)) Fail(directory, err);
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(path, err);
-}
-
-// A directory the site may take: missing, or holding only an earlier site's files, and not
-// the league directory itself.
-void CheckTarget(const fs::path& target) {
-    std::error_code error;
-    if (fs::equivalent(target, fs::current_path(), error))
-        leaguetool::Refuse(leaguetool::CannotCreate,
-                           "the site cannot go into the league directory: give a directory of "
-                           "its own, such as -o site");
-    if (!fs::exists(target, error)) return;
-    if (!fs::is_directory(target, error))
-        leaguetool::Refuse(leaguetool::CannotCreate, target.string() + " is not a directory");
-    for (const fs::directory_entry& entry : fs::directory_iterator(target, error)) {
-        const std::string ext = entry.path().extension().string();
-        if (!entry.is_regular_file(error) || (ext != ".html" && ext != ".css"))
-            leaguetool::Refuse(leaguetool::CannotCreate,
-                               target.string() + " holds " + entry.path().filename().string() +
-                                   ", which is not part of a site: give an empty or new "
-                                   "directory");
-    }
+// The names a site holds: every league's, up to the largest.
+outputdirectory::Kind SiteKind() {
+    outputdirectory::Kind kind;
+    kind.marker = std::string(Marker);
+    kind.markerText = "A web site of the league " + league::Current().params.leagueCode +
+                      ", written by pitchkeeper-league export site, which replaces it whole.\n";
+    kind.names = {"style.css", "index.html", "results.html", "fixtures.html", "grid.html"};
+    for (int t = 1; t <= league::MaxTeams; ++t) kind.names.push_back(TeamPage(t));
+    return kind;
 }
 
 }  // namespace
 
 std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
     const league::LeagueParameters& p = league::Current().params;
-    const Site site{names, E(charset::Cp437ToUtf8(p.leagueName))};
+    const Site site{names, E(charset::Cp437ToUtf8(charset::Printable(p.leagueName)))};
     std::vector<seasonarchive::File> pages;
     pages.push_back(Text("style.css", leagueexport::Style() + ExtraStyle));
     pages.push_back(
-        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(
-                                                  &names, [](int t) { return TeamPage(t); }))));
+        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(&names, [](int t) {
+                                                  return TeamPage(t);
+                                              }) + seasonmoves::SiteSection())));
     pages.push_back(
         Text("results.html", site.Page("Results", ByDate(site, Played, "No results yet."))));
     pages.push_back(Text(
@@ -263,42 +241,7 @@ std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
 }
 
 void Write(const std::string& directory, const std::vector<seasonarchive::File>& pages) {
-    const fs::path target = fs::absolute(directory).lexically_normal();
-    const fs::path where = target.has_filename() ? target : target.parent_path();
-    CheckTarget(where);
-    std::string temp =
-        (where.parent_path() / ("." + where.filename().string() + ".new-XXXXXX")).string();
-    if (::mkdtemp(temp.data()) == nullptr) Fail(where.string(), errno);
-    struct Cleanup {
-        std::string path;
-        ~Cleanup() {
-            std::error_code ignored;
-            if (!path.empty()) fs::remove_all(path, ignored);
-        }
-    } cleanup{temp};
-    for (const seasonarchive::File& page : pages) WriteFile(temp + "/" + page.name, page.bytes);
-    Flush(temp);
-    std::error_code error;
-    if (fs::exists(where, error)) {
-        // One step: the new site takes the old one's place, and the old goes to be removed.
-        // A file system that cannot exchange gets two renames, the old site first set aside.
-        if (::renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, where.c_str(), RENAME_EXCHANGE) != 0) {
-            if (errno != EINVAL && errno != ENOSYS) Fail(where.string(), errno);
-            std::string aside = temp + ".old";
-            if (::rename(where.c_str(), aside.c_str()) != 0) Fail(where.string(), errno);
-            if (::rename(temp.c_str(), where.c_str()) != 0) {
-                const int err = errno;
-                ::rename(aside.c_str(), where.c_str());
-                Fail(where.string(), err);
-            }
-            cleanup.path = aside;
-        }
-    } else if (::rename(temp.c_str(), where.c_str()) != 0) {
-        Fail(where.string(), errno);
-    } else {
-        cleanup.path.clear();
-    }
-    Flush(where.parent_path().string());
+    outputdirectory::Replace(directory, pages, SiteKind(), "the site");
 }
 
 }  // namespace leaguesite

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "season_archive.h"
@@ -15,10 +16,13 @@ namespace leaguesite {
 // style.css, every name in them escaped. Teams appear under their full names.
 std::vector<seasonarchive::File> Pages(const teamnames::Names& names);
 
-// Writes the pages into `directory` (absolute, or relative to the current directory): all
-// of them are written and flushed under a hidden name beside it, then put in its place in
-// one step, an earlier site there swapped out and removed. Refuses (73) a directory that is
-// the league directory or holds anything but an earlier site (.html and .css files).
+// The file every site holds, naming its league: a directory is replaced only when it holds
+// this and nothing but a site's pages (or nothing at all).
+inline constexpr std::string_view Marker = ".pitchkeeper-site";
+
+// Writes the pages and the marker into `directory` through outputdirectory::Replace: all or
+// nothing, an earlier site there swapped out and removed; refused (73) for the league
+// directory and for a directory holding anything but an earlier site.
 void Write(const std::string& directory, const std::vector<seasonarchive::File>& pages);
 
 }  // namespace leaguesite

@@ -13,8 +13,8 @@ namespace reschedule {
 namespace {
 
 std::string MatchText(int home, int away) {
-    return charset::Cp437ToUtf8(league::Team(home).name.Text()) + " v " +
-           charset::Cp437ToUtf8(league::Team(away).name.Text());
+    return charset::Cp437ToUtf8(charset::Printable(league::Team(home).name.Text())) + " v " +
+           charset::Cp437ToUtf8(charset::Printable(league::Team(away).name.Text()));
 }
 
 civildate::Date Listed(league::SeasonDate date) {
@@ -41,14 +41,15 @@ Reading ReadMoves(std::string_view utf8) {
     Reading reading;
     const fixturelist::Rows rows = fixturelist::ReadRows(utf8);
     std::vector<leaguetool::LineFault> found = rows.faults;  // every one on a line
-    const teamnames::Names names = teamnames::ForLeague();
+    const teamnames::Names names = teamnames::ForLeague(teamnames::Use::Matching);
     std::map<std::pair<int, int>, int> seen;
     for (const fixturelist::Row& row : rows.rows) {
         const int home = teamnames::TeamNamed(names, row.home);
         const int away = teamnames::TeamNamed(names, row.away);
         for (const auto& [team, name] : {std::pair{home, row.home}, std::pair{away, row.away}}) {
             if (team == 0)
-                found.push_back({row.line, "no team \"" + name + "\" in the league" +
+                found.push_back({row.line, "no team \"" + charset::Shown(name) +
+                                               "\" in the league" +
                                                teamnames::Suggestion(names, name)});
         }
         if (home == 0 || away == 0) continue;

@@ -78,6 +78,7 @@ struct LineReader {
     teamnames::Names names;                   // the table's names and those of the names file
     std::map<std::pair<int, int>, int> seen;  // (home, away) -> line
     Reading& reading;
+    std::map<std::string, std::string> suggestions{};  // unknown name -> its "did you mean"
 
     void Fault(int line, const std::string& text) { reading.faults.push_back({line, text}); }
 
@@ -109,10 +110,14 @@ struct LineReader {
     }
 
     int Team(const csv::Line& line, std::size_t column, bool& bad) {
-        const int team = teamnames::TeamNamed(names, line.fields[column]);
+        const std::string& name = line.fields[column];
+        const int team = teamnames::TeamNamed(names, name);
         if (team == 0) {
-            Fault(line.number, "no team " + Quoted(line.fields[column]) + " in the league" +
-                                   teamnames::Suggestion(names, line.fields[column]));
+            // A name wrong on one line is often wrong on thousands: its suggestion made once.
+            auto known = suggestions.find(name);
+            if (known == suggestions.end())
+                known = suggestions.emplace(name, teamnames::Suggestion(names, name)).first;
+            Fault(line.number, "no team " + Quoted(name) + " in the league" + known->second);
             bad = true;
         }
         return team;
@@ -190,7 +195,8 @@ Reading ReadResults(std::string_view text, Layout layout, bool anyDate) {
     const bool footballHeading = !lines.empty() && NamesFootballDataColumns(lines[0].fields);
     if (layout == Layout::Auto) layout = footballHeading ? Layout::FootballData : Layout::Plain;
     reading.layout = layout;
-    LineReader reader{Columns{}, anyDate, teamnames::ForLeague(), {}, reading};
+    LineReader reader{
+        Columns{}, anyDate, teamnames::ForLeague(teamnames::Use::Matching), {}, reading};
 
     std::size_t first = 0;
     if (layout == Layout::FootballData) {

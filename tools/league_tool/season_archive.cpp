@@ -3,15 +3,19 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "league/fixture_files.h"
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
 #include "league_export.h"
+#include "output_directory.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 #include "platform/whole_file.h"
@@ -22,6 +26,7 @@ namespace seasonarchive {
 namespace {
 
 constexpr const char* ArchiveDirectory = "archive";
+constexpr const char* LeftoverPrefix = ".new-";  // a folder being filled, "archive/.new-XXXXXX"
 
 std::vector<std::uint8_t> Bytes(const std::string& text) {
     return {text.begin(), text.end()};
@@ -49,6 +54,29 @@ struct Cleanup {
         }
     }
 };
+
+// True when the folder at f.path holds f's files, byte for byte, and nothing else.
+bool Holds(const Folder& f) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(std::filesystem::symlink_status(f.path, error)))
+        return false;
+    std::size_t entries = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(f.path, error)) {
+        (void)entry;
+        ++entries;
+    }
+    if (error || entries != f.files.size()) return false;
+    for (const File& file : f.files) {
+        const std::string path = f.path + "/" + file.name;
+        if (!std::filesystem::is_regular_file(std::filesystem::symlink_status(path, error)))
+            return false;
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+        if (!in.good() && !in.eof()) return false;
+        if (bytes != file.bytes) return false;
+    }
+    return true;
+}
 
 void AddIfThere(Folder& folder, const std::string& name, const std::string& operation) {
     if (const auto entry = dosfile::FindFile(name))
@@ -84,30 +112,42 @@ Folder FolderOfLeague(bool divisionLines) {
 }
 
 void Write(const std::vector<Folder>& folders) {
-    for (const Folder& f : folders) {
-        if (std::filesystem::exists(f.path))
+    std::vector<bool> there(folders.size(), false);
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        const Folder& f = folders[i];
+        if (!std::filesystem::exists(std::filesystem::symlink_status(f.path))) continue;
+        // A run killed after its archive went into place, before the league moved on, left
+        // this very folder: it is taken over. Anything else is a season archived before.
+        if (!Holds(f))
             leaguetool::Refuse(leaguetool::CannotCreate,
                                f.path +
                                    " exists already: the season is archived there; move "
                                    "it away to archive it again");
+        there[i] = true;
     }
     std::error_code error;
     std::filesystem::create_directory(ArchiveDirectory, error);
     if (error) Fail("WriteArchive", ArchiveDirectory, error.value());
+    outputdirectory::RemoveLeftovers(ArchiveDirectory, LeftoverPrefix);
     Cleanup cleanup;
-    std::vector<std::string> temps;
-    for (const Folder& f : folders) {
-        std::string pattern = std::string(ArchiveDirectory) + "/.new-XXXXXX";
-        if (::mkdtemp(pattern.data()) == nullptr) Fail("WriteArchive", f.path, errno);
+    std::vector<std::string> temps(folders.size());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        if (there[i]) continue;
+        std::string pattern = std::string(ArchiveDirectory) + "/" + LeftoverPrefix + "XXXXXX";
+        if (const int err = wholefile::MakeTemporaryDirectory(pattern))
+            Fail("WriteArchive", folders[i].path, err);
         cleanup.paths.push_back(pattern);
-        temps.push_back(pattern);
-        for (const File& file : f.files) WriteFlushed(pattern + "/" + file.name, file.bytes);
+        temps[i] = pattern;
+        for (const File& file : folders[i].files)
+            WriteFlushed(pattern + "/" + file.name, file.bytes);
         SyncPath(pattern);
     }
     for (std::size_t i = 0; i < folders.size(); ++i) {
-        if (::rename(temps[i].c_str(), folders[i].path.c_str()) != 0)
-            Fail("WriteArchive", folders[i].path, errno);
-        cleanup.paths[i] = folders[i].path;  // until all are in place, a failure takes it back
+        if (there[i]) continue;
+        if (const int err = wholefile::Rename(temps[i], folders[i].path))
+            Fail("WriteArchive", folders[i].path, err);
+        // Until all are in place, a failure takes it back.
+        std::replace(cleanup.paths.begin(), cleanup.paths.end(), temps[i], folders[i].path);
     }
     SyncPath(ArchiveDirectory);
     cleanup.paths.clear();

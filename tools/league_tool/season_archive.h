@@ -32,7 +32,9 @@ Folder FolderOfLeague(bool divisionLines);
 
 // Writes every folder, all or nothing: each is filled and flushed under a hidden name in
 // archive/ and renamed into place only when all are; any failure removes what was made and
-// stops with the failing operation's code. Refuses (73) when a folder exists already.
+// stops with the failing operation's code. A folder that holds exactly what it would write
+// (left by a run killed before the new season was saved) is taken over; any other folder
+// there already is refused (73). Hidden folders a killed run left in archive/ are removed.
 void Write(const std::vector<Folder>& folders);
 
 }  // namespace seasonarchive

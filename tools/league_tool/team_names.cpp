@@ -1,10 +1,12 @@
 #include "team_names.h"
 
 #include <algorithm>
+#include <map>
 
 #include "charset.h"
 #include "csv.h"
 #include "platform/dos_file.h"
+#include "refusal.h"
 
 namespace teamnames {
 namespace {
@@ -19,6 +21,11 @@ bool Same(std::string_view a, std::string_view b) {
     if (a437 && b437) return charset::SameIgnoringCase(*a437, *b437);
     return a == b;
 }
+
+// No suggestion for a longer name, and no more names of a team compared than these: the
+// "did you mean" stays quick whatever a names file or a results file holds.
+constexpr std::size_t MostComparedLength = 60;
+constexpr std::size_t MostComparedNames = 16;
 
 std::string Lower(std::string_view s) {
     std::string out(s);
@@ -49,7 +56,9 @@ std::size_t Nearness(const Team& team, const std::string& name) {
     std::size_t best = std::string::npos;
     std::vector<std::string> all{team.table, team.full};
     all.insert(all.end(), team.others.begin(), team.others.end());
+    if (all.size() > MostComparedNames) all.resize(MostComparedNames);
     for (const std::string& known : all) {
+        if (known.size() > MostComparedLength) continue;
         const std::string k = Lower(known);
         if (k.size() >= 3 && name.size() >= 3 && (k.rfind(name, 0) == 0 || name.rfind(k, 0) == 0))
             return 0;
@@ -73,7 +82,8 @@ std::string FileName(const league::LeagueCode& code) {
 
 Names Parse(std::string_view utf8, std::vector<std::string>& faults) {
     Names names;
-    std::vector<int> lineOf;
+    std::map<std::u32string, std::size_t> teamOf;     // every name so far -> its team's line
+    std::map<std::u32string, std::size_t> tableLine;  // every table name -> its first line
     for (const csv::Line& line : csv::ReadLines(utf8)) {
         if (!line.fault.empty()) {
             faults.push_back("line " + std::to_string(line.number) + ": " + line.fault);
@@ -95,18 +105,36 @@ Names Parse(std::string_view utf8, std::vector<std::string>& faults) {
             continue;
         }
         if (team.full.empty()) team.full = team.table;
+        // A second line of one table name adds to that team's names.
+        const std::size_t lineNumber =
+            tableLine.emplace(charset::MatchKey(team.table), static_cast<std::size_t>(line.number))
+                .first->second;
         for (const std::string& name : AllNames(team)) {
-            if (const auto other = Find(names, name);
-                other && !Same(names.teams[*other].table, team.table)) {
-                faults.push_back("line " + std::to_string(line.number) + ": \"" + name +
-                                 "\" names the team of line " + std::to_string(lineOf[*other]) +
-                                 " too");
-            }
+            const auto [it, isNew] = teamOf.emplace(charset::MatchKey(name), lineNumber);
+            if (!isNew && it->second != lineNumber)
+                faults.push_back("line " + std::to_string(line.number) + ": \"" +
+                                 charset::Shown(name) + "\" names the team of line " +
+                                 std::to_string(it->second) + " too");
         }
         names.teams.push_back(std::move(team));
-        lineOf.push_back(line.number);
     }
     return names;
+}
+
+std::vector<std::string> Clashes(const Names& names) {
+    std::vector<std::string> clashes;
+    std::map<std::u32string, std::size_t> teamOf;
+    for (std::size_t i = 0; i < names.teams.size(); ++i) {
+        for (const std::string& name : AllNames(names.teams[i])) {
+            const auto [it, isNew] = teamOf.emplace(charset::MatchKey(name), i);
+            if (!isNew && it->second != i &&
+                !Same(names.teams[it->second].table, names.teams[i].table))
+                clashes.push_back("\"" + charset::Shown(name) + "\" names both " +
+                                  charset::Shown(names.teams[it->second].table) + " and " +
+                                  charset::Shown(names.teams[i].table));
+        }
+    }
+    return clashes;
 }
 
 std::string Text(const Names& names) {
@@ -131,6 +159,7 @@ std::optional<std::size_t> Find(const Names& names, std::string_view name) {
 }
 
 std::string Suggestion(const Names& names, std::string_view name) {
+    if (name.size() > MostComparedLength) return "";
     const std::string lower = Lower(name);
     const std::size_t nearEnough = std::max<std::size_t>(2, lower.size() / 3);
     std::vector<std::pair<std::size_t, std::size_t>> near;  // (distance, team)
@@ -145,18 +174,28 @@ std::string Suggestion(const Names& names, std::string_view name) {
     std::string text = " (did you mean ";
     for (std::size_t k = 0; k < near.size(); ++k) {
         if (k > 0) text += k + 1 == near.size() ? " or " : ", ";
-        text += names.teams[near[k].second].full;
+        text += charset::Shown(names.teams[near[k].second].full);
     }
     return text + "?)";
 }
 
-Names ForLeague() {
+Names ForLeague(Use use) {
     const league::League& lg = league::Current();
     Names fromFile;
     if (const auto entry = dosfile::FindFile(FileName(lg.params.leagueCode))) {
         const std::vector<std::uint8_t> bytes = dosfile::ReadFile(*entry, "ReadNames");
         std::vector<std::string> faults;  // a faulty line still names what it can
         fromFile = Parse(std::string(bytes.begin(), bytes.end()), faults);
+        std::string shared;
+        for (const std::string& f : faults)
+            if (f.find("\" names the team of line ") != std::string::npos)
+                shared += *entry + ": " + f + "\n";
+        if (use == Use::Matching && !shared.empty())
+            leaguetool::Refuse(leaguetool::DataStatus,
+                               shared +
+                                   "Nothing changed: a name that stands for two teams could "
+                                   "put a result on the wrong match; give it to one team "
+                                   "only.");
     }
     Names names;
     for (int t = 1; t <= lg.params.teamCount; ++t) {

@@ -28,6 +28,8 @@ std::string FileName(const league::LeagueCode& code);  // "Names." + code
 // UTF-8 CSV, one team a line: table name, full name, then the other names. Faults ("line N:
 // ...") for a line without a table name and for a name that two teams share, ignoring case.
 Names Parse(std::string_view utf8, std::vector<std::string>& faults);
+// The names that stand for two teams, ignoring case: "\"X\" names both A and B".
+std::vector<std::string> Clashes(const Names& names);
 std::string Text(const Names& names);
 
 // The team (index into names.teams) that `name` names: its table, full or other name in any
@@ -38,8 +40,11 @@ std::optional<std::size_t> Find(const Names& names, std::string_view name);
 std::string Suggestion(const Names& names, std::string_view name);
 
 // The names of the league in memory: its names file when it has one, and every team of the
-// table that the file leaves out under its table name alone; in team-number order.
-Names ForLeague();
+// table that the file leaves out under its table name alone; in team-number order. For
+// matching a file's names to teams (Use::Matching), a names file in which one name stands
+// for two teams is refused (65), each such line named with the line it clashes with.
+enum class Use { Showing, Matching };
+Names ForLeague(Use use);
 // The team number in the league in memory named `utf8` in any of its names, or 0.
 int TeamNamed(const Names& names, std::string_view utf8);
 // The full name of team `team` (1..teamCount) of the league in memory, UTF-8.

@@ -133,10 +133,16 @@ Parsed Parse(std::span<const std::string_view> arguments, std::span<const Comman
 
 Parsed WithAbsolutePaths(const Parsed& parsed) {
     Parsed local = parsed;
+    if (const auto dir = parsed.Value("dir"); dir && dir->empty())
+        UsageError(parsed.command, "--dir needs a directory, not an empty name");
     if (parsed.command == nullptr) return local;
     for (const OptionDef& def : parsed.command->options) {
         if (!def.path) continue;
         if (const auto path = parsed.Value(def.name)) {
+            // An empty name is none: never the current directory, nor a library's exception.
+            if (path->empty())
+                UsageError(parsed.command,
+                           "--" + std::string(def.name) + " needs a file name, not an empty one");
             local.shown[std::string(def.name)] = *path;
             local.options[std::string(def.name)].back() = Absolute(*path);
         }

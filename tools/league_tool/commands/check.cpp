@@ -1,4 +1,5 @@
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -39,30 +40,9 @@ void OpenCheckedLeague(const cli::Parsed& parsed, leaguedir::Access access, std:
     }
 }
 
-}  // namespace
-
-const std::span<const cli::OptionDef> CheckOptions = Options;
-const std::string_view CheckUsage = "check [--league CODE] [--repair]";
-const std::string_view CheckHelp =
-    "Recomputes every team's record from the league's scores, keeping its points deducted,\n"
-    "and compares it with the league table file field by field. Reports each difference, and\n"
-    "what no league can hold (a score outside 0..99, a team without a name, two teams of one\n"
-    "name, bytes after the last record), and ends with status 1 when there is one.\n"
-    "\n"
-    "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
-    "      --repair       write the recomputed table (refused while a score is impossible)\n";
-
-int Check(const cli::Parsed& parsed, cli::Io& io) {
-    leaguedir::Enter(parsed);
-    std::ostream& out = io.out;
-    if (!parsed.positional.empty())
-        cli::UsageError(parsed.command, "check takes no file, not \"" +
-                                            charset::Shown(parsed.positional.front()) + "\"");
-    const bool repair = parsed.Has("repair");
-    std::optional<toollock::ToolLock> lock;
-    if (repair) lock.emplace();
-    leaguedir::Recover(repair ? leaguedir::Access::Change : leaguedir::Access::Read);
-    OpenCheckedLeague(parsed, repair ? leaguedir::Access::Change : leaguedir::Access::Read, io.err);
+// The check itself, on the league of the directory just made good; the report to `out`.
+int CheckLeague(const cli::Parsed& parsed, bool repair, std::ostream& out, std::ostream& err) {
+    OpenCheckedLeague(parsed, repair ? leaguedir::Access::Change : leaguedir::Access::Read, err);
     const league::LeagueCode& code = league::Current().params.leagueCode;
     const std::string tableFile = tablefile::TableFileName(code);
     const std::string scoresFile = fixturefiles::ScoresFileName(code);
@@ -118,6 +98,42 @@ int Check(const cli::Parsed& parsed, cli::Io& io) {
     out << toolmessages::Counted(left, "fault", "faults")
         << " in the team names left to mend by hand.\n";
     return leaguetool::DifferencesFound;
+}
+
+}  // namespace
+
+const std::span<const cli::OptionDef> CheckOptions = Options;
+const std::string_view CheckUsage = "check [--league CODE] [--repair]";
+const std::string_view CheckHelp =
+    "Recomputes every team's record from the league's scores, keeping its points deducted,\n"
+    "and compares it with the league table file field by field. Reports each difference, and\n"
+    "what no league can hold (a score outside 0..99, a team without a name, two teams of one\n"
+    "name, bytes after the last record), and ends with status 1 when there is one.\n"
+    "\n"
+    "  -l, --league CODE  the league (default: the one Settings.REC names)\n"
+    "      --repair       write the recomputed table (refused while a score is impossible)\n";
+
+int Check(const cli::Parsed& parsed, cli::Io& io) {
+    leaguedir::Enter(parsed);
+    if (!parsed.positional.empty())
+        cli::UsageError(parsed.command, "check takes no file, not \"" +
+                                            charset::Shown(parsed.positional.front()) + "\"");
+    if (parsed.Has("repair")) {
+        const toollock::ToolLock lock;
+        leaguedir::Recover(leaguedir::Access::Change);
+        return CheckLeague(parsed, true, io.out, io.err);
+    }
+    // Without the lock: the report of a league read as one save left it.
+    leaguedir::Reading reading;
+    for (;;) {
+        std::ostringstream report, said;
+        leaguedir::Recover(leaguedir::Access::Read);
+        const int status = CheckLeague(parsed, false, report, said);
+        if (!reading.Settled()) continue;
+        io.err << said.str();
+        io.out << report.str();
+        return status;
+    }
 }
 
 }  // namespace commands

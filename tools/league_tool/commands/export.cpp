@@ -1,4 +1,5 @@
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,9 +38,16 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
          {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
         if (parsed.Has(other))
             cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
-    leaguedir::Recover(leaguedir::Access::Read);
-    leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
-    const std::vector<seasonarchive::File> pages = leaguesite::Pages(teamnames::ForLeague());
+    std::vector<seasonarchive::File> pages;
+    std::ostringstream said;
+    leaguedir::Reading reading;
+    do {
+        said.str("");
+        leaguedir::Recover(leaguedir::Access::Read);
+        leaguedir::Open(parsed, leaguedir::Access::Read, said);
+        pages = leaguesite::Pages(teamnames::ForLeague(teamnames::Use::Showing));
+    } while (!reading.Settled());
+    io.err << said.str();
     leaguesite::Write(*output, pages);
     io.out << "Wrote the site of " << toolmessages::LeagueTitle() << ": " << pages.size()
            << " files in " << charset::Shown(parsed.Shown("output")) << ".\n";
@@ -88,23 +96,29 @@ int Export(const cli::Parsed& parsed, cli::Io& io) {
     if (encoding != "cp437" && encoding != "utf8")
         cli::UsageError(parsed.command,
                         "--encoding is cp437 or utf8, not \"" + charset::Shown(encoding) + "\"");
-    leaguedir::Recover(leaguedir::Access::Read);
-    const bool divisionLines = table && format == "text" && cli::DivisionLines(parsed);
-    leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
     std::string bytes;
-    std::optional<teamnames::Names> fullNames;
-    if (parsed.Has("full-names")) fullNames = teamnames::ForLeague();
-    const teamnames::Names* names = fullNames ? &*fullNames : nullptr;
-    if (!table) {
-        bytes = leagueexport::FixturesCsv(names);
-    } else if (format == "csv") {
-        bytes = leagueexport::TableCsv(names);
-    } else if (format == "html") {
-        bytes = leagueexport::TableHtml(names);
-    } else {
-        bytes = leagueexport::TableText(divisionLines);
-        if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
-    }
+    std::ostringstream said;
+    leaguedir::Reading reading;
+    do {
+        said.str("");
+        leaguedir::Recover(leaguedir::Access::Read);
+        const bool divisionLines = table && format == "text" && cli::DivisionLines(parsed);
+        leaguedir::Open(parsed, leaguedir::Access::Read, said);
+        std::optional<teamnames::Names> fullNames;
+        if (parsed.Has("full-names")) fullNames = teamnames::ForLeague(teamnames::Use::Showing);
+        const teamnames::Names* names = fullNames ? &*fullNames : nullptr;
+        if (!table) {
+            bytes = leagueexport::FixturesCsv(names);
+        } else if (format == "csv") {
+            bytes = leagueexport::TableCsv(names);
+        } else if (format == "html") {
+            bytes = leagueexport::TableHtml(names);
+        } else {
+            bytes = leagueexport::TableText(divisionLines);
+            if (encoding == "utf8") bytes = charset::Cp437ToUtf8(bytes);
+        }
+    } while (!reading.Settled());
+    io.err << said.str();
     WriteOutput(output, bytes, io.out);
     return 0;
 }

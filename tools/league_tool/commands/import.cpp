@@ -88,12 +88,9 @@ int Import(const cli::Parsed& parsed, cli::Io& io) {
     if (parsed.Has("dates")) return ImportDates(text, shownName, out);
     const resultsimport::Reading reading =
         resultsimport::ReadResults(text, layout, parsed.Has("any-date"));
-    if (!reading.faults.empty()) {
-        std::string message;
-        for (const leaguetool::LineFault& fault : reading.faults)
-            message += shownName + ": " + leaguetool::Shown(fault) + "\n";
-        Refuse(leaguetool::DataStatus, message + toolmessages::FaultSummary(reading.faults));
-    }
+    if (!reading.faults.empty())
+        toolmessages::RefuseFaults(shownName, reading.faults,
+                                   toolmessages::FaultSummary(reading.faults));
     if (reading.resultLines == 0) Refuse(leaguetool::DataStatus, shownName + " holds no results");
     const resultsimport::Posted posted = resultsimport::PostResults(reading.results);
     leaguedir::SaveTableAndScores();

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 #include "charset.h"
 #include "league/league_data.h"
 #include "matches/calendar.h"
 #include "refusal.h"
+#include "season_name.h"
 #include "ui/text.h"
 
 namespace toolmessages {
@@ -17,8 +19,9 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 std::string LeagueTitle() {
     const league::LeagueParameters& p = league::Current().params;
-    return p.leagueCode + ", " + charset::Cp437ToUtf8(charset::Printable(p.leagueName)) + " " +
-           text::SeasonText();
+    return p.leagueCode + ", " +
+           seasonname::Titled(charset::Cp437ToUtf8(charset::Printable(p.leagueName)),
+                              p.seasonStartYear, text::SeasonText());
 }
 
 std::string MovedText(const reschedule::Applied& applied) {
@@ -41,15 +44,21 @@ std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
 void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                   const std::string& last) {
     std::string message;
-    for (const std::string& fault : faults) message += shown + ": " + fault + "\n";
+    for (std::size_t i = 0; i < faults.size() && i < MostFaultsShown; ++i)
+        message += shown + ": " + faults[i] + "\n";
+    if (faults.size() > MostFaultsShown)
+        message += shown + ": and " + Counted(faults.size() - MostFaultsShown, "fault", "faults") +
+                   " more\n";
     leaguetool::Refuse(leaguetool::DataStatus, message + last);
 }
 
 void RefuseFaults(const std::string& shown, const std::vector<leaguetool::LineFault>& faults,
                   const std::string& last) {
-    std::vector<std::string> messages;
-    for (const leaguetool::LineFault& fault : faults) messages.push_back(leaguetool::Shown(fault));
-    RefuseFaults(shown, messages, last);
+    std::vector<std::string> texts;
+    for (std::size_t i = 0; i < faults.size() && i < MostFaultsShown; ++i)
+        texts.push_back(leaguetool::Shown(faults[i]));
+    texts.resize(faults.size());  // the rest are only counted
+    RefuseFaults(shown, texts, last);
 }
 
 }  // namespace toolmessages

@@ -22,7 +22,10 @@ std::string MovedText(const reschedule::Applied& applied);
 // "Nothing imported: N lines to mend first.": the lines with a fault, however many each has.
 std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults);
 
-// Refuses (65) with the faults of a file, each after the file's name, and `last` to end.
+// Refuses (65) with the faults of a file, each after the file's name, and `last` to end: the
+// first MostFaultsShown of them and a count of the rest, so that a file of a million bad
+// lines says so in a screenful.
+inline constexpr std::size_t MostFaultsShown = 50;
 [[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                                const std::string& last);
 [[noreturn]] void RefuseFaults(const std::string& shown,

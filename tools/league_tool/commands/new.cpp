@@ -46,7 +46,8 @@ teamnames::Names NamesFromOptions(const cli::Parsed& parsed, const teamnames::Na
     if (const auto path = parsed.Value("names")) {
         std::vector<std::string> faults;
         const std::string shown = parsed.Shown("names");
-        const teamnames::Names file = teamnames::Parse(inputfiles::Read(*path, shown, in), faults);
+        const teamnames::Names file =
+            teamnames::Parse(inputfiles::ReadUtf8(*path, shown, in), faults);
         if (!faults.empty())
             toolmessages::RefuseFaults(inputfiles::Shown(*path, shown), faults, "Nothing made.");
         for (const teamnames::Team& t : file.teams) {
@@ -56,6 +57,14 @@ teamnames::Names NamesFromOptions(const cli::Parsed& parsed, const teamnames::Na
                 names.teams.push_back(t);
             }
         }
+    }
+    // The team list's names and the file's together must still name one team each.
+    if (const std::vector<std::string> clashes = teamnames::Clashes(names); !clashes.empty()) {
+        std::string message;
+        for (const std::string& c : clashes) message += c + "\n";
+        Refuse(leaguetool::DataStatus, message +
+                                           "Nothing made: a name that stands for two teams "
+                                           "could put a result on the wrong match.");
     }
     return names;
 }
@@ -86,11 +95,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
     plan.seasonStartYear =
         cli::IntegerOption(parsed, "season", 0, newleague::MinSeasonYear, newleague::MaxSeasonYear);
     plan.pointsForWin = cli::IntegerOption(parsed, "win-points", 3, 1, newleague::MaxPointsForWin);
-    const std::string rule = parsed.Value("tie-break").value_or("goal-difference");
-    if (rule != "goal-difference" && rule != "goals-scored")
-        cli::UsageError(parsed.command, "--tie-break is goal-difference or goals-scored, not \"" +
-                                            charset::Shown(rule) + "\"");
-    plan.goalDifferenceFirst = rule == "goal-difference";
+    plan.tieBreak = cli::TieBreakOption(parsed, "tie-break", league::TieBreak::GoalDifference);
     constexpr int MaxPlaces = league::MaxTeams;
     plan.promotionPlaces = cli::IntegerOption(parsed, "promotion", 0, 0, MaxPlaces);
     plan.promotionZoneExtra = cli::IntegerOption(parsed, "promotion-extra", 0, 0, MaxPlaces);
@@ -105,7 +110,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
     teamnames::SplitList split;
     if (!fixtures || !parsed.positional.empty()) {
         const std::string listPath = cli::OnePositional(parsed, "team list");
-        split = teamnames::SplitTeamList(inputfiles::Read(listPath, shownList, in));
+        split = teamnames::SplitTeamList(inputfiles::ReadUtf8(listPath, shownList, in));
         plan.teams = newleague::ReadTeamList(split.tableNames);
         teamList.emplace();
         for (const std::string& t : plan.teams) teamList->push_back(charset::Cp437ToUtf8(t));
@@ -115,7 +120,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
         const std::optional<int> season =
             plan.seasonStartYear != 0 ? std::optional<int>(plan.seasonStartYear) : std::nullopt;
         inputs.list =
-            fixturelist::ReadLeague(inputfiles::Read(*fixtures, parsed.Shown("fixtures"), in),
+            fixturelist::ReadLeague(inputfiles::ReadUtf8(*fixtures, parsed.Shown("fixtures"), in),
                                     teamList, inputs.names, season);
         if (!inputs.list->faults.empty())
             toolmessages::RefuseFaults(
@@ -190,8 +195,9 @@ const std::string_view NewHelp =
     "      --first-day DATE     the first round's day, as 2026-08-08\n"
     "      --season YEAR        the year the season starts (default: from --first-day)\n"
     "      --win-points N       points for a win, 1 to 9 (default 3)\n"
-    "      --tie-break RULE     goal-difference (default) or goals-scored: what ranks\n"
-    "                           teams level on points first\n"
+    "      --tie-break RULE     what ranks teams level on points: goal-difference (the\n"
+    "                           default), goals-scored, or head-to-head (the matches\n"
+    "                           between them first)\n"
     "      --promotion N        promoted places at the top (default 0)\n"
     "      --promotion-extra N  a further zone below them, marked by a line (default 0)\n"
     "      --relegation N       relegated places at the bottom (default 0)\n"
@@ -222,7 +228,7 @@ int New(const cli::Parsed& given, cli::Io& io) {
     // The team list is the caller's file, named as the user gave it in messages.
     const std::string shownList = given.positional.empty() ? "" : given.positional.front();
     cli::Parsed parsed = given;
-    if (given.positional.size() == 1)
+    if (given.positional.size() == 1 && !given.positional.front().empty())
         parsed.positional.front() = cli::Absolute(given.positional.front());
     leaguedir::Enter(parsed);
     std::istream& in = io.in;

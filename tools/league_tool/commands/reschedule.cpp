@@ -57,7 +57,7 @@ int Reschedule(const cli::Parsed& parsed, cli::Io& io) {
     const toollock::ToolLock lock;
     leaguedir::Recover(leaguedir::Access::Change);
     leaguedir::Open(parsed, leaguedir::Access::Change, io.err);
-    const teamnames::Names names = teamnames::ForLeague();
+    const teamnames::Names names = teamnames::ForLeague(teamnames::Use::Matching);
     const reschedule::Move move{0, TeamArgument(names, parsed.positional[0]),
                                 TeamArgument(names, parsed.positional[1]), *date};
     const std::vector<std::string> faults = reschedule::Faults(move);
@@ -69,8 +69,8 @@ int Reschedule(const cli::Parsed& parsed, cli::Io& io) {
     const league::FixtureCell before = league::Cell(move.home, move.away);
     const reschedule::Applied applied = reschedule::Apply({move});
     if (applied.moved > 0) leaguedir::SaveFixturesAndInfo();
-    out << charset::Cp437ToUtf8(league::Team(move.home).name.Text()) << " v "
-        << charset::Cp437ToUtf8(league::Team(move.away).name.Text())
+    out << charset::Cp437ToUtf8(charset::Printable(league::Team(move.home).name.Text())) << " v "
+        << charset::Cp437ToUtf8(charset::Printable(league::Team(move.away).name.Text()))
         << (applied.moved > 0
                 ? " moved from " + calendar::LongDateText(before.month, before.day) + " to "
                 : std::string(" is on "))
