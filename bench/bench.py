@@ -495,6 +495,10 @@ class Bench:
               "journal's own benchmark fills it |")
         for note in self.notes:
             print(f"\nNote: {note}.")
+        if self.args.json:
+            with open(self.args.json, "w") as f:
+                json.dump({"pairs": self.pairs, "load": load[0], "notes": self.notes,
+                           "rows": [list(r) for r in self.rows]}, f)
 
 
 def med(values):
@@ -555,6 +559,7 @@ def parse():
     a.add_argument("--sample", required=True)
     a.add_argument("--cpus", help="the CPUs bench/run.sh pinned the run to (for the heading)")
     a.add_argument("--quick", action="store_true", help="a few pairs only, to try it out")
+    a.add_argument("--json", help="also write the rows to this file (bench/combine.py)")
     args = a.parse_args()
     args.pairs = 5 if args.quick else 20
     args.motions = 20 if args.quick else 50

@@ -7,13 +7,16 @@ build-bench/, on the project's disk, not /tmp, which may be memory). A measureme
 test: nothing here passes or fails.
 
 Each pair is one match date (10 results) through "View fixtures for a date", taken in turn
-with and without the flush; the figures are medians over every result. A result's time runs
-from writing its two keys to the last byte of the program's answer, read from the
-pseudo-terminal, as bench/date_entry.py takes it; the keys are written a moment after each box
-is drawn, since a box throws away keys typed before it reads.
+with and without the flush, the order alternated pair by pair; the figures are medians over
+every result, the ratios pair by pair (each pair's median result). A result's time runs from
+writing its two keys to the last byte of the program's answer, read from the pseudo-terminal,
+as bench/date_entry.py takes it, both to the score shown (key to frame) and to the next box
+less the pause; the keys are written a moment after each box is drawn, since a box throws
+away keys typed before it reads.
 
-Usage: bench/journal_cost.py PROGRAM UNFLUSHED-PROGRAM [PAIRS [WORK-DIR]]
+Usage: bench/journal_cost.py PROGRAM UNFLUSHED-PROGRAM [PAIRS [WORK-DIR [JSON]]]
 """
+import json
 import os
 import shutil
 import statistics
@@ -26,13 +29,13 @@ import date_entry as de  # noqa: E402
 import ptyterm as pt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-BOX_DRAWN_S = 0.02  # after a box shows, before its keys
+BOX_DRAWN_S = 0.05  # after a box shows, before its keys (a loaded machine needs the time)
 
 
 def one_date(prog, sample, work, env):
     """The times beyond the pause of the ten results of the season's first match date."""
     league = tempfile.mkdtemp(prefix="pk-bench-journal-", dir=work)
-    times = []
+    times, frames = [], []
     try:
         de.prepare(league, sample)
         p = pt.Program([prog], cwd=league, env=env)
@@ -50,6 +53,10 @@ def one_date(prog, sample, work, env):
                 last = p.settle(lambda s: p.last_output - sent >= de.PAUSE_MS / 1000,
                                 quiet=de.QUIET_S, what="the answer to a result")
                 times.append((last - sent) * 1000 - de.PAUSE_MS)
+                # The score shown: the last chunk before the pause's silence.
+                chunks = [t for t, _ in p.chunks_since(sent)]
+                shown = next((t for t, u in zip(chunks, chunks[1:]) if u - t > 0.1), last)
+                frames.append((shown - sent) * 1000)
             de.go(p, pt.click(*de.RETURN), lambda s: s.shows("Exit"), "the main screen")
             p.send(pt.click(*de.EXIT))
             deadline = time.perf_counter() + 10
@@ -63,7 +70,7 @@ def one_date(prog, sample, work, env):
             raise RuntimeError(f"{played} results saved, not {de.PER_DATE}")
     finally:
         shutil.rmtree(league, ignore_errors=True)
-    return times
+    return times, frames
 
 
 def main():
@@ -76,20 +83,47 @@ def main():
     env = dict(os.environ, LC_ALL="C.UTF-8")
     sample = os.path.join(ROOT, "data", "sample")
     times = {flushed: [], unflushed: []}
-    for _ in range(pairs):
-        for prog in (flushed, unflushed):
-            times[prog] += one_date(prog, sample, work, env)
-    with_flush = statistics.median(times[flushed])
-    without = statistics.median(times[unflushed])
-    cost = with_flush - without
+    frames = {flushed: [], unflushed: []}
+    pair_frames, pair_times = [], []
+    for n in range(pairs):
+        order = (flushed, unflushed) if n % 2 == 0 else (unflushed, flushed)
+        got = {}
+        for prog in order:
+            got[prog] = one_date(prog, sample, work, env)
+            times[prog] += got[prog][0]
+            frames[prog] += got[prog][1]
+        pair_frames.append((statistics.median(got[flushed][1]),
+                            statistics.median(got[unflushed][1])))
+        pair_times.append((statistics.median(got[flushed][0]),
+                           statistics.median(got[unflushed][0])))
     pause = de.PAUSE_MS
-    p90 = {prog: statistics.quantiles(t, n=10)[8] for prog, t in times.items()}
+    p90 = {prog: statistics.quantiles(t, n=10)[8] for prog, t in frames.items()}
     print(f"{len(times[flushed])} results each way, the league in {work}")
-    print(f"score's last key to the changed screen, beyond the {pause} ms pause (median, 90th "
-          f"percentile): {with_flush:.2f} ms, {p90[flushed]:.2f} ms with the journal flushed; "
-          f"{without:.2f} ms, {p90[unflushed]:.2f} ms without the flush")
-    print(f"the flush costs {cost:.2f} ms a result (median): {100 * cost / pause:.2f} % of the "
-          f"pause")
+    for name, pairs_of, each in (("to the score shown (key to frame)", pair_frames, frames),
+                                 (f"to the next box, beyond the {pause} ms pause", pair_times,
+                                  times)):
+        ratios = [a / b for a, b in pairs_of if b]
+        q = statistics.quantiles(ratios, n=4, method="inclusive") if len(ratios) > 1 else [
+            ratios[0]] * 3
+        print(f"score's last key {name}: {statistics.median(each[flushed]):.2f} ms flushed, "
+              f"{statistics.median(each[unflushed]):.2f} ms unflushed; ratio "
+              f"{statistics.median(ratios):.2f}x [{q[0]:.2f}–{q[2]:.2f}]")
+    print(f"key to frame, 90th percentile: {p90[flushed]:.2f} ms flushed, "
+          f"{p90[unflushed]:.2f} ms unflushed")
+    if len(sys.argv) > 5:
+        ref = "the same program, linked the same, with the journal's flush left out"
+        rows = [["a result's key to its frame, the journal flushed",
+                 statistics.median(frames[flushed]), statistics.median(frames[unflushed]),
+                 [a / b for a, b in pair_frames if b], "ms", ref],
+                ["a result's key to its frame, 90th percentile", p90[flushed],
+                 p90[unflushed], [p90[flushed] / p90[unflushed]], "ms", ref],
+                [f"a result's key to the next box, beyond the {pause} ms pause (the flush "
+                 "included)", statistics.median(times[flushed]),
+                 statistics.median(times[unflushed]), [a / b for a, b in pair_times if b],
+                 "ms", ref]]
+        with open(sys.argv[5], "w") as f:
+            json.dump({"pairs": pairs, "load": os.getloadavg()[0], "notes": [], "rows": rows},
+                      f)
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 1; }
-cmake -S "$root" -B "$build" -DPK_TESTS=OFF -DPK_BENCH=ON >/dev/null
-cmake --build "$build" -j4 --target pitchkeeper pk_unflushed_journal >/dev/null
-exec python3 "$root/bench/journal_cost.py" "$build/pitchkeeper" \
+cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPK_TESTS=OFF -DPK_BENCH=ON >/dev/null
+cmake --build "$build" -j4 --target pk_flushed_journal pk_unflushed_journal >/dev/null
+exec python3 "$root/bench/journal_cost.py" "$build/bench/pk_flushed_journal" \
     "$build/bench/pk_unflushed_journal" "${1:-20}" "$build"

@@ -1,7 +1,7 @@
 // A league's change journal from arbitrary bytes: the first byte gives the number of teams,
-// the rest is the journal. What reads as records gives back exactly its bytes, a torn end is
-// only ever the last record, and a record that fits the league names two of its teams and a
-// score the program can enter.
+// the rest is the journal. What reads as records gives back exactly its bytes, only zeros
+// follow them (the preallocated tail) or a torn last record and then zeros, and a record that fits
+// the league names two of its teams and a score the program can enter.
 #include <algorithm>
 
 #include "fuzz_check.h"
@@ -15,16 +15,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fuzzcheck::Bytes bytes(data + 1, size - 1);
     const changerecords::Reading reading = changerecords::Decode(bytes);
 
-    const std::size_t whole = bytes.size() / RecordSize;
     if (reading.damage) {
         Require(reading.records.empty(), "records kept from a damaged journal");
         return 0;
     }
-    const std::size_t expected =
-        bytes.size() % RecordSize == 0 && reading.tornTail && whole > 0 ? whole - 1 : whole;
-    Require(reading.records.size() == expected, "records lost or made up");
-    Require(reading.tornTail == (bytes.size() % RecordSize != 0 || expected < whole),
-            "a torn end not told");
+    // The journal is preallocated: after its records come only zeros, or one torn record
+    // and then only zeros.
+    const auto zeros = [](fuzzcheck::Bytes b) {
+        return std::all_of(b.begin(), b.end(), [](std::uint8_t x) { return x == 0; });
+    };
+    const std::size_t used = std::min(reading.records.size() * RecordSize, bytes.size());
+    const fuzzcheck::Bytes rest = bytes.subspan(used);
+    if (reading.tornTail) {
+        Require(!zeros(rest) && zeros(rest.subspan(std::min(rest.size(), RecordSize))),
+                "a torn end that is not the last record");
+    } else {
+        Require(zeros(rest), "records lost or made up");
+    }
     for (std::size_t i = 0; i < reading.records.size(); ++i) {
         const changerecords::Record& r = reading.records[i];
         const auto again = changerecords::Encode(r);

@@ -11,6 +11,7 @@
 #include "league/league_table_file.h"
 #include "league/settings.h"
 #include "matches/posting.h"
+#include "platform/console.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
 
@@ -64,7 +65,14 @@ std::string Why(int code, const std::string& place) {
 void Append(const Record& record) {
     if (!session.recording || session.failed) return;
     const auto bytes = changerecords::Encode(record);
-    const int code = dosfile::AppendFlushed(session.file, bytes);
+    int code = dosfile::Append(session.file, bytes);
+    if (code == 0) {
+        // The screen first, then the flush: the change shows without waiting for the disk,
+        // and is on it before anything more is read, so the user cannot act on a change that
+        // is not kept. A failed flush puts its box up before any input is read too.
+        console::Present();
+        code = dosfile::FlushAppended();
+    }
     if (code == 0) return;
     session.failed = true;
     journalbox::ShowAppendFailed(Why(code, std::string(AppendOperation) + " " + session.file));
@@ -107,7 +115,8 @@ struct Journal {
 std::size_t MostJournalBytes(int teams) {
     constexpr std::size_t TimesOver = 1000;
     const auto n = static_cast<std::size_t>(std::max(teams, 0));
-    return (n * n + 2) * changerecords::RecordSize * TimesOver;
+    // The zeros kept ahead of the records are no part of what a session writes.
+    return (n * n + 2) * changerecords::RecordSize * TimesOver + dosfile::JournalPreallocation;
 }
 
 Journal ReadJournal(const std::string& file) {

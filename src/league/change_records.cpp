@@ -101,26 +101,32 @@ std::array<std::uint8_t, RecordSize> Encode(const Record& record) {
 
 Reading Decode(std::span<const std::uint8_t> bytes) {
     Reading reading;
-    const std::size_t whole = bytes.size() / RecordSize;
-    for (std::size_t n = 0; n < whole; ++n) {
-        const auto in = bytes.subspan(n * RecordSize, RecordSize);
-        const bool last = n + 1 == whole && bytes.size() % RecordSize == 0;
-        const bool sound = Checksum(in.first(PayloadSize)) == StoredCrc(in);
-        if (!sound && last) {
+    const auto zeros = [](std::span<const std::uint8_t> in) {
+        return std::ranges::all_of(in, [](std::uint8_t b) { return b == 0; });
+    };
+    for (std::size_t at = 0; at < bytes.size(); at += RecordSize) {
+        const auto rest = bytes.subspan(at);
+        // The journal is kept preallocated with zeros: the records end at the first block of
+        // them, and a record cut short by a power cut is followed by nothing but zeros.
+        if (zeros(rest)) return reading;
+        const bool torn = rest.size() < RecordSize || zeros(rest.subspan(RecordSize));
+        const auto in = rest.first(std::min(rest.size(), RecordSize));
+        const bool sound =
+            in.size() == RecordSize && Checksum(in.first(PayloadSize)) == StoredCrc(in);
+        if (!sound && torn) {
             reading.tornTail = true;
-            break;
+            return reading;
         }
         // A record is ours only when it is exactly what writing it gives: no unknown kind, no
         // stray bytes in the unused places.
         const std::optional<Record> record = sound ? Parse(in) : std::nullopt;
         if (!record || !std::ranges::equal(Encode(*record), in)) {
             reading.records.clear();
-            reading.damage = "record " + std::to_string(n + 1) + " cannot be read";
+            reading.damage = "record " + std::to_string(at / RecordSize + 1) + " cannot be read";
             return reading;
         }
         reading.records.push_back(*record);
     }
-    if (bytes.size() % RecordSize != 0) reading.tornTail = true;
     return reading;
 }
 

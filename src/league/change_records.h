@@ -38,9 +38,11 @@ std::array<std::uint8_t, RecordSize> Encode(const Record& record);
 // The CRC-32 (IEEE) that ends a record, of its first eight bytes.
 std::uint32_t Checksum(std::span<const std::uint8_t> bytes);
 
-// The records of a journal's bytes, in order. A last record that was cut short or whose
-// checksum fails is a torn append (a power cut mid-write) and is left out; any other record
-// that cannot be read makes the journal damaged, and none of it counts.
+// The records of a journal's bytes, in order. The journal is kept preallocated: the records
+// end at the first block of zeros after which only zeros follow. A last record that was cut
+// short or whose checksum fails (followed by nothing but zeros) is a torn append (a power cut
+// mid-write) and is left out; any other record that cannot be read makes the journal
+// damaged, and none of it counts.
 struct Reading {
     std::vector<Record> records;
     bool tornTail = false;

@@ -55,6 +55,9 @@ void Present();
 bool WaitForInput(int timeoutMs);
 
 std::optional<MouseReport> NextMouseReport();  // one queued report, without waiting
+// The same, of the reports already read only: a wait that follows when there is none reads
+// what has come anyway, so looking for more first would cost a system call for nothing.
+std::optional<MouseReport> ReadMouseReport();
 bool KeyWaiting();
 std::uint8_t NextKey();  // the next queued key byte; only call when KeyWaiting()
 // Whether keys were lost, for want of room in the key buffer, between the key read last and

@@ -118,6 +118,10 @@ std::optional<MouseReport> NextMouseReport() {
     return report;
 }
 
+std::optional<MouseReport> ReadMouseReport() {
+    return NextMouseReport();
+}
+
 bool KeyWaiting() {
     return !S().keys.keys.empty();
 }

@@ -136,8 +136,18 @@ class DirectoryLock {
 //
 // Appends `bytes` to the file `name` of the current directory and flushes them to disk
 // (fdatasync) before it returns; a file it creates gets its directory flushed as well, so
-// that the file itself outlives a power cut.
+// that the file itself outlives a power cut. The file stays open between appends and is kept
+// preallocated with zeros after its records (whose reader must stop at them); the next
+// append after RemoveFlushed, RenameFlushed or a change of the file opens it afresh.
+// How far ahead of its records a journal is kept in zeros, at most.
+inline constexpr std::size_t JournalPreallocation = 16 * 1024;
 int AppendFlushed(std::string_view name, std::span<const std::uint8_t> bytes);
+// The same in two steps, so that a frame can go out between the write and the flush: Append
+// writes `bytes` (into the page cache only), FlushAppended flushes what was appended since
+// the last flush (and the directory of a file Append created). Nothing to flush is no
+// failure.
+int Append(std::string_view name, std::span<const std::uint8_t> bytes);
+int FlushAppended();
 // Removes the file and flushes the directory; a missing file is no failure.
 int RemoveFlushed(std::string_view name);
 // Renames `from` to `to`, replacing `to`, and flushes the directory.

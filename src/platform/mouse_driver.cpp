@@ -91,10 +91,11 @@ void Apply(const console::MouseReport& report) {
 }  // namespace
 
 Status Read() {
-    std::optional<console::MouseReport> report = console::NextMouseReport();
+    // The wait reads what has come: nothing is looked for before it.
+    std::optional<console::MouseReport> report = console::ReadMouseReport();
     if (!report) {
         console::WaitForInput(-1);
-        report = console::NextMouseReport();
+        report = console::ReadMouseReport();
     }
     if (report) Apply(*report);
     return S().status;

@@ -1,6 +1,9 @@
-// Video memory on the terminal through ncursesw: the colour pairs, each cell in its colours
-// and code-page glyph, only the cells that changed, the cursor, and the message shown while
-// the terminal is too small. Also the other output: the bell and lines on the normal screen.
+// Video memory on the terminal, written with terminfo's capabilities (no curses screen):
+// each cell in its colours and code-page glyph, only the cells that differ from what the
+// terminal shows, with the cheapest cursor moves and only the attribute changes a cell needs;
+// then the cursor. Also the message shown while the terminal is too small, and the other
+// output: the bell and lines on the normal screen. A frame goes out in one write(2), the
+// first one together with the set-up the session queued.
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,10 +18,11 @@
 #include "platform/terminal_shared.h"
 #include "platform/video.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+// clang-format off
+#include <term.h>  // last: it defines macros such as `lines` and `columns`
+// clang-format on
+#undef columns
+#undef lines
 
 namespace console {
 
@@ -29,16 +33,53 @@ namespace {
 using cellstyle::Palette;
 
 constexpr std::string_view BellCharacter = "\a";  // BEL
+// Used when terminfo has no entry of its own (every terminal with cup has these in practice).
+constexpr std::string_view AllAttributesOffFallback = "\x1b[m";
+constexpr std::string_view ClearFallback = "\x1b[H\x1b[2J";
+
+constexpr short DefaultColour = -1;  // the terminal's own colour (pair 0 of a palette)
+
+// The look of a cell on the terminal.
+struct Pen {
+    short fg = DefaultColour;
+    short bg = DefaultColour;
+    bool bold = false;
+    bool reverse = false;
+    bool blink = false;
+    bool underline = false;
+    friend bool operator==(const Pen&, const Pen&) = default;
+};
+
+struct Cell {
+    std::uint8_t glyph = ' ';
+    Pen pen;
+    friend bool operator==(const Cell&, const Cell&) = default;
+};
 
 struct Display {
     Palette palette = Palette::Mono;
-    int pairOffset = 0;     // colour pair of DOS attribute 0
-    bool canBlink = false;  // the terminal has a blink attribute
+    int pairOffset = 0;                                   // colour pair of DOS attribute 0
+    bool canBlink = false;                                // the terminal has a blink attribute
+    std::array<std::array<short, 2>, 256> pairColours{};  // pair -> text, background
     bool tooSmall = false;
     bool redrawAll = true;
-    video::Memory shown{};  // what the terminal shows, valid unless redrawAll
+    int rows = NeededRows;  // the terminal's size
+    int columns = NeededColumns;
+    video::Memory shown{};  // the video memory last drawn, valid unless redrawAll
     video::RoleMap shownRoles{};
-    int cursorState = -1;  // curs_set value last sent; -1 before the first
+    std::array<Cell, NeededColumns * NeededRows> screen{};  // what the terminal shows
+    int cursorState = -1;  // civis (0) or cnorm (1) last sent; -1 before the first
+    // What the terminal's pen and cursor are now; unknown after anything else wrote.
+    bool penKnown = false;
+    Pen pen;
+    int row = -1;  // -1: unknown
+    int column = -1;
+    bool lastCellSafe = true;  // writing the bottom-right cell does not scroll
+    bool backColourErase = false;
+    std::string eraseLine;   // el, or empty
+    std::string eraseChars;  // ech's form, or empty when the terminal has none
+    std::string queued;      // the session's set-up, sent with the next frame
+    std::string out;
 };
 
 Display& State() {
@@ -46,133 +87,315 @@ Display& State() {
     return d;
 }
 
+void PutCap(std::string& out, const char* name, std::string_view fallback = {}) {
+    out += PaddedCapability(name, fallback);
+}
+std::string Parm(const char* name, int a, int b = 0) {
+    const std::string cap(Capability(name));
+    std::string out;
+    if (cap.empty()) return out;
+    AppendPadded(out, tparm(cap.c_str(), a, b, 0, 0, 0, 0, 0, 0, 0));
+    return out;
+}
+
+int Number(const char* name) {
+    const int n = tigetnum(name);
+    return n < 0 ? 0 : n;
+}
+
 void SetUpColours(Display& d) {
     d.canBlink = !Capability("blink").empty();
-    const bool colours = has_colors() && start_color() == OK;
-    d.palette = cellstyle::PaletteFor(colours, colours ? COLORS : 0, colours ? COLOR_PAIRS : 0);
-    d.pairOffset = cellstyle::PairOffset(d.palette, COLOR_PAIRS);
+    const bool setColours = !Capability("setaf").empty() && !Capability("setab").empty();
+    const int colours = setColours ? Number("colors") : 0;
+    const int pairs = setColours ? std::min(Number("pairs"), 32767) : 0;
+    const bool hasColours = colours > 0 && pairs > 0;
+    d.palette = cellstyle::PaletteFor(hasColours, colours, pairs);
+    d.pairOffset = cellstyle::PairOffset(d.palette, pairs);
+    for (auto& p : d.pairColours) p = {DefaultColour, DefaultColour};
     if (d.palette == Palette::Mono) return;
-    // Pair 0 is the terminal's default colours and cannot be set. Leaving it so lets curses
-    // clear the screen with one sequence; our pairs start at 1 when the terminal has room.
-    if (d.pairOffset == 1) {
-        use_default_colors();
-    } else {
+    // Pair 0 stays the terminal's default colours when the pairs start at 1; otherwise it is
+    // black on black, as DOS attribute 0 is.
+    if (d.pairOffset == 0) {
         const short black = cellstyle::TerminalColour(d.palette, 0);
-        assume_default_colors(black, black);  // pair 0 must be black on black
+        d.pairColours[0] = {black, black};
     }
     for (int bg = 0; bg < 8; ++bg) {
         for (int fg = 0; fg < cellstyle::Foregrounds(d.palette); ++fg) {
             const short pair = cellstyle::PairNumber(d.palette, d.pairOffset, fg, bg);
-            if (pair != 0) {
-                init_pair(pair, cellstyle::TerminalColour(d.palette, fg),
-                          cellstyle::TerminalColour(d.palette, bg));
+            if (pair > 0 && pair < static_cast<short>(d.pairColours.size())) {
+                d.pairColours[static_cast<std::size_t>(pair)] = {
+                    cellstyle::TerminalColour(d.palette, fg),
+                    cellstyle::TerminalColour(d.palette, bg)};
             }
         }
     }
 }
 
-void DrawCell(const Display& d, int row, int column, std::uint8_t ch, std::uint8_t attribute,
-              video::Role role) {
+Cell CellOf(const Display& d, std::uint8_t ch, std::uint8_t attribute, video::Role role) {
     const cellstyle::Style style =
         cellstyle::StyleOf(attribute, d.palette, d.pairOffset, d.canBlink, role);
-    attr_t attrs = A_NORMAL;
-    if (style.bold) attrs |= A_BOLD;
-    if (style.reverse) attrs |= A_REVERSE;
-    if (style.blink) attrs |= A_BLINK;
-    if (style.underline) attrs |= A_UNDERLINE;
-    const std::array<wchar_t, 2> text = {static_cast<wchar_t>(cp437::ToUnicode(ch)), L'\0'};
-    cchar_t cell{};
-    setcchar(&cell, text.data(), attrs, style.pair, nullptr);
-    // The bottom-right cell of a terminal exactly 80 x 50 reports ERR but is drawn.
-    mvwadd_wch(stdscr, row, column, &cell);
+    Cell c;
+    c.glyph = ch;
+    const auto& colours = d.pairColours[static_cast<std::size_t>(style.pair) & 0xFF];
+    c.pen = {colours[0], colours[1], style.bold, style.reverse, style.blink, style.underline};
+    return c;
 }
 
-void ShowSizeMessage() {
-    const int haveRows = getmaxy(stdscr);
-    const int haveColumns = getmaxx(stdscr);
+// --- Output --------------------------------------------------------------------------------
+
+void SetPen(Display& d, const Pen& want) {
+    std::string& out = d.out;
+    if (d.penKnown && d.pen == want) return;
+    Pen now = d.pen;
+    const bool offNeeded = !d.penKnown || (now.bold && !want.bold) ||
+                           (now.reverse && !want.reverse) || (now.blink && !want.blink) ||
+                           (now.underline && !want.underline) ||
+                           (want.fg == DefaultColour && now.fg != DefaultColour) ||
+                           (want.bg == DefaultColour && now.bg != DefaultColour);
+    if (offNeeded) {
+        PutCap(out, "sgr0", AllAttributesOffFallback);
+        now = Pen{};
+    }
+    if (want.bold && !now.bold) PutCap(out, "bold");
+    if (want.reverse && !now.reverse) PutCap(out, "rev");
+    if (want.blink && !now.blink) PutCap(out, "blink");
+    if (want.underline && !now.underline) PutCap(out, "smul");
+    if (want.fg != now.fg) out += Parm("setaf", want.fg);
+    if (want.bg != now.bg) out += Parm("setab", want.bg);
+    d.pen = want;
+    d.penKnown = true;
+}
+
+// The cheapest way there of those the terminal has: the cells between sent again (when in
+// the same pen), a move right, a column address, or the full address.
+void MoveTo(Display& d, int row, int column) {
+    if (d.row == row && d.column == column) return;
+    std::string best = Parm("cup", row, column);
+    const auto consider = [&best](std::string way) {
+        if (!way.empty() && way.size() < best.size()) best = std::move(way);
+    };
+    if (d.row == row && d.column >= 0) {
+        consider(Parm("hpa", column));
+        if (column > d.column) {
+            const int gap = column - d.column;
+            consider(gap == 1 ? PaddedCapability("cuf1", "") : Parm("cuf", gap));
+            std::string again;
+            for (int c = d.column; c < column && again.size() < best.size(); ++c) {
+                const Cell& cell = d.screen[static_cast<std::size_t>(row * NeededColumns + c)];
+                if (!d.penKnown || cell.pen != d.pen) {
+                    again.clear();
+                    break;
+                }
+                again += cp437::ToUtf8(cell.glyph);
+            }
+            if (!again.empty() && again.size() < best.size()) best = std::move(again);
+        }
+    }
+    d.out += best;
+    d.row = row;
+    d.column = column;
+}
+
+void PutCell(Display& d, int row, int column, const Cell& cell) {
+    // The bottom-right cell of a terminal exactly 80 x 50 would scroll one without the
+    // eat-newline glitch: it is left alone there.
+    if (row == d.rows - 1 && column == d.columns - 1 && !d.lastCellSafe) return;
+    MoveTo(d, row, column);
+    SetPen(d, cell.pen);
+    d.out += cp437::ToUtf8(cell.glyph);
+    d.screen[static_cast<std::size_t>(row * NeededColumns + column)] = cell;
+    // At the right edge the cursor waits to wrap: where it is, is not to be relied on.
+    d.column = column + 1 < d.columns ? column + 1 : -1;
+    if (d.column < 0) d.row = -1;
+}
+
+// The whole terminal cleared in the default pen; the model then holds blanks.
+void ClearAll(Display& d) {
+    SetPen(d, Pen{});
+    PutCap(d.out, "clear", ClearFallback);
+    d.screen.fill(Cell{});
+    d.row = 0;
+    d.column = 0;
+}
+
+void SetCursor(Display& d, int state) {
+    if (state == d.cursorState) return;
+    PutCap(d.out, state != 0 ? "cnorm" : "civis");
+    d.cursorState = state;
+}
+
+void Send(Display& d) {
+    if (d.out.empty() && d.queued.empty()) return;
+    WriteAll(STDOUT_FILENO, d.queued + d.out);
+    d.queued.clear();
+    d.out.clear();
+}
+
+void ShowSizeMessage(Display& d) {
     const std::string needed = "Pitchkeeper needs a terminal of " + std::to_string(NeededColumns) +
                                " columns by " + std::to_string(NeededRows) + " rows.";
-    const std::string now = "This one has " + std::to_string(haveColumns) + " columns by " +
-                            std::to_string(haveRows) + " rows.";
+    const std::string now = "This one has " + std::to_string(d.columns) + " columns by " +
+                            std::to_string(d.rows) + " rows.";
     const std::string_view lines3[] = {needed, now, "Please make it larger."};
-    wattrset(stdscr, A_NORMAL);
-    werase(stdscr);
+    SetCursor(d, 0);
+    ClearAll(d);
     int row = 0;
     for (std::string_view line : lines3) {
         // Broken into pieces as wide as the terminal, so a very narrow one still shows it all.
-        while (!line.empty() && row < haveRows) {
+        while (!line.empty() && row < d.rows) {
             const auto piece =
-                std::min<std::size_t>(line.size(), static_cast<std::size_t>(haveColumns));
-            mvwaddnstr(stdscr, row++, 0, line.data(), static_cast<int>(piece));
+                std::min<std::size_t>(line.size(), static_cast<std::size_t>(d.columns));
+            d.out += Parm("cup", row++, 0);
+            d.out.append(line.data(), piece);
             line.remove_prefix(piece);
         }
     }
-    wrefresh(stdscr);
+    d.row = -1;
+    d.column = -1;
+    Send(d);
+}
+
+// The cells of the present frame that differ from the terminal, and how they should look.
+std::array<bool, NeededColumns * NeededRows> needed{};
+std::array<Cell, NeededColumns * NeededRows> want{};
+
+// How many cells from (row, column) on are to become the same blank, when erasing them in one
+// go (erase characters, or to the end of the line) is shorter than writing them; else 0.
+// Erasing fills with the background set, and only terminals with back-colour erase keep a
+// background other than the default.
+int BlankRun(const Display& d, int row, int column) {
+    const auto first = static_cast<std::size_t>(row * NeededColumns + column);
+    const Cell& blank = want[first];
+    // The text colour, boldness and blinking of a blank are not seen.
+    if (blank.glyph != ' ' || blank.pen.reverse || blank.pen.underline) return 0;
+    if (blank.pen.bg != DefaultColour && !d.backColourErase) return 0;
+    int run = 1;
+    while (column + run < NeededColumns) {
+        const std::size_t at = first + static_cast<std::size_t>(run);
+        if (!needed[at] || want[at] != blank) break;
+        ++run;
+    }
+    const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
+    const std::string& erase = toEnd ? d.eraseLine : d.eraseChars;
+    if (erase.empty()) return 0;  // the terminal cannot
+    const std::size_t cost = erase.size() + (toEnd ? 0 : 2);
+    if (static_cast<std::size_t>(run) <= cost + 2) return 0;
+    return run;
+}
+
+void EraseRun(Display& d, int row, int column, int run) {
+    MoveTo(d, row, column);
+    SetPen(d, want[static_cast<std::size_t>(row * NeededColumns + column)].pen);
+    const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
+    d.out += toEnd ? d.eraseLine : Parm("ech", run);
+    for (int c = column; c < column + run; ++c) {
+        const auto at = static_cast<std::size_t>(row * NeededColumns + c);
+        d.screen[at] = want[at];
+        needed[at] = false;
+    }
 }
 
 // Sends the cells that differ from what the terminal shows, then the cursor. When nothing
-// changed (a mouse motion over a waiting screen) curses is not called at all.
+// changed (a mouse motion over a waiting screen) nothing is written.
 void Draw(Display& d) {
-    bool changed = d.redrawAll;
-    if (d.redrawAll) {
-        wattrset(stdscr, A_NORMAL);
-        werase(stdscr);  // the columns and rows beyond 80 x 50 stay blank
-        clearok(curscr, TRUE);
-    }
+    if (d.redrawAll) ClearAll(d);
     const video::Memory& memory = video::Screen();
     // Roles change the look only without colours.
     const bool roles = d.palette == Palette::Mono;
     const video::RoleMap& role = video::Roles();
     for (int row = 0; row < NeededRows; ++row) {
         for (int column = 0; column < NeededColumns; ++column) {
-            const auto i = static_cast<std::size_t>((row * NeededColumns + column) * 2);
-            const video::Role r = roles ? role[i / 2] : video::Role::None;
+            const auto at = static_cast<std::size_t>(row * NeededColumns + column);
+            const std::size_t i = at * 2;
+            const video::Role r = roles ? role[at] : video::Role::None;
             if (!d.redrawAll && memory[i] == d.shown[i] && memory[i + 1] == d.shown[i + 1] &&
-                r == d.shownRoles[i / 2]) {
+                r == d.shownRoles[at]) {
                 continue;
             }
-            DrawCell(d, row, column, memory[i], memory[i + 1], r);
-            d.shownRoles[i / 2] = r;
-            changed = true;
+            d.shownRoles[at] = r;
+            const Cell cell = CellOf(d, memory[i], memory[i + 1], r);
+            if (cell != d.screen[at]) want[at] = cell, needed[at] = true;
+        }
+    }
+    for (int row = 0; row < NeededRows; ++row) {
+        for (int column = 0; column < NeededColumns; ++column) {
+            const auto at = static_cast<std::size_t>(row * NeededColumns + column);
+            if (!needed[at]) continue;
+            needed[at] = false;
+            const int run = BlankRun(d, row, column);
+            if (run > 0) {
+                EraseRun(d, row, column, run);
+                column += run - 1;
+            } else {
+                PutCell(d, row, column, want[at]);
+            }
         }
     }
     d.shown = memory;
     d.redrawAll = false;
     const int cursor = video::CursorVisible() ? 1 : 0;
-    if (cursor != d.cursorState) {
-        curs_set(cursor);
-        d.cursorState = cursor;
-    }
     if (cursor != 0) {
-        const int row = std::clamp(video::CursorRow(), 1, NeededRows) - 1;
-        const int column = std::clamp(video::CursorColumn(), 1, NeededColumns) - 1;
-        changed = changed || row != getcury(stdscr) || column != getcurx(stdscr);
-        wmove(stdscr, row, column);
+        MoveTo(d, std::clamp(video::CursorRow(), 1, NeededRows) - 1,
+               std::clamp(video::CursorColumn(), 1, NeededColumns) - 1);
     }
-    if (changed) wrefresh(stdscr);
+    SetCursor(d, cursor);
+    Send(d);
 }
 
 }  // namespace
 
-void terminal::SetUpDisplay() {
+void terminal::SetUpDisplay(int rows, int columns) {
     Display& d = State();
     SetUpColours(d);
-    curs_set(0);
-    d.cursorState = 0;
+    d.rows = rows;
+    d.columns = columns;
+    // Terminals that wrap at once (am without xenl) scroll when the last cell is written.
+    d.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+    d.backColourErase = tigetflag("bce") > 0;
+    d.eraseLine = PaddedCapability("el", "");
+    d.eraseChars = Capability("ech").empty() ? std::string() : Parm("ech", 10);
+    d.cursorState = -1;
+    d.penKnown = false;
+    d.row = -1;
+    d.column = -1;
+    d.queued.clear();
+    d.out.clear();
+    SetCursor(d, 0);
+    d.queued = std::move(d.out);
+    d.out.clear();
     d.tooSmall = false;
     d.redrawAll = true;
+}
+
+void terminal::SetTerminalSize(int rows, int columns) {
+    Display& d = State();
+    d.rows = rows;
+    d.columns = columns;
+    d.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
+}
+
+void terminal::QueueOutput(std::string_view bytes) {
+    State().queued += bytes;
+}
+
+void terminal::DropQueuedOutput() {
+    State().queued.clear();
+}
+
+void terminal::ForgetTerminalState() {
+    Display& d = State();
+    d.penKnown = false;
+    d.row = -1;
+    d.column = -1;
+    d.cursorState = -1;
 }
 
 void terminal::PresentNow() {
     Display& d = State();
     if (!Entered()) return;
-    const bool small = getmaxy(stdscr) < NeededRows || getmaxx(stdscr) < NeededColumns;
+    const bool small = d.rows < NeededRows || d.columns < NeededColumns;
     if (small) {
-        if (!d.tooSmall || d.redrawAll) {
-            curs_set(0);
-            d.cursorState = 0;
-            ShowSizeMessage();
-        }
+        if (!d.tooSmall || d.redrawAll) ShowSizeMessage(d);
         d.tooSmall = true;
         d.redrawAll = false;
         return;
@@ -180,7 +403,6 @@ void terminal::PresentNow() {
     if (d.tooSmall) {
         d.tooSmall = false;
         d.redrawAll = true;
-        clearok(curscr, TRUE);
     }
     Draw(d);
 }
@@ -216,10 +438,16 @@ void Bell() {
 }
 
 void WriteLine(std::string_view text) {
-    std::string line;
+    Display& d = State();
+    std::string line = Entered() ? d.queued : std::string();
+    if (Entered()) d.queued.clear();
     for (char c : text) line += cp437::ToUtf8(static_cast<std::uint8_t>(c));
     line += Entered() ? "\r\n" : "\n";
     WriteAll(STDOUT_FILENO, line);
+    if (Entered()) {
+        d.row = -1;  // the line moved the cursor
+        d.column = -1;
+    }
 }
 
 }  // namespace console

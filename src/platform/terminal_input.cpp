@@ -1,6 +1,6 @@
 // The terminal's input: one pump that polls fd 0 and the signal handlers' wake-up pipe, feeds
 // the bytes to platform/input_decoder, and queues the keys and mouse reports for the program's
-// waits. Curses never reads the input: the bytes are ours.
+// waits.
 #include <poll.h>
 #include <unistd.h>
 
@@ -190,8 +190,12 @@ void Pause(int milliseconds) {
 }
 
 std::optional<MouseReport> NextMouseReport() {
+    if (State().mice.empty()) ServiceNow();
+    return ReadMouseReport();
+}
+
+std::optional<MouseReport> ReadMouseReport() {
     InputQueue& q = State();
-    if (q.mice.empty()) ServiceNow();
     if (q.mice.empty()) return std::nullopt;
     const MouseReport m = q.mice.front();
     q.mice.pop_front();

@@ -11,11 +11,9 @@
 #include "platform/console.h"
 #include "platform/terminal_shared.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
+// clang-format off
 #include <term.h>  // last: it defines macros such as `lines` and `columns`
+// clang-format on
 
 namespace console {
 
@@ -40,7 +38,7 @@ std::string WhyNoScreen() {
     if (type == nullptr || *type == '\0') return "TERM is not set.";
     const std::string named = "Terminal type \"" + std::string(type) + "\"";
     int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    if (setupterm(type, STDOUT_FILENO, &error) != 0) return named + " has no terminfo entry.";
     const bool addressable = !Capability("cup").empty();
     del_curterm(cur_term);
     if (!addressable) return named + " cannot move its cursor.";
@@ -56,9 +54,9 @@ std::string WhyNoMouse() {
     const char* type = std::getenv("TERM");
     if (type == nullptr || *type == '\0') return "TERM is not set.";
     const std::string named = "Terminal type \"" + std::string(type) + "\"";
-    // terminfo only: no curses screen is started and nothing is written.
+    // terminfo only: nothing is written.
     int error = 0;
-    if (setupterm(type, STDOUT_FILENO, &error) != OK) return named + " has no terminfo entry.";
+    if (setupterm(type, STDOUT_FILENO, &error) != 0) return named + " has no terminfo entry.";
     const bool mouse = !Capability("kmous").empty();
     del_curterm(cur_term);
     // The Linux console's terminfo lists kmous, but the console sends mouse reports only
@@ -84,24 +82,41 @@ std::string_view terminal::Capability(const char* name) {
     return s;
 }
 
-namespace {
-std::string& PaddedOutput() {
-    static std::string out;
-    return out;
+bool terminal::LoadTerminfo() {
+    int error = 0;
+    return setupterm(nullptr, STDOUT_FILENO, &error) == 0;
 }
-extern "C" int AppendPadded(int c) {
-    PaddedOutput() += static_cast<char>(c);
-    return c;
-}
-}  // namespace
 
-std::string terminal::PaddedCapability(const char* name) {
-    const std::string_view capability = Capability(name);
-    if (capability.empty()) return {};
-    const std::string text(capability);
-    PaddedOutput().clear();
-    tputs(text.c_str(), 1, AppendPadded);
-    return PaddedOutput();
+void terminal::UnloadTerminfo() {
+    if (cur_term != nullptr) del_curterm(cur_term);
+}
+
+// Padding ("$<5>", "$<2*/>") is left out, not sent as delay: it is for hardware terminals at
+// low speeds without flow control; every terminal emulator, and a real VT100 at any speed
+// with XON/XOFF, needs none, and tputs would send it as NUL bytes.
+void terminal::AppendPadded(std::string& out, const char* capability) {
+    if (capability == nullptr) return;
+    const std::string_view s = capability;
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '$' && i + 1 < s.size() && s[i + 1] == '<') {
+            const std::size_t end = s.find('>', i + 2);
+            if (end != std::string_view::npos &&
+                s.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") ==
+                    std::string_view::npos) {
+                i = end;
+                continue;
+            }
+        }
+        out += s[i];
+    }
+}
+
+std::string terminal::PaddedCapability(const char* name, std::string_view fallback) {
+    const std::string cap(Capability(name));
+    if (cap.empty()) return std::string(fallback);
+    std::string out;
+    AppendPadded(out, cap.c_str());
+    return out;
 }
 
 bool terminal::MouseFound() {

@@ -1,4 +1,4 @@
-// The terminal's lifetime: entering the program's screen (curses, raw modes, the 80 x 50 size
+// The terminal's lifetime: entering the program's screen (terminfo, raw modes, the 80 x 50 size
 // request, mouse reporting on), coming back after a stop or a resize, and leaving it exactly
 // as it was found (mouse reporting off, the reports still in flight dropped, the old size).
 #include <langinfo.h>
@@ -19,18 +19,13 @@
 #include "platform/runtime_error.h"
 #include "platform/terminal_shared.h"
 
-#ifndef NCURSES_WIDECHAR
-#define NCURSES_WIDECHAR 1
-#endif
-#include <curses.h>
-
 namespace console {
 
 using namespace terminal;
 
 namespace {
 
-// --- Escape sequences written directly, not through curses -------------------------------
+// --- Escape sequences written directly, not through terminfo -----------------------------
 
 // xterm mouse: report presses and releases (1000), motion with a button held (1002), all
 // motion (1003), in the SGR form with plain decimal cells (1006). ncurses is not asked:
@@ -64,7 +59,6 @@ constexpr int InFlightMaxMs = 500;
 
 struct Session {
     bool entered = false;
-    SCREEN* screen = nullptr;
     termios savedModes{};
     bool savedModesValid = false;
     winsize sizeBefore{};  // the terminal's size before we asked for 80 x 50
@@ -103,11 +97,11 @@ void PrepareCrashRestore() {
     ArmCrashRestore(bytes, s.savedModesValid ? &s.savedModes : nullptr);
 }
 
-// Tells curses the terminal's size now (no signal of curses' own reaches it).
+// Tells the display the terminal's size now.
 void TakeSize() {
     winsize ws{};
     if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) {
-        resize_term(ws.ws_row, ws.ws_col);
+        SetTerminalSize(ws.ws_row, ws.ws_col);
     }
 }
 
@@ -133,12 +127,33 @@ void DiscardInFlightInput() {
     ::tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
-// A terminal without an alternate screen keeps the program's last screen when it is left:
-// it is cleared instead, the cursor home, so the shell starts on a fresh line.
-void ClearIfNoAlternateScreen() {
-    if (!Capability("rmcup").empty()) return;
-    const std::string clear = PaddedCapability("clear");
-    WriteAll(STDOUT_FILENO, clear.empty() ? std::string_view("\x1b[H\x1b[J") : clear);
+// The program's modes: raw (Ctrl-C arrives as byte 3 and is read as a quit request, Ctrl-Z
+// as byte 26), no echo, a typed Return as CR; output as the shell had it.
+void SetProgramModes(const Session& s) {
+    if (!s.savedModesValid) return;
+    termios modes = s.savedModes;
+    modes.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | ISIG | IEXTEN);
+    modes.c_iflag &= ~static_cast<tcflag_t>(IXON | BRKINT | PARMRK | ICRNL | INLCR | IGNCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+}
+
+// Into the program's screen: the alternate screen, the size request and, when a mouse was
+// found, its reporting switched on; sent with the first frame, in one write.
+std::string EnteringBytes() {
+    return PaddedCapability("smcup", "") + std::string(AskFor80By50) +
+           (MouseFound() ? std::string(MouseReportingOn) : std::string());
+}
+
+// Out of it: attributes off, the cursor shown, the normal screen back (a terminal without
+// one is cleared, the cursor home, so the shell starts on a fresh line), the old size.
+std::string LeavingBytes(const Session& s) {
+    std::string bytes =
+        PaddedCapability("sgr0", AllAttributesOff) + PaddedCapability("cnorm", ShowCursorFallback);
+    bytes += Capability("rmcup").empty() ? PaddedCapability("clear", "\x1b[H\x1b[J")
+                                         : PaddedCapability("rmcup", "");
+    return bytes + SizeRestore(s);
 }
 
 // Ctrl-Z or SIGTSTP: the terminal given back as at Leave (mouse reporting off, the normal
@@ -149,18 +164,16 @@ void StopForTheShell() {
     Signals().stop = 0;
     if (s.entered) {
         DisarmCrashRestore();
-        WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + std::string(StatusRequest));
+        DropQueuedOutput();
+        WriteAll(STDOUT_FILENO,
+                 std::string(MouseReportingOff) + LeavingBytes(s) + std::string(StatusRequest));
         DiscardInFlightInput();
-        endwin();
-        ClearIfNoAlternateScreen();
-        WriteAll(STDOUT_FILENO, SizeRestore(s));
         if (s.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &s.savedModes);
     }
     StopProcessGroup();
     Signals().resumed = 1;
     if (s.entered) {
         ForgetKeys();
-        WriteAll(STDOUT_FILENO, AskFor80By50);
     }
 }
 
@@ -179,8 +192,9 @@ void terminal::ApplyTerminalChanges() {
         flags.resumed = 0;
         flags.resize = 1;
         if (State().entered) {
-            reset_prog_mode();
-            if (MouseFound()) WriteAll(STDOUT_FILENO, MouseReportingOn);
+            SetProgramModes(State());
+            ForgetTerminalState();
+            QueueOutput(EnteringBytes());
         }
     }
     if (flags.resize == 0) return;
@@ -201,26 +215,11 @@ void Enter() {
     // The glyphs need a UTF-8 locale; today's terminals are UTF-8 even when LANG is unset.
     std::setlocale(LC_CTYPE, "");
     if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-    s.screen = newterm(nullptr, stdout, stdin);
-    if (s.screen == nullptr) rt::Fail(rt::AccessDenied, "Enter terminal");
-    set_term(s.screen);
-    raw();  // Ctrl-C arrives as byte 3 and is read as a quit request
-    noecho();
-    nonl();
-    typeahead(-1);  // curses must never read fd 0: the input is ours
-    keypad(stdscr, FALSE);
-    intrflush(stdscr, FALSE);
-    leaveok(stdscr, FALSE);
-    SetUpDisplay();
-    // Until its first endwin() ncurses flushes its output at every cursor move, so a frame
-    // would go out as tens of small writes. Leaving that state at once, before anything is
-    // drawn, makes a frame one write(2): the terminal gets the alternate screen switched on,
-    // off and on again in one go, and shows nothing of it.
-    endwin();
-    wrefresh(stdscr);  // sends curses' own set-up, the alternate screen, before ours
-    // One write: the size request and, when a mouse was found, its reporting switched on.
-    WriteAll(STDOUT_FILENO, std::string(AskFor80By50) +
-                                (MouseFound() ? std::string(MouseReportingOn) : std::string()));
+    if (!LoadTerminfo()) rt::Fail(rt::AccessDenied, "Enter terminal");
+    SetProgramModes(s);
+    SetUpDisplay(NeededRows, NeededColumns);
+    // Nothing is written yet: the set-up goes out with the first frame, in one write.
+    QueueOutput(EnteringBytes());
     PrepareCrashRestore();
     s.entered = true;
     ResetInput();
@@ -241,20 +240,17 @@ void Leave() {
     if (alive) {
         // Still in raw mode here, so each byte is readable as it comes.
         if (InputClosed()) {
-            WriteAll(STDOUT_FILENO, MouseReportingOff);
+            WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + LeavingBytes(s));
         } else {
-            WriteAll(STDOUT_FILENO, std::string(MouseReportingOff) + std::string(StatusRequest));
+            // One write: the terminal as it was, and the request whose answer ends the wait.
+            WriteAll(STDOUT_FILENO,
+                     std::string(MouseReportingOff) + LeavingBytes(s) + std::string(StatusRequest));
             DiscardInFlightInput();
         }
-        endwin();  // cursor on, attributes off, alternate screen left, modes restored
-        ClearIfNoAlternateScreen();
-        WriteAll(STDOUT_FILENO, SizeRestore(s));
     }
+    DropQueuedOutput();
     if (s.savedModesValid) ::tcsetattr(STDIN_FILENO, TCSANOW, &s.savedModes);
-    if (alive) {
-        delscreen(s.screen);
-        s.screen = nullptr;
-    }
+    UnloadTerminfo();
     DropMouseReports();
 }
 

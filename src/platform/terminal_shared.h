@@ -1,6 +1,6 @@
 // Private to the terminal back end (the terminal_*.cpp files behind console.h): what its parts
 // share. Each part keeps its own state; the others reach it only through the calls below.
-// Nothing here includes curses, so the input part stays free of its macros.
+// Nothing here includes terminfo's header, so the other parts stay free of its macros.
 #pragma once
 
 #include <termios.h>
@@ -10,6 +10,7 @@
 #include <csignal>
 #include <cstdint>
 #include <ctime>
+#include <string>
 #include <string_view>
 
 #include "platform/video.h"
@@ -32,7 +33,7 @@ struct SignalFlags {
 };
 SignalFlags& Signals();
 
-// Installed before curses starts, so that ncurses leaves these signals to us; once only.
+// Installed when the terminal is first probed or entered; once only.
 void InstallHandlers();
 // The read end of the self-pipe a handler writes to, so that poll() wakes at once; -1 if none.
 int WakeFd();
@@ -54,8 +55,18 @@ void ApplyTerminalChanges();
 
 // --- terminal_display.cpp: colours and drawing --------------------------------------------
 
-// Colour pairs and a hidden cursor, on a curses screen just made; the next present draws all.
-void SetUpDisplay();
+// Colours and a hidden cursor, for the terminal terminfo has just been set up for, of
+// `rows` x `columns`; the next present draws all.
+void SetUpDisplay(int rows, int columns);
+// The terminal's size now (after a resize); PresentAll then draws for it.
+void SetTerminalSize(int rows, int columns);
+// Bytes sent ahead of the next frame, in the same write (the set-up, at Enter and after a
+// stop); dropped when the screen is left before any frame.
+void QueueOutput(std::string_view bytes);
+void DropQueuedOutput();
+// Someone else wrote to the terminal (a stop gave it to the shell): its attributes, cursor
+// position and visibility are unknown.
+void ForgetTerminalState();
 // Brings the terminal up to date with video memory, or shows why it is too small.
 void PresentNow();
 // The same, sending every cell (after a resize or a stop, the terminal's content is unknown).
@@ -78,9 +89,14 @@ void ForgetKeys();
 
 // A terminfo string capability, or empty when the terminal has none.
 std::string_view Capability(const char* name);
-// A capability's bytes as tputs sends them: padding such as vt100's "$<50>" becomes delay,
-// never text. Empty when the terminal has none.
-std::string PaddedCapability(const char* name);
+// terminfo's entry for TERM, for the terminal on the output, made current; false when none.
+bool LoadTerminfo();
+void UnloadTerminfo();
+// A capability string (a parametrised one already filled in) as it is sent: padding such as
+// vt100's "$<5>" is dropped, never sent as text.
+void AppendPadded(std::string& out, const char* capability);
+// The capability `name` so, or `fallback` when the terminal has none.
+std::string PaddedCapability(const char* name, std::string_view fallback);
 // The last MousePresent() found a mouse: only then is mouse reporting switched on.
 bool MouseFound();
 

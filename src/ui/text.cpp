@@ -8,9 +8,10 @@ namespace text {
 
 namespace {
 
-std::string Cut(std::string s) {
-    if (s.size() > MaxText) s.resize(MaxText);
-    return s;
+// A copy of the first MaxText characters, not a resize in place, which GCC 12's Release link
+// takes for a write past the end.
+std::string Cut(const std::string& s) {
+    return s.size() > MaxText ? s.substr(0, MaxText) : s;
 }
 
 // Blank count for a field: never negative, never beyond the longest text.

@@ -213,7 +213,9 @@ for run in "1 waiting" "1 between" "5 waiting" "5 between" "5 racing" "40 waitin
     expected="$kept"
     if ((maybe == 1)); then
         # The journal tells whether the last result was kept before the kill.
-        records=$(($(stat -c %s "$journal" 2>/dev/null || echo 0) / 12))
+        # Preallocated: the records end before its zeros (a record may end in a zero byte).
+        used=$(perl -0777 -ne 's/\0+\z//; print length' "$journal" 2>/dev/null || echo 0)
+        records=$(((${used:-0} + 11) / 12))
         ((records == kept || records == kept + 1)) || fail "$what: $records records"
         expected="$records"
     fi
@@ -240,7 +242,8 @@ expect_sound "tool"
 
 # A torn last record: the power cut came mid-append.
 killed_run 5 waiting || fail "torn record: the run did not get there"
-truncate -s -5 "$journal"
+# The journal is preallocated: the record torn in place, its last five bytes never written.
+dd if=/dev/zero of="$journal" bs=1 seek=$((5 * 12 - 5)) count=5 conv=notrunc status=none
 restart_and_put_back "torn last record" 4
 expect_results "torn last record" 4
 expect_sound "torn last record"

@@ -45,7 +45,7 @@ version="$(field Version)"
 [[ "$(basename "$deb")" == "pitchkeeper_${version}_$(dpkg --print-architecture).deb" ]] &&
     pass "the file is named for its version and architecture" || fail "file name $(basename "$deb")"
 depends="$(field Depends)"
-[[ "$depends" == *"libc6 (>="* && "$depends" == *"libncursesw6"* ]] &&
+[[ "$depends" == *"libc6 (>="* && "$depends" == *"libtinfo6"* ]] &&
     pass "Depends found from the programs: $depends" || fail "Depends: '$depends'"
 [[ "$(field Description | wc -l)" -gt 5 ]] && pass "a synopsis and a long description" ||
     fail "Description: $(field Description)"

@@ -60,9 +60,14 @@ TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
     std::vector<std::uint8_t> flipped = whole;
     flipped[flipped.size() - 7] ^= 0x10;  // a value byte of the last record
     cases.push_back({"bad checksum", flipped, allButLast});
-    std::vector<std::uint8_t> zeroed = whole;  // a power cut can leave a block of zeros
-    std::fill(zeroed.end() - changerecords::RecordSize, zeroed.end(), 0);
-    cases.push_back({"zeroed", zeroed, allButLast});
+    // The journal is preallocated with zeros: a record torn there is followed by them.
+    std::vector<std::uint8_t> tornInPlace = whole;
+    std::fill(tornInPlace.end() - 5, tornInPlace.end(), 0);
+    tornInPlace.resize(tornInPlace.size() + 4096, 0);
+    cases.push_back({"torn before the preallocated zeros", tornInPlace, allButLast});
+    std::vector<std::uint8_t> badInPlace = flipped;
+    badInPlace.resize(badInPlace.size() + 100, 0);  // not a whole number of records
+    cases.push_back({"bad checksum before the zeros", badInPlace, allButLast});
     cases.push_back({"only a torn record", {whole.begin(), whole.begin() + 7}, {}});
     for (const Case& c : cases) {
         const changerecords::Reading reading = changerecords::Decode(c.bytes);
@@ -70,6 +75,28 @@ TEST(ChangeRecords, ATornOrFailedLastRecordIsLeftOutAndTheRestKept) {
         EXPECT_TRUE(reading.tornTail) << c.what;
         EXPECT_FALSE(reading.damage) << c.what;
     }
+}
+
+TEST(ChangeRecords, ThePreallocatedZerosEndTheRecords) {
+    const std::vector<std::uint8_t> whole = JournalBytes(Sample);
+    for (const std::size_t tail : {0u, 1u, 12u, 4096u, 4097u}) {
+        std::vector<std::uint8_t> bytes = whole;
+        bytes.resize(bytes.size() + tail, 0);
+        const changerecords::Reading reading = changerecords::Decode(bytes);
+        EXPECT_EQ(reading.records, Sample) << tail;
+        EXPECT_FALSE(reading.tornTail) << tail;
+        EXPECT_FALSE(reading.damage) << tail;
+    }
+    // Nothing but zeros: a journal made, nothing recorded yet.
+    EXPECT_TRUE(changerecords::Decode(std::vector<std::uint8_t>(4096, 0)).records.empty());
+    // Zeros with a record after them are no preallocated tail.
+    const auto gap =
+        Joined({JournalBytes({Sample[0]}), std::vector<std::uint8_t>(changerecords::RecordSize, 0),
+                JournalBytes({Sample[1]})});
+    const changerecords::Reading reading = changerecords::Decode(gap);
+    EXPECT_TRUE(reading.records.empty());
+    ASSERT_TRUE(reading.damage);
+    EXPECT_EQ(*reading.damage, "record 2 cannot be read");
 }
 
 TEST(ChangeRecords, AnUnreadableRecordBeforeTheLastDamagesTheWholeJournal) {
