@@ -28,6 +28,9 @@ void Recover(Access access);
 // saying so goes to `err`).
 void Open(const cli::Parsed& parsed, Access access, std::ostream& err);
 
+// The same for a league known to be there by its code.
+void OpenCode(const league::LeagueCode& code, Access access, std::ostream& err);
+
 // A league of the directory by its code, with its journal put back and saved; nothing when
 // there is no such league (the command refuses it in its own words).
 void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err);

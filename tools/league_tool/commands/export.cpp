@@ -5,6 +5,7 @@
 #include "charset.h"
 #include "cli/option_values.h"
 #include "commands/commands.h"
+#include "commands/export_feeds.h"
 #include "commands/messages.h"
 #include "league_dir.h"
 #include "league_export.h"
@@ -16,10 +17,15 @@
 namespace commands {
 namespace {
 
-constexpr cli::OptionDef Options[] = {{"league", 'l', true},           {"format", 0, true},
-                                      {"output", 'o', true, true},     {"division-lines", 0, false},
-                                      {"no-division-lines", 0, false}, {"encoding", 0, true},
-                                      {"full-names", 0, false}};
+constexpr cli::OptionDef Options[] = {{"league", 'l', true},
+                                      {"format", 0, true},
+                                      {"output", 'o', true, true},
+                                      {"division-lines", 0, false},
+                                      {"no-division-lines", 0, false},
+                                      {"encoding", 0, true},
+                                      {"full-names", 0, false},
+                                      {"team", 0, true},
+                                      {"all", 0, false}};
 
 void WriteOutput(const std::optional<std::string>& path, const std::string& bytes,
                  std::ostream& out) {
@@ -49,13 +55,18 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
 }  // namespace
 
 const std::span<const cli::OptionDef> ExportOptions = Options;
-const std::string_view ExportUsage = "export [--league CODE] [OPTIONS] table|fixtures|site";
+const std::string_view ExportUsage =
+    "export [--league CODE] [OPTIONS] table|fixtures|site|ics|json";
 const std::string_view ExportHelp =
     "Writes the league's table in table order with its marks (Ch champions, P promoted,\n"
     "R relegated, * points deducted), or its fixtures and results in date order, to standard\n"
     "output or to a file. \"site\" writes a small web site into the directory -o names: the\n"
     "table, the results and fixtures by date, a page per team and the results grid (HTML5,\n"
     "one style sheet, no scripts), all or nothing, replacing an earlier site there.\n"
+    "\"ics\" writes the matches as an iCalendar file (one all-day event each, the same UID in\n"
+    "every export of the season, SEQUENCE counting the moves, postponed matches cancelled);\n"
+    "\"json\" writes the league as one JSON document (format version 1, described by\n"
+    "schema/pitchkeeper-league.schema.json).\n"
     "\n"
     "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
     "      --format F        table: csv (default), text (the printed league table) or html\n"
@@ -66,7 +77,9 @@ const std::string_view ExportHelp =
     "                        text: print the dividing line above the relegation places or\n"
     "                        not (default: as the table screen last showed it)\n"
     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
-    "      --full-names      csv and html: the full names of Names.CODE\n";
+    "      --full-names      csv and html: the full names of Names.CODE\n"
+    "      --team TEAM       ics: only TEAM's matches (named as import names them)\n"
+    "      --all             json: every league of the directory and every archived season\n";
 
 int Export(const cli::Parsed& parsed, cli::Io& io) {
     leaguedir::Enter(parsed);
@@ -75,10 +88,23 @@ int Export(const cli::Parsed& parsed, cli::Io& io) {
     if (output && *output != "-") outputfile::CheckTarget(*output, parsed.Shown("output"));
     const std::string what = cli::OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
-    if (what != "table" && what != "fixtures" && what != "site")
-        cli::UsageError(parsed.command,
-                        "export table, fixtures or site, not \"" + charset::Shown(what) + "\"");
+    if (what != "table" && what != "fixtures" && what != "site" && what != "ics" && what != "json")
+        cli::UsageError(parsed.command, "export table, fixtures, site, ics or json, not \"" +
+                                            charset::Shown(what) + "\"");
     if (what == "site") return ExportSite(parsed, output, io);
+    if (what == "ics" || what == "json") {
+        for (const char* other :
+             {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
+            if (parsed.Has(other))
+                cli::UsageError(parsed.command,
+                                "--" + std::string(other) + " is not for export " + what);
+        WriteOutput(output, what == "ics" ? IcsExport(parsed, io) : JsonExport(parsed, io), io.out);
+        return 0;
+    }
+    for (const char* feedOnly : {"team", "all"})
+        if (parsed.Has(feedOnly))
+            cli::UsageError(parsed.command, "--" + std::string(feedOnly) + " is for export " +
+                                                (feedOnly[0] == 't' ? "ics" : "json"));
     const bool table = what == "table";
     if (format != "csv" && !(table && (format == "text" || format == "html")))
         cli::UsageError(parsed.command, "the " + what + " is exported as " +
