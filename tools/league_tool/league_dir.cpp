@@ -65,7 +65,7 @@ void Recover(Access access) {
     dosfile::RecoverSave();
 }
 
-void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
+league::LeagueCode CodeOf(const cli::Parsed& parsed) {
     league::LeagueCode code;
     if (parsed.Has("league")) {
         code = cli::CodeOption(parsed, "league");
@@ -78,6 +78,11 @@ void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
     if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
         Refuse(leaguetool::NoInputStatus, "there is no league " + charset::Shown(code) +
                                               " here (no " + leagueinfo::InfoFileName(code) + ")");
+    return code;
+}
+
+void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
+    const league::LeagueCode code = CodeOf(parsed);
     OpenCode(code, access, err);
 }
 
@@ -86,6 +91,10 @@ void OpenCode(const league::LeagueCode& code, Access access, std::ostream& err) 
     if (access == Access::Change) leagueinfo::CheckSaveFiles();
     PutBackChanges(access, err);
     opened = matchmoves::Snapshot();
+}
+
+void OpenAsSaved(const cli::Parsed& parsed) {
+    leagueinfo::ReadLeagueFiles(CodeOf(parsed));
 }
 
 void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err) {

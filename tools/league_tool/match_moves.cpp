@@ -95,7 +95,8 @@ void Stage(dosfile::Save& save, const Record& before) {
 }
 
 void StageFresh(dosfile::Save& save) {
-    StageRecord(save, Snapshot());
+    if (dosfile::FindFile(FileName(league::Current().params.leagueCode)))
+        StageRecord(save, Snapshot());
 }
 
 }  // namespace matchmoves

@@ -42,8 +42,8 @@ int MovesOf(const Record& record, int home, int away);
 // once more.
 void Stage(dosfile::Save& save, const Record& before);
 
-// Stages a record of no moves for a league just made, so that none of a league it replaced
-// carries over.
+// For a league just made: when a league it replaces left a record, stages one of no moves,
+// so that none carries over. (No record at all means no moves.)
 void StageFresh(dosfile::Save& save);
 
 }  // namespace matchmoves

@@ -6,6 +6,7 @@
 #include "cli/option_values.h"
 #include "commands/commands.h"
 #include "commands/export_feeds.h"
+#include "commands/export_watch.h"
 #include "commands/messages.h"
 #include "league_dir.h"
 #include "league_export.h"
@@ -25,7 +26,9 @@ constexpr cli::OptionDef Options[] = {{"league", 'l', true},
                                       {"encoding", 0, true},
                                       {"full-names", 0, false},
                                       {"team", 0, true},
-                                      {"all", 0, false}};
+                                      {"all", 0, false},
+                                      {"watch", 0, false},
+                                      {"with-unsaved", 0, false}};
 
 void WriteOutput(const std::optional<std::string>& path, const std::string& bytes,
                  std::ostream& out) {
@@ -43,6 +46,12 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
          {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
         if (parsed.Has(other))
             cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    for (const char* other : {"team", "all"})
+        if (parsed.Has(other))
+            cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    if (parsed.Has("watch")) return WatchSite(parsed, *output, io);
+    if (parsed.Has("with-unsaved"))
+        cli::UsageError(parsed.command, "--with-unsaved goes with --watch");
     leaguedir::Recover(leaguedir::Access::Read);
     leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
     const std::vector<seasonarchive::File> pages = leaguesite::Pages(teamnames::ForLeague());
@@ -68,6 +77,12 @@ const std::string_view ExportHelp =
     "\"json\" writes the league as one JSON document (format version 1, described by\n"
     "schema/pitchkeeper-league.schema.json).\n"
     "\n"
+    "\"site --watch\" writes the site, then waits and writes it again after each completed\n"
+    "save of a league or an archive of the directory (a burst of saves once, at most one\n"
+    "export every 3 seconds), until interrupted (SIGINT or SIGTERM); a line on standard\n"
+    "error tells each export. While a change journal holds changes Pitchkeeper has not saved\n"
+    "yet it waits for the save, unless --with-unsaved puts them on the site.\n"
+    "\n"
     "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
     "      --format F        table: csv (default), text (the printed league table) or html\n"
     "                        (one page for a website); fixtures: csv\n"
@@ -79,7 +94,9 @@ const std::string_view ExportHelp =
     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
     "      --full-names      csv and html: the full names of Names.CODE\n"
     "      --team TEAM       ics: only TEAM's matches (named as import names them)\n"
-    "      --all             json: every league of the directory and every archived season\n";
+    "      --all             json: every league of the directory and every archived season\n"
+    "      --watch           site: keep the site current (see above)\n"
+    "      --with-unsaved    site --watch: show the changes a journal keeps, unsaved\n";
 
 int Export(const cli::Parsed& parsed, cli::Io& io) {
     leaguedir::Enter(parsed);
@@ -101,6 +118,9 @@ int Export(const cli::Parsed& parsed, cli::Io& io) {
         WriteOutput(output, what == "ics" ? IcsExport(parsed, io) : JsonExport(parsed, io), io.out);
         return 0;
     }
+    for (const char* siteOnly : {"watch", "with-unsaved"})
+        if (parsed.Has(siteOnly))
+            cli::UsageError(parsed.command, "--" + std::string(siteOnly) + " is for export site");
     for (const char* feedOnly : {"team", "all"})
         if (parsed.Has(feedOnly))
             cli::UsageError(parsed.command, "--" + std::string(feedOnly) + " is for export " +
