@@ -145,6 +145,9 @@ int WatchSite(const cli::Parsed& parsed, const std::string& output, cli::Io& io)
     sigemptyset(&stop);
     sigaddset(&stop, SIGINT);
     sigaddset(&stop, SIGTERM);
+    // A shell starts a background job with SIGINT ignored, which would drop it unseen.
+    signal(SIGINT, SIG_DFL);
+    signal(SIGTERM, SIG_DFL);
     if (sigprocmask(SIG_BLOCK, &stop, &watch.old) != 0) Fail("signals");
     watch.signals = signalfd(-1, &stop, SFD_CLOEXEC | SFD_NONBLOCK);
     watch.inotify = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
@@ -174,7 +177,11 @@ int WatchSite(const cli::Parsed& parsed, const std::string& output, cli::Io& io)
             if (errno == EINTR) continue;
             Fail("poll");
         }
-        if (fds[1].revents & POLLIN) break;
+        if (fds[1].revents & POLLIN) {
+            signalfd_siginfo info{};  // taken, so that it is not delivered once unblocked
+            if (read(watch.signals, &info, sizeof info) == sizeof info) break;
+            continue;
+        }
         if (fds[0].revents & POLLIN) {
             if (Drain(watch)) {
                 pending = true;
