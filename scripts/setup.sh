@@ -9,8 +9,9 @@ set -euo pipefail
 packages=(g++ make cmake pkg-config libncurses-dev libcli11-dev)
 for arg in "$@"; do
     case "$arg" in
-        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets.
-        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev python3) ;;
+        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets; Debian's
+        # python3-jsonschema and python3-icalendar check the JSON and calendar exports.
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev python3 python3-jsonschema python3-icalendar) ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
         *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
     esac

@@ -105,6 +105,14 @@ TEST_F(LeagueFeeds, CalendarEventsKeepTheirUidAndCountMoves) {
     EXPECT_EQ(std::count(team.begin(), team.end(), '\n'), 6) << team;
     EXPECT_EQ(EventOf(team, 3, 4), EventOf(later, 3, 4));
     EXPECT_EQ(RunTool({"export", "ics", "--team", "Nobody"}).status, 65);
+
+    // A new league of the code starts its count again.
+    ASSERT_EQ(RunTool({"new", "--league", "FD", "--name", "Again", "--force", "--first-day",
+                       "2026-08-08", "-"},
+                      "Athletic\nRovers\nTown\nCity\n")
+                  .status,
+              0);
+    EXPECT_NE(EventOf(Ics(), 1, 2).find(" 0 CONFIRMED 2026-08-08 "), std::string::npos);
 }
 
 TEST_F(LeagueFeeds, PostponedMatchIsCancelled) {
