@@ -4,6 +4,7 @@
 // by lines the file has; a file read without fault posts results whose table agrees with
 // the scores.
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -11,7 +12,6 @@
 #include "fuzz_check.h"
 #include "league/league_data.h"
 #include "league_check.h"
-#include "line_fault.h"
 #include "matches/calendar.h"
 #include "new_league.h"
 #include "results_import.h"
@@ -49,7 +49,7 @@ bool SameLeague(const league::League& a, const league::League& b) {
     return true;
 }
 
-// "line N: ..." with N a line of the file, which has `lines` lines.
+// A fault on a line of the file, which has `lines` lines, that says what is wrong.
 void CheckFault(const leaguetool::LineFault& fault, long lines) {
     Require(fault.line >= 1 && fault.line <= lines, "a fault on a line the file does not have");
     Require(!fault.text.empty(), "a fault that says nothing");

@@ -1,19 +1,29 @@
 #!/usr/bin/env bash
 # Installs what Pitchkeeper needs to build on Debian 12; with --tests, what its tests need too,
-# and with --bench, what bench/run.sh needs (Google Benchmark for the league core).
-# As root it installs missing packages with apt-get; otherwise it prints the command to run.
-#   scripts/setup.sh [--tests] [--bench]
+# with --package, what scripts/package.sh needs; and with --bench, what bench/run.sh needs
+# (Google Benchmark for the league core).
+# As root it installs missing packages with apt-get; otherwise it prints the command to run
+# as root, the same one.
+#   scripts/setup.sh [--tests] [--package] [--bench]
 set -euo pipefail
 
 # libcli11-dev: the command line of pitchkeeper-league.
 packages=(g++ make cmake pkg-config libncurses-dev libcli11-dev)
+# dpkg-dev: the build flags and the library dependencies of the Debian package; file: for
+# CPack to find the programs among its files; lintian: Debian's check of the package.
+package_tools=(dpkg-dev file lintian)
 for arg in "$@"; do
     case "$arg" in
-        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets; Debian's
-        # python3-jsonschema and python3-icalendar check the JSON and calendar exports.
-        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang libclang-rt-14-dev python3 python3-jsonschema python3-icalendar) ;;
+        # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets; faketime
+        # runs the terminal goldens on other days than today; strace stops the program at a
+        # chosen file operation for the crash test; Debian's python3-jsonschema and
+        # python3-icalendar check the JSON and calendar exports.
+        --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang
+                            libclang-rt-14-dev python3 python3-jsonschema python3-icalendar
+                            faketime strace "${package_tools[@]}") ;;
+        --package) packages+=("${package_tools[@]}") ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
-        *) echo "usage: scripts/setup.sh [--tests] [--bench]" >&2; exit 2 ;;
+        *) echo "usage: scripts/setup.sh [--tests] [--package] [--bench]" >&2; exit 2 ;;
     esac
 done
 
@@ -23,13 +33,20 @@ for p in "${packages[@]}"; do
 done
 [[ ${#missing[@]} -eq 0 ]] && exit 0
 
+# The install, after fetching the package lists when the machine has none yet (a fresh
+# debootstrap or container has none).
+command="apt-get install -y --no-install-recommends ${missing[*]}"
+if ! compgen -G "/var/lib/apt/lists/*_Packages*" >/dev/null; then
+    command="apt-get update && $command"
+fi
+
 if [[ $(id -u) -eq 0 ]]; then
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -qq
-    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+    DEBIAN_FRONTEND=noninteractive bash -c "$command"
 else
+    # No sudo assumed: a Debian installed with a root password has none.
     echo "Missing packages: ${missing[*]}" >&2
-    echo "Install them with:  sudo apt-get install -y ${missing[*]}" >&2
+    echo "Install them as root:  $command" >&2
+    echo "for example with:      su -c '$command'" >&2
     exit 1
 fi

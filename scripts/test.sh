@@ -38,10 +38,10 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
     run_pass "build and test under AddressSanitizer and UndefinedBehaviorSanitizer" \
     "$root/build-asan" -DPK_TESTS=ON -DPK_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug || asan_ok=1
 asan_result="$pass_result"
-# Each fuzz target for a few seconds from its seed corpus (fuzz/run.sh runs them longer).
-run_pass "fuzz targets, ${PK_FUZZ_SMOKE_SECONDS:-10} s each" "$root/build-fuzz" \
-    -DCMAKE_CXX_COMPILER=clang++ -DPK_FUZZ=ON -DPK_TESTS=OFF \
-    -DPK_FUZZ_SMOKE_SECONDS="${PK_FUZZ_SMOKE_SECONDS:-10}" || fuzz_ok=1
+# Each fuzz target for a fixed number of inputs from a fixed seed, from its seeds and past
+# findings (fuzz/run.sh fuzzes them longer, at random).
+run_pass "fuzz targets, a fixed run each" "$root/build-fuzz" \
+    -DCMAKE_CXX_COMPILER=clang++ -DPK_FUZZ=ON -DPK_TESTS=OFF || fuzz_ok=1
 fuzz_result="$pass_result"
 
 all_ok=$((plain_ok == 0 && asan_ok == 0 && fuzz_ok == 0))

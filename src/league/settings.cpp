@@ -15,7 +15,10 @@ constexpr std::size_t CodeLengthOffset = 5;
 constexpr std::size_t MaxCodeLength = 3;
 
 std::string FilePlace(const char* operation) {
-    return std::string(operation) + " " + FileName;
+    std::string place = operation;
+    place += ' ';
+    place += FileName;
+    return place;
 }
 
 void Unpack(const SettingsRecord& record, const std::string& place) {

@@ -24,7 +24,10 @@ std::size_t Blanks(long width, std::size_t used) {
 
 std::string IntToText(long value, int width) {
     const std::string digits = std::to_string(value);
-    return Cut(std::string(Blanks(width, digits.size()), ' ') + digits);
+    const std::size_t blanks = Blanks(width, digits.size());
+    // A field wider than a text can be loses its last characters, as a cut text does.
+    const std::size_t kept = std::min(digits.size(), MaxText - blanks);
+    return std::string(blanks, ' ') + digits.substr(0, kept);
 }
 
 // A number that does not fit 16 bits gives the same -32768 as any other text that is not a

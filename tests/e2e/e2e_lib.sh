@@ -99,3 +99,59 @@ wait_status() {
     done
     echo "none"
 }
+
+# The program's own process in a pane: the one child of the pane's shell, or nothing.
+program_pid() {
+    pgrep -P "$(tm display -p -t "${1:-$e2e_pane}" '#{pane_pid}')" -x pitchkeeper || true
+}
+# The bytes a process has read so far (files and terminal alike).
+bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+
+# True while the process sleeps in a poll without a time limit: it has taken in and acted on
+# all the input it was given and waits for more, its screen drawn. A poll with a limit (a
+# pause, an escape sequence still coming in) does not count. poll(fds, n, -1) is system
+# call 7 on x86-64; ppoll(fds, n, NULL, ...) is 271 there and 73 on arm64.
+waits_for_input() {
+    local call=()
+    read -r -a call <"/proc/$1/syscall" 2>/dev/null || return 1
+    case "$(uname -m):${call[0]:-}" in
+        x86_64:7) [[ "${call[3]}" == 0xffffffff || "${call[3]}" == 0xffffffffffffffff ]] ;;
+        x86_64:271 | aarch64:73) [[ "${call[3]}" == 0x0 ]] ;;
+        *) return 1 ;;
+    esac
+}
+
+# wait_idle PID [BYTES]: waits up to 10 s until the process has read more than BYTES bytes
+# (when given: what bytes_read said before the input was sent) and then waits for input, or
+# has ended. This is how a script knows that a key or click was taken in without guessing a
+# delay.
+wait_idle() {
+    local pid="$1" since="${2:-}"
+    for _ in $(seq 1000); do
+        if [[ -z "$since" ]] || (($(bytes_read "$pid") > since)); then
+            waits_for_input "$pid" && return 0
+        fi
+        kill -0 "$pid" 2>/dev/null || return 0  # it ended: nothing more to wait for
+        sleep 0.01
+    done
+    fail "the program did not come to wait for input (read $(bytes_read "$pid") bytes; $(
+        cat "/proc/$pid/syscall" 2>/dev/null))"
+    return 1
+}
+
+# The write system calls a process has made so far.
+writes_made() { awk '$1 == "syscw:" { print $2 }' "/proc/$1/io" 2>/dev/null || echo 0; }
+
+# wait_drawn PID WRITES: waits up to 10 s until the process has written more than WRITES
+# times (what writes_made said before) and waits for input: a change it had to show, such as
+# a new terminal size, is shown.
+wait_drawn() {
+    local pid="$1" since="$2"
+    for _ in $(seq 1000); do
+        (($(writes_made "$pid") > since)) && waits_for_input "$pid" && return 0
+        kill -0 "$pid" 2>/dev/null || return 0
+        sleep 0.01
+    done
+    fail "the program drew nothing new and waiting for input"
+    return 1
+}

@@ -36,17 +36,9 @@ pid="$(tr -d ' ' <"/proc/$pane_pid/task/$pane_pid/children")"
 # "WRITES BYTES" so far: the write system calls of the process and the bytes they wrote.
 io() { awk '$1 == "syscw:" { w = $2 } $1 == "wchar:" { b = $2 } END { print w, b }' "/proc/$pid/io"; }
 
-# Waits until the process has written nothing more for 300 ms.
-settle() {
-    local before now
-    before="$(io)"
-    for _ in $(seq 50); do
-        sleep 0.3
-        now="$(io)"
-        [[ "$now" == "$before" ]] && return 0
-        before="$now"
-    done
-}
+# Waits until the process has taken in the input sent since it had read $1 bytes (when
+# given) and waits for more: every frame that input led to has been written.
+settle() { wait_idle "$pid" "$@"; }
 
 # A click whose press and release reach the program in one read, as a quick click does: the
 # press alone may move a highlight, which would be a frame of its own.
@@ -81,10 +73,12 @@ step() {
         { fail "'$1' is not on the screen"; return; }
     settle
     read -r w0 b0 <<<"$(io)"
+    local input
+    input="$(bytes_read "$pid")"
     # shellcheck disable=SC2086  # column and row
     click $target
     wait_for "$@" || return
-    settle
+    settle "$input"
     read -r w1 b1 <<<"$(io)"
     writes=$((w1 - w0)) bytes=$((b1 - b0))
     allowed=$(((bytes + buffer_bytes - 1) / buffer_bytes))
@@ -107,9 +101,13 @@ step "View fixtures for a date" "Fixtures for" "fixtures for a date drawn"
 step "65 18" "Fixtures for" "next match date drawn"
 step "65 26" "Enter the Match Result" "score entry box opened, its cursor on"
 for _ in $(seq 12); do  # Escape leaves each match of the date as it was
-    screen | grep -qF "Enter the Match Result" || break
+    before="$(screen)"
+    grep -qF "Enter the Match Result" <<<"$before" || break
+    input="$(bytes_read "$pid")"
     tm send-keys -t e2e Escape
-    sleep 0.3
+    settle "$input"
+    # The next match's box or none: the program has drawn it, tmux may still be taking it in.
+    for _ in $(seq 100); do [[ "$(screen)" != "$before" ]] && break; sleep 0.1; done
 done
 wait_for ! "Enter the Match Result" "every score entry box closed"
 step "Main Menu" ! "Fixtures for" "back to the main screen"

@@ -60,8 +60,7 @@ open_entry() {
     click 20 5
     wait_closely "Fixtures for " || return 1
     click 65 26
-    wait_closely "Enter the Match Result" || return 1
-    sleep 0.05
+    wait_closely "Enter the Match Result"
 }
 
 key() { tm send-keys -t journal -l "$1"; }
@@ -70,11 +69,17 @@ key() { tm send-keys -t journal -l "$1"; }
 home_of() { echo $(($1 % 10)); }
 away_of() { echo $(($1 / 10)); }
 
+# The title of the date's fixtures: "Fixtures for" and the date.
+date_title() { screen | grep -o 'Fixtures for [A-Za-z]*, [0-9]* [A-Za-z]* [0-9]*' | head -n 1; }
+
 # The letters of the box's row of team names: neither the scores nor the input mark.
 names_row() { row 18 | tr -cd 'A-Za-z'; }
 
 # Types result k whole and waits until the screen goes on: the next box, or after a date's
-# tenth match the list again, then the next date's first box.
+# tenth match the list again, then the next date's first box. A box shows only once it
+# reads its keys (the first of a run has thrown away what came before by then), so a key
+# sent once it shows is its own; a click that comes before the date's button bar waits is
+# not acted on, so the next date must show before its Enter Results is clicked.
 enter_result() {
     local k="$1" before
     before="$(names_row)"
@@ -82,17 +87,20 @@ enter_result() {
     key "$(away_of "$k")"
     if (((k + 1) % 10 == 0)); then
         wait_closely ! "Enter the Match Result" || return 1
+        before="$(date_title)"
         click 65 18  # Next Date
-        sleep 0.1
+        for _ in $(seq 500); do
+            [[ "$(date_title)" != "$before" ]] && break
+            sleep 0.02
+        done
+        wait_idle "$pid" || return 1
         click 65 26  # Enter Results
-        wait_closely "Enter the Match Result" || return 1
-        sleep 0.05
+        wait_closely "Enter the Match Result"
         return
     fi
     for _ in $(seq 500); do
-        # The box discards keys typed before it reads: give it a moment past its drawing.
-        [[ "$(names_row)" != "$before" ]] && { sleep 0.05; return 0; }
-        sleep 0.01
+        [[ "$(names_row)" != "$before" ]] && return 0
+        sleep 0.02
     done
     fail "result $k: the screen did not go on"
     return 1

@@ -26,11 +26,15 @@ e2e_need "$prog" "$tool"
 league="$work/league"
 status_file="$work/status"
 
-# One key (a tmux key name) to the pane; a short pause lets a key that opens nothing new be
-# taken before the next, which a new screen would otherwise throw away as typed too early.
+# One key (a tmux key name) to the pane, and the wait until the program has taken it and
+# waits for the next: a key that opens nothing new is taken before the next one comes, which
+# a new screen would otherwise throw away as typed too early.
 key() {
+    local pid before
+    pid="$(program_pid e2e)"
+    before="$(bytes_read "$pid")"
     tm send-keys -t e2e "$@"
-    sleep 0.2
+    [[ -z "$pid" ]] || wait_idle "$pid" "$before"
 }
 
 # Runs the program with TERM and arguments on a fresh copy of the sample.
@@ -176,7 +180,6 @@ wait_for "View league table" "Alt-L opens the League menu"
 key Enter
 wait_for "Key" "the league table"
 key p
-sleep 0.5
 [[ -s "$league/LPT1" ]] && pass "P prints the table" || fail "nothing printed"
 key Escape
 wait_for ! "League Table" "back to the main menu"
@@ -186,7 +189,8 @@ key F1
 wait_for "Exit Help" "F1 opens the main help"
 first="$(row 5)"
 key NPage
-for _ in $(seq 20); do [[ "$(row 5)" != "$first" ]] && break; sleep 0.1; done
+# The program has drawn the page; tmux may still be taking it in.
+for _ in $(seq 100); do [[ "$(row 5)" != "$first" ]] && break; sleep 0.1; done
 [[ "$(row 5)" != "$first" ]] && pass "Page Down pages the help" || fail "help did not page"
 key Escape
 wait_for ! "Exit Help" "Escape leaves help"

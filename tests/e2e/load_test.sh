@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # End to end under load: the real program in a private tmux server at 80 x 50, on copies of
 # the sample leagues. Two copies run side by side, one with the League menu open and one on
-# the league table's button bar, while the mouse moves over each for a minute with a report
-# every few milliseconds. Afterwards each must answer a click at once, use no more memory
-# than before, and have acted on nothing but the clicks it was given; a storm of clicks then
-# counts exactly, and keys typed while a screen waits for the mouse never reach a later box.
+# the league table's button bar, while the mouse moves over each: 24 000 reports each, one a
+# millisecond at most (two minutes at 200 a second, half a minute at 800; a slow machine sends
+# them more slowly). Afterwards each must have read every report and come to wait for input (no
+# backlog), answer a click, use no more memory than before, and have acted on nothing but
+# the clicks it was given; a storm of clicks then counts exactly, and keys typed while a
+# screen waits for the mouse never reach a later box.
 #
-# Usage: load_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [SECONDS-OF-MOTION]   (default 60)
+# Usage: load_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [MOTION-REPORTS]   (default 24000)
 set -euo pipefail
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
-motion_seconds="${3:-60}"
+motion_reports="${3:-24000}"
 sample="$source_dir/data/sample"
 
 [[ -x "$prog" ]] || { echo "no program at $prog" >&2; exit 1; }
@@ -60,7 +62,6 @@ program_pid() {
 # A "VmRSS" or "VmHWM" figure in kB.
 memory_kb() { awk -v f="$2:" '$1 == f { print $2 }' "/proc/$1/status"; }
 cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$1/stat"; }
-bytes_read() { awk '$1 == "rchar:" { print $2 }' "/proc/$1/io"; }
 
 # Starts the program for session $1 on a fresh copy of the sample and passes the About box.
 start() {
@@ -87,15 +88,15 @@ exit_program() {
         fail "$1: Exit gave status '$(cat "$status_file" 2>/dev/null)'"
 }
 
-# Sends SGR motion reports (no button held) to session $1 for $2 seconds, one after each
-# pause of $3 seconds, sweeping the pointer to and fro over columns $4..$5 and rows $6..$7.
-# One control-mode client carries them all, since a tmux command per report would cost a
-# process each. The number sent is left in $work/$1.sent.
+# Sends $2 SGR motion reports (no button held) to session $1, one after each pause of $3
+# seconds, sweeping the pointer to and fro over columns $4..$5 and rows $6..$7. One
+# control-mode client carries them all, since a tmux command per report would cost a process
+# each. The milliseconds it took are left in $work/$1.took.
 send_motion() {
-    local session="$1" seconds="$2" pause="$3" left="$4" right="$5" top="$6" bottom="$7"
-    local pause_fd end
+    local session="$1" reports="$2" pause="$3" left="$4" right="$5" top="$6" bottom="$7"
+    local pause_fd began
     exec {pause_fd}<> <(:)  # a pipe nobody writes: `read -t` on it sleeps without a process
-    end=$(($(now_ms) + seconds * 1000))
+    began="$(now_ms)"
     {
         local -a hex
         local n digits i column="$left" row="$top" step=1 sent=0
@@ -103,7 +104,7 @@ send_motion() {
             digits="$n" hex[n]=""
             for ((i = 0; i < ${#digits}; i++)); do hex[n]+=" 3${digits:i:1}"; done
         done
-        while (($(now_ms) < end)); do
+        while ((sent < reports)); do
             # ESC [ < 3 5 ; column ; row M: the pointer moved, no button held
             printf 'send-keys -t %s -H 1b 5b 3c 33 35 3b%s 3b%s 4d\n' \
                 "$session" "${hex[column]}" "${hex[row]}"
@@ -116,8 +117,8 @@ send_motion() {
             fi
             read -r -t "$pause" -u "$pause_fd" || true
         done
-        echo "$sent" >"$work/$session.sent"
     } | tm -C attach-session -t "$session" -f ignore-size,no-output >/dev/null
+    echo $(($(now_ms) - began)) >"$work/$session.took"
     exec {pause_fd}<&-
 }
 
@@ -145,22 +146,19 @@ memory_flat() {
 # What the program may gain in a minute of use without anything growing: a few pages.
 memory_slack_kb=64
 
-# A click at a cell of session $1 answered within the bound: the screen shows (or with "!",
-# stops showing) a text.
-answered_fast() {
+# A click at a cell of session $1 answered: the screen shows (or with "!", stops showing) a
+# text. How long it took is shown, not judged: that the program had no backlog is checked
+# before the click, without a clock.
+answered() {
     local session="$1" column="$2" row="$3" what="${*: -1}" ms
     shift 3
     click "$session" "$column" "$row"
     if ms="$(wait_ms "$session" "${@:1:$#-1}")"; then
-        echo "$session: $what answered in $ms ms"
-        ((ms <= click_bound_ms)) && pass "$session: $what answered within $click_bound_ms ms" ||
-            fail "$session: $what took $ms ms"
+        pass "$session: $what answered ($ms ms)"
     else
         fail "$session: $what not answered in 10 s"
     fi
 }
-# Most of it is tmux and the polling of its screen: a backlog of reports would show as seconds.
-click_bound_ms=1000
 
 tm new-session -d -x 80 -y 50 -s idle "sleep 600"  # keeps the server up
 tm set -sg escape-time 10
@@ -182,8 +180,8 @@ wait_for table "│Ps│     Team      │" "league table shown" || exit 1
 [[ "$(row table 41)" == *"[√]"*"[√]"* ]] || fail "table: both choices ticked at the start"
 
 # A little motion first, so that memory touched once by any drawing is counted before.
-send_motion menu 2 0.001 2 45 2 14 &
-send_motion table 2 0.001 1 80 1 50 &
+send_motion menu 400 0.001 2 45 2 14 &
+send_motion table 400 0.001 1 80 1 50 &
 wait
 menu_before="$(screen menu)"
 table_before="$(screen table)"
@@ -196,22 +194,21 @@ for s in menu table; do
     cpu[$s]="$(cpu_ticks "${pid[$s]}")"
 done
 
-echo "== $motion_seconds s of mouse motion over both, a report every few ms"
-send_motion menu "$motion_seconds" 0.001 2 45 2 14 &
-send_motion table "$motion_seconds" 0.001 1 80 1 50 &
+echo "== $motion_reports mouse motion reports over both, one a millisecond at most"
+send_motion menu "$motion_reports" 0.001 2 45 2 14 &
+send_motion table "$motion_reports" 0.001 1 80 1 50 &
 wait
 for s in menu table; do
-    sent="$(cat "$work/$s.sent")"
+    took="$(cat "$work/$s.took")"
+    # Each report is at least 10 bytes (ESC [ < 3 5 ; 1 ; 1 M): all of them read, and then
+    # the program waits for input with nothing left to do.
+    if wait_idle "${pid[$s]}" $((input[$s] + motion_reports * 10 - 1)); then
+        pass "$s: the program read all $motion_reports reports and waits for input"
+    fi
     ticks=$(($(cpu_ticks "${pid[$s]}") - cpu[$s]))
-    echo "$s: $sent motion reports in $motion_seconds s ($((sent / motion_seconds)) a second)," \
-        "program CPU $((ticks * 100 / (motion_seconds * $(getconf CLK_TCK)))) % of a core"
-    # A report every 5 ms at least: otherwise this run did not load the program.
-    ((sent >= motion_seconds * 200)) && pass "$s: motion sent at load" ||
-        fail "$s: only $sent motion reports sent"
-    # Each report is at least 10 bytes (ESC [ < 3 5 ; 1 ; 1 M): all of them were read.
-    read_bytes=$(($(bytes_read "${pid[$s]}") - input[$s]))
-    ((read_bytes >= sent * 10)) && pass "$s: the program read all $sent reports" ||
-        fail "$s: the program read only $read_bytes bytes of $sent reports"
+    echo "$s: $motion_reports motion reports in $((took / 1000)) s" \
+        "($((motion_reports * 1000 / (took + 1))) a second)," \
+        "program CPU $((ticks * 100000 / ((took + 1) * $(getconf CLK_TCK)))) % of a core"
     memory_flat "$s" "${pid[$s]}" "${rss[$s]}" "${hwm[$s]}" "after the motion"
 done
 [[ "$(screen menu)" == "$menu_before" ]] && pass "menu: the motion chose nothing" ||
@@ -220,8 +217,8 @@ done
     fail "table: the screen changed under the motion"
 
 echo "== a click after the motion is answered at once"
-answered_fast menu 10 4 "│Ps│     Team      │" "menu item"
-answered_fast table 12 41 "[ ]" "stripes button"
+answered menu 10 4 "│Ps│     Team      │" "menu item"
+answered table 12 41 "[ ]" "stripes button"
 click menu 70 43
 wait_for menu ! "Home Record" "back at the main menu"
 exit_program menu
@@ -261,13 +258,14 @@ storm && echo "table: 38 clicks answered in $(($(now_ms) - storm_start)) ms"
 echo "== keys typed while a screen waits for the mouse"
 nines="$(printf '9%.0s' $(seq 5000))"
 # One batch first, so that the buffers of a full read of input are counted before.
+read_before="$(bytes_read "${pid[table]}")"
 tm send-keys -t table -l "$nines"
-sleep 0.5
+wait_idle "${pid[table]}" $((read_before + ${#nines} - 1))
 rss_before="$(memory_kb "${pid[table]}" VmRSS)"
 hwm_before="$(memory_kb "${pid[table]}" VmHWM)"
 for _ in $(seq 40); do tm send-keys -t table -l "$nines"; done
 # The click comes after every key in the input, so once it is answered all were read.
-answered_fast table 70 43 ! "Home Record" "main menu button after 200000 keys"
+answered table 70 43 ! "Home Record" "main menu button after 200000 keys"
 memory_flat table "${pid[table]}" "$rss_before" "$hwm_before" "after 200000 keys"
 click table 15 1
 wait_for table "Deduct league points" "League menu open"
@@ -278,7 +276,7 @@ click table 45 12
 wait_for table "Choose Team" "team chooser open"
 click table 30 13
 wait_for table "Deduct how many points?" "deduction box open"
-sleep 0.3
+wait_idle "${pid[table]}"
 [[ "$(screen table)" == *"Deduct how many points?"* ]] &&
     pass "table: the keys typed before the box did not fill it" ||
     fail "table: the box took keys typed before it opened"

@@ -417,8 +417,10 @@ check_help_message() {
     click "$column" "$row"
     wait_for "$message" "$where: the viewer says so" || return 1
     screen | grep -qF "▼▼▼" && fail "$where: page buttons without a section"
+    local pid read_before
+    pid="$(program_pid)" read_before="$(bytes_read "$(program_pid)")"
     click 42 38
-    sleep 0.3
+    wait_idle "$pid" "$read_before"  # the click taken in: whatever it prints is printed
     [[ ! -s "$lpt1" ]] && pass "$where: Print sends nothing" || fail "$where: printed $(stat -c %s "$lpt1") bytes"
     click 60 38
     wait_same_screen "$before" "$where: Exit Help gives the screen back"

@@ -5,8 +5,24 @@
 # files under tests/golden/terminal/. They confirm that the terminal shows what the video
 # memory holds; PK_UPDATE_GOLDENS=1 rewrites them instead.
 #
-# Usage: terminal_golden_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR
+# Usage: terminal_golden_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [DATE]
+#   With DATE (YYYY-MM-DD) the whole test runs under faketime with that date as today, so
+#   that the goldens are seen to hold on a date whose text is longer or shorter than today's.
 set -euo pipefail
+
+if (($# == 3)); then
+    command -v faketime >/dev/null || {
+        echo "faketime is needed (scripts/setup.sh --tests)" >&2
+        exit 1
+    }
+    # faketime preloads its library before a sanitized program's runtime, which that
+    # runtime takes for a fault unless told that the order is meant.
+    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
+    # Each process keeps its own clock: with the clock shared, a program killed while it
+    # held the lock on it (as a pane is ended) would stop every later one.
+    export FAKETIME_DISABLE_SHM=1
+    exec faketime "$3 12:00:00" bash "$0" "$1" "$2"
+fi
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
@@ -19,10 +35,29 @@ e2e_begin golden golden
 e2e_need "$prog"
 
 # The pane as tmux holds it, with its colour codes. Escape is shown as "\e" so that a diff
-# reads well, and the date on the status line, which is today's, as "TODAY".
+# reads well. The status line's date is today's, written right-aligned in the field after the
+# program's name, so its length moves the field's blanks: the whole field, blanks and date,
+# is shown as " TODAY" with its colour codes, and checked on its own by check_status_line.
 capture() {
     tm capture-pane -e -p -t "$e2e_pane" | sed -e 's/\x1b/\\e/g' \
-        -e 's/[A-Z][a-z]*day, [ 0-9][0-9] [A-Z][a-z][a-z] [0-9]\{4\}/TODAY/'
+        -e '50s/^\(.*P i t c h k e e p e r\) *\(\(\\e\[[0-9;]*m\)*\)[A-Z][a-z]*day, [0-9]\{1,2\} [A-Z][a-z][a-z] [0-9]\{4\}/\1 \2TODAY/'
+}
+
+# The status line's text: the program's name, then today's date ending in column 79 (the
+# program writes a right-aligned text one short of the edge, as on the title line). The
+# date is read before the program starts and after the capture, and either will do, so that
+# a run across midnight passes.
+check_status_line() {
+    local name="$1" shown
+    shown="$(tm capture-pane -p -t "$e2e_pane" | sed -n 50p)"
+    local today
+    for today in "$date_before" "$(LC_ALL=C date '+%A, %-d %b %Y')"; do
+        if [[ "$shown" == " P i t c h k e e p e r"*" $today" && ${#shown} -eq 79 ]]; then
+            pass "$name: the status line shows $today in its last columns"
+            return 0
+        fi
+    done
+    fail "$name: the status line is '$shown', not today's date ($date_before) in its last columns"
 }
 
 # compare NAME: the pane against tests/golden/terminal/NAME.txt.
@@ -36,6 +71,7 @@ compare() {
         cmp -s "$work/$name.txt" "$work/$name.again" && break
         mv "$work/$name.again" "$work/$name.txt"
     done
+    [[ "$name" == too_small ]] || check_status_line "$name"
     if [[ "${PK_UPDATE_GOLDENS:-}" == 1 ]]; then
         mkdir -p "$goldens"
         cmp -s "$work/$name.txt" "$file" || { cp "$work/$name.txt" "$file"; echo "golden written: $file"; }
@@ -53,6 +89,7 @@ compare() {
 # Starts the program on a fresh copy of the sample in the pane, under terminal type $1.
 start() {
     local league="$work/league.$e2e_pane.$1"
+    date_before="$(LC_ALL=C date '+%A, %-d %b %Y')"
     mkdir "$league"
     cp "$sample"/* "$league/"
     tm respawn-pane -k -t "$e2e_pane" -c "$league" "env TERM=$1 '$prog'; exec sleep 600"

@@ -400,9 +400,11 @@ cpu_ticks() { awk '{print $14 + $15}' "/proc/$1/stat"; }
 echo "== a key typed while the main menu waits for a click does not make it spin"
 if start; then
     pid="$(program_pid)"
+    read_before="$(bytes_read "$pid")"
     tm send-keys -t e2e x
+    wait_idle "$pid" "$read_before" && pass "with a key unread the program sleeps in its wait"
     before="$(cpu_ticks "$pid")"
-    sleep 1
+    sleep 1  # the span measured, not a wait for the program
     after="$(cpu_ticks "$pid")"
     # A spinning wait would use about a hundred ticks in that second.
     (( after - before < 20 )) && pass "waiting with a key unread uses no CPU" ||
@@ -444,8 +446,9 @@ if start; then
 fi
 if start; then
     record_output "$work/resized"
+    pid="$(program_pid)" writes="$(writes_made "$(program_pid)")"
     tm resize-window -t e2e -x 90 -y 55
-    sleep 0.3
+    wait_drawn "$pid" "$writes"  # the new size taken in
     click 72 12
     check_ended 0 "Exit after a resize"
     stop_recording
@@ -455,8 +458,9 @@ if start; then
 fi
 if start; then
     record_output "$work/crashed"
+    pid="$(program_pid)" writes="$(writes_made "$(program_pid)")"
     tm resize-window -t e2e -x 90 -y 55
-    sleep 0.3
+    wait_drawn "$pid" "$writes"
     kill -SEGV "$(program_pid)"
     check_ended 139 "a crash after a resize"  # 128 + SIGSEGV, as the shell reports it
     stop_recording
@@ -822,9 +826,13 @@ check_screen_colours() {
         click 15 1
         wait_for "View league table" "$palette colours: League menu open" || continue
         # The pointer over the first item, no button held: the item is highlighted.
+        pid="$(program_pid)" read_before="$(bytes_read "$(program_pid)")"
+        seen="$(tm capture-pane -e -p -t e2e)"
         # shellcheck disable=SC2046  # one argument per byte
         tm send-keys -t e2e -H $(printf '\033[<35;10;4M' | od -An -tx1)
-        sleep 0.3
+        wait_idle "$pid" "$read_before"
+        # Drawn; tmux may still be taking it in.
+        for _ in $(seq 100); do [[ "$(tm capture-pane -e -p -t e2e)" != "$seen" ]] && break; sleep 0.1; done
         looks "$palette" "the menu's frame" 4 "│" black lightgrey
         looks "$palette" "the highlighted item" 4 "View league table" black green
         looks "$palette" "a plain item" 6 "Deduct league points" black lightgrey

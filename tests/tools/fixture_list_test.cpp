@@ -81,6 +81,15 @@ TEST(FixtureList, FaultsNameEveryBadLineAndPair) {
          {"\"Wolverhampton Wanderers\" is longer than the table's 15 characters: give it a "
           "table name (\"Wolverhampton Wanderers=Short Name\" in the team list, or a names "
           "file)"}},
+        {"a team whose name starts like a line's fault, beside a numbered fault",
+         "Date,Home,Away\n2026-08-28,line up,Brent\n2026-09-04,Brent,Colne\n"
+         "2026-09-11,Colne,line up\nline 2x,a,b\n",
+         {"line 5: \"line 2x\" is not a date (2026-08-15 or 15/08/2026)",
+          "Brent v line up is missing from the list", "Colne v Brent is missing from the list",
+          "line up v Colne is missing from the list"}},
+        {"a quote left open",
+         "2026-08-08,Ashby,Brent\n2026-08-15,\"Brent,Ashby\n",
+         {"line 2: a quoted field is not closed", "Brent v Ashby is missing from the list"}},
         {"a football-data heading without a date",
          "Div,HomeTeam,AwayTeam\nX,A,B\n",
          {"line 1: the heading names HomeTeam and AwayTeam but no Date",
@@ -236,10 +245,29 @@ TEST(TeamNames, ParseWriteFindAndSuggest) {
     EXPECT_EQ(teamnames::Suggestion(names, "Sheffield"), " (did you mean Sheffield Wednesday?)");
     EXPECT_EQ(teamnames::Suggestion(names, "Birmingham"), "");
 
-    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n", faults);
+    teamnames::Parse("A,Alpha\nB,Alpha\n,Nothing\n\"C,Open\n", faults);
     EXPECT_EQ(Joined(faults),
               "line 2: \"Alpha\" names the team of line 1 too\n"
-              "line 3: the first field is the team's name in the table; it is empty\n");
+              "line 3: the first field is the team's name in the table; it is empty\n"
+              "line 4: a quoted field is not closed\n");
+}
+
+// A name that a bare field would lose part of is written in quotes, where it survives a
+// reading: blanks at its ends, a byte order mark at the start of the file.
+TEST(TeamNames, WhatABareFieldWouldLoseIsQuotedAndReadsBack) {
+    for (const std::string& file :
+         {std::string("\" Ashby \",\"\tAshby Town\"\n"), std::string("\xEF\xBB\xBF\"\xEF\xBB\xBF"
+                                                                     "Ashby\",Ashby Town\n")}) {
+        SCOPED_TRACE(file);
+        std::vector<std::string> faults;
+        const teamnames::Names names = teamnames::Parse(file, faults);
+        ASSERT_TRUE(faults.empty());
+        EXPECT_EQ(teamnames::Text(teamnames::Parse(teamnames::Text(names), faults)),
+                  teamnames::Text(names));
+        EXPECT_TRUE(faults.empty());
+    }
+    std::vector<std::string> faults;
+    EXPECT_EQ(teamnames::Parse("\" Ashby \",x\n", faults).teams[0].table, " Ashby ");
 }
 
 TEST(TeamNames, TeamListLinesGiveFullNames) {

@@ -88,7 +88,7 @@ TEST_F(Reschedule, FileOfNewDatesIsCheckedWhole) {
         SCOPED_TRACE(c.what);
         const reschedule::Reading r = reschedule::ReadMoves(c.text);
         std::string faults;
-        for (const std::string& f : r.faults) faults += f + "\n";
+        for (const leaguetool::LineFault& f : r.faults) faults += leaguetool::Shown(f) + "\n";
         EXPECT_EQ(faults, c.faults);
         EXPECT_EQ(r.moves.size(), c.moves);
     }

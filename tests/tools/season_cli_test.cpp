@@ -55,12 +55,18 @@ TEST_F(SeasonCli, NewFromAFixtureListWritesItsNamesAndRefusesBadCommandLines) {
         {{"new", "-l", "X", "-n", "X", "--fixtures", "fx.csv", "--season", "2025"},
          65,
          "2026-08-08 is not in the season 2025-2026"},
+        {{"new", "-l", "X", "-n", "X", "--fixtures", "up.csv"},
+         65,
+         "up.csv: line 5: \"line 2x\" is not a date"},
         {{"new", "-l", "X", "-n", "X", "--names", "names.csv", "--first-day", "2026-08-08",
           "teams.txt"},
          65,
          "names.csv: line 2: \"Alpha\" names the team of line 1 too"},
     };
     WriteText("names.csv", "Ashby,Alpha\nBrent,Alpha\n");
+    WriteText("up.csv",
+              "Date,Home,Away\n2026-08-28,line up,Brent\n2026-09-04,Brent,Colne\n"
+              "2026-09-11,Colne,line up\nline 2x,a,b\n");
     const auto before = Snapshot();
     for (const Case& c : refused) {
         SCOPED_TRACE(c.args.back());

@@ -3,6 +3,8 @@
 namespace csv {
 namespace {
 
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";  // UTF-8's
+
 bool IsBlank(char c) {
     return c == ' ' || c == '\t';
 }
@@ -91,7 +93,7 @@ bool IsEmpty(const Line& line) {
 }  // namespace
 
 std::vector<Line> ReadLines(std::string_view text) {
-    if (text.substr(0, 3) == "\xEF\xBB\xBF") text.remove_prefix(3);
+    if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
     RecordReader reader{text};
     std::vector<Line> lines;
     while (reader.pos < text.size()) {
@@ -102,7 +104,12 @@ std::vector<Line> ReadLines(std::string_view text) {
 }
 
 std::string Field(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+    // What a reader would take otherwise in a bare field survives only inside quotes: blanks
+    // at either end (dropped) and a leading byte order mark (dropped at the file's start).
+    const bool edgeBlank = !text.empty() && (IsBlank(text.front()) || IsBlank(text.back()));
+    const bool byteOrderMark = text.starts_with(ByteOrderMark);
+    if (!edgeBlank && !byteOrderMark && text.find_first_of(",\"\r\n") == std::string_view::npos)
+        return std::string(text);
     std::string out = "\"";
     for (const char c : text) {
         if (c == '"') out += '"';

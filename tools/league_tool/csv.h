@@ -20,7 +20,8 @@ struct Line {
 // anything else after a closing quote, or a quote left open at the end, is the record's fault.
 std::vector<Line> ReadLines(std::string_view text);
 
-// A field as it is written: in double quotes when it holds a comma, a quote or a line break.
+// A field as it is written: in double quotes when it holds a comma, a quote or a line break,
+// begins or ends with a blank, or begins with a byte order mark.
 std::string Field(std::string_view text);
 // The fields joined by commas and ended by a line feed.
 std::string JoinLine(const std::vector<std::string>& fields);

@@ -6,6 +6,7 @@
 #include "charset.h"
 #include "csv.h"
 #include "league/league_data.h"
+#include "line_fault.h"
 
 namespace fixturelist {
 namespace {
@@ -20,10 +21,6 @@ std::optional<std::size_t> ColumnNamed(const std::vector<std::string>& heading,
     for (std::size_t i = 0; i < heading.size(); ++i)
         if (charset::SameIgnoringCase(heading[i], name)) return i;
     return std::nullopt;
-}
-
-std::string At(int line) {
-    return "line " + std::to_string(line) + ": ";
 }
 
 std::string Quoted(std::string_view s) {
@@ -67,38 +64,40 @@ std::vector<std::string> TeamsOf(const std::vector<Row>& rows, const teamnames::
     return teams;
 }
 
-void CheckTeamNames(const std::vector<std::string>& teams, std::vector<std::string>& faults) {
+void CheckTeamNames(const std::vector<std::string>& teams,
+                    std::vector<leaguetool::LineFault>& faults) {
     if (teams.size() < 2 || teams.size() > league::MaxTeams)
-        faults.push_back("the list names " + std::to_string(teams.size()) +
-                         " teams; a league has 2 to 24");
+        faults.push_back(
+            {0, "the list names " + std::to_string(teams.size()) + " teams; a league has 2 to 24"});
     for (const std::string& t : teams) {
         const auto cp437 = charset::Utf8ToCp437(t);
         if (!cp437) {
-            faults.push_back(Quoted(t) + " has a character that Pitchkeeper cannot show");
+            faults.push_back({0, Quoted(t) + " has a character that Pitchkeeper cannot show"});
         } else if (cp437->size() > 15) {
-            faults.push_back(Quoted(t) +
-                             " is longer than the table's 15 characters: give it a table name "
-                             "(\"" +
-                             t + "=Short Name\" in the team list, or a names file)");
+            faults.push_back({0, Quoted(t) +
+                                     " is longer than the table's 15 characters: give it a "
+                                     "table name (\"" +
+                                     t + "=Short Name\" in the team list, or a names file)"});
         }
     }
 }
 
 // Every ordered pair once: the missing ones by name, the repeated ones by name and line.
-void CheckPairs(League& lg) {
+void CheckPairs(const League& lg, std::vector<leaguetool::LineFault>& faults) {
     const int n = static_cast<int>(lg.teams.size());
     std::map<std::pair<int, int>, int> first;
     for (const Match& m : lg.matches) {
         const auto [it, isNew] = first.emplace(std::pair{m.home, m.away}, m.line);
         if (!isNew)
-            lg.faults.push_back(At(m.line) + Name(lg, m.home) + " v " + Name(lg, m.away) +
-                                " is listed on line " + std::to_string(it->second) + " already");
+            faults.push_back({m.line, Name(lg, m.home) + " v " + Name(lg, m.away) +
+                                          " is listed on line " + std::to_string(it->second) +
+                                          " already"});
     }
     for (int h = 1; h <= n; ++h) {
         for (int a = 1; a <= n; ++a) {
             if (h != a && !first.count({h, a}))
-                lg.faults.push_back(Name(lg, h) + " v " + Name(lg, a) +
-                                    " is missing from the list");
+                faults.push_back(
+                    {0, Name(lg, h) + " v " + Name(lg, a) + " is missing from the list"});
         }
     }
 }
@@ -107,9 +106,10 @@ void CheckPairs(League& lg) {
 void NoteLeapDays(League& lg) {
     for (const Match& m : lg.matches) {
         if (m.date.month == 2 && m.date.day == 29)
-            lg.notes.push_back(At(m.line) + Name(lg, m.home) + " v " + Name(lg, m.away) +
-                               " is on 29 February, which Pitchkeeper's calendar has only in a "
-                               "run started in a leap year");
+            lg.notes.push_back(leaguetool::Shown(
+                {m.line, Name(lg, m.home) + " v " + Name(lg, m.away) +
+                             " is on 29 February, which Pitchkeeper's calendar has only in a "
+                             "run started in a leap year"}));
     }
 }
 
@@ -120,9 +120,9 @@ void NoteDoubleDates(League& lg) {
             const auto [it, isNew] =
                 seen.emplace(std::pair{civildate::DayNumber(m.date), team}, m.line);
             if (!isNew)
-                lg.notes.push_back(At(m.line) + Name(lg, team) + " plays twice on " +
-                                   civildate::IsoText(m.date) + " (also on line " +
-                                   std::to_string(it->second) + ")");
+                lg.notes.push_back(leaguetool::Shown(
+                    {m.line, Name(lg, team) + " plays twice on " + civildate::IsoText(m.date) +
+                                 " (also on line " + std::to_string(it->second) + ")"}));
         }
     }
 }
@@ -141,8 +141,8 @@ Rows ReadRows(std::string_view utf8) {
         const auto date = ColumnNamed(heading, "Date");
         if (home && away) {
             if (!date) {
-                out.faults.push_back(At(lines[0].number) +
-                                     "the heading names HomeTeam and AwayTeam but no Date");
+                out.faults.push_back(
+                    {lines[0].number, "the heading names HomeTeam and AwayTeam but no Date"});
                 return out;
             }
             columns = Columns{*date, *home, *away};
@@ -153,9 +153,14 @@ Rows ReadRows(std::string_view utf8) {
     }
     for (std::size_t i = first; i < lines.size(); ++i) {
         const csv::Line& line = lines[i];
+        if (!line.fault.empty()) {
+            out.faults.push_back({line.number, line.fault});
+            continue;
+        }
         if (line.fields.size() < columns.Needed()) {
-            out.faults.push_back(At(line.number) + "has " + std::to_string(line.fields.size()) +
-                                 " fields; a fixture needs the date, the home and the away team");
+            out.faults.push_back(
+                {line.number, "has " + std::to_string(line.fields.size()) +
+                                  " fields; a fixture needs the date, the home and the away team"});
             continue;
         }
         const std::string& dateField = line.fields[columns.date];
@@ -163,10 +168,10 @@ Rows ReadRows(std::string_view utf8) {
         const std::string& home = line.fields[columns.home];
         const std::string& away = line.fields[columns.away];
         if (!date)
-            out.faults.push_back(At(line.number) + Quoted(dateField) +
-                                 " is not a date (2026-08-15 or 15/08/2026)");
+            out.faults.push_back(
+                {line.number, Quoted(dateField) + " is not a date (2026-08-15 or 15/08/2026)"});
         if (home.empty() || away.empty())
-            out.faults.push_back(At(line.number) + "a fixture needs both teams");
+            out.faults.push_back({line.number, "a fixture needs both teams"});
         if (date && !home.empty() && !away.empty())
             out.rows.push_back(Row{line.number, *date, home, away});
     }
@@ -174,7 +179,7 @@ Rows ReadRows(std::string_view utf8) {
 }
 
 int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear,
-                 std::vector<std::string>& faults) {
+                 std::vector<leaguetool::LineFault>& faults) {
     int season = seasonYear.value_or(0);
     if (!seasonYear) {
         std::map<int, int> count;
@@ -189,9 +194,10 @@ int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear,
     }
     for (const Row& r : rows.rows) {
         if (civildate::SeasonOf(r.date) != season)
-            faults.push_back(At(r.line) + civildate::IsoText(r.date) + " is not in the season " +
-                             std::to_string(season) + "-" + std::to_string(season + 1) +
-                             ", which runs from 1 August to 31 July");
+            faults.push_back({r.line, civildate::IsoText(r.date) + " is not in the season " +
+                                          std::to_string(season) + "-" +
+                                          std::to_string(season + 1) +
+                                          ", which runs from 1 August to 31 July"});
     }
     return season;
 }
@@ -200,14 +206,15 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
                   const teamnames::Names& names, std::optional<int> seasonYear) {
     League lg;
     Rows rows = ReadRows(utf8);
-    lg.faults = rows.faults;
+    std::vector<leaguetool::LineFault> faults = rows.faults;
     if (rows.rows.empty()) {
-        lg.faults.push_back("the list holds no fixtures");
+        faults.push_back({0, "the list holds no fixtures"});
+        lg.faults = leaguetool::ShownInLineOrder(faults);
         return lg;
     }
-    lg.seasonYear = SeasonOfRows(rows, seasonYear, lg.faults);
+    lg.seasonYear = SeasonOfRows(rows, seasonYear, faults);
     lg.teams = teamList ? *teamList : TeamsOf(rows.rows, names);
-    if (!teamList) CheckTeamNames(lg.teams, lg.faults);
+    if (!teamList) CheckTeamNames(lg.teams, faults);
     teamnames::Names known;
     for (const std::string& t : lg.teams) {
         teamnames::Team team{t, t, {}};
@@ -222,12 +229,12 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
         const int away = teamnames::TeamNamed(known, r.away);
         for (const auto& [team, name] : {std::pair{home, r.home}, std::pair{away, r.away}}) {
             if (team == 0)
-                lg.faults.push_back(At(r.line) + "no team " + Quoted(name) + " in the team list" +
-                                    teamnames::Suggestion(known, name));
+                faults.push_back({r.line, "no team " + Quoted(name) + " in the team list" +
+                                              teamnames::Suggestion(known, name)});
         }
         if (home == 0 || away == 0) continue;
         if (home == away) {
-            lg.faults.push_back(At(r.line) + Name(lg, home) + " cannot play itself");
+            faults.push_back({r.line, Name(lg, home) + " cannot play itself"});
             continue;
         }
         lg.matches.push_back(Match{home, away, r.date, r.line});
@@ -238,20 +245,14 @@ League ReadLeague(std::string_view utf8, const std::optional<std::vector<std::st
                 return m.home == static_cast<int>(t) + 1 || m.away == static_cast<int>(t) + 1;
             });
             if (!listed)
-                lg.faults.push_back("the team list names " + lg.teams[t] +
-                                    ", but the fixture list does not");
+                faults.push_back(
+                    {0, "the team list names " + lg.teams[t] + ", but the fixture list does not"});
         }
     }
-    CheckPairs(lg);
+    CheckPairs(lg, faults);
     NoteDoubleDates(lg);
     NoteLeapDays(lg);
-    std::stable_sort(lg.faults.begin(), lg.faults.end(),
-                     [](const std::string& a, const std::string& b) {
-                         const bool la = a.rfind("line ", 0) == 0, lb = b.rfind("line ", 0) == 0;
-                         if (la != lb) return la;
-                         if (!la) return false;
-                         return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
-                     });
+    lg.faults = leaguetool::ShownInLineOrder(faults);
     return lg;
 }
 

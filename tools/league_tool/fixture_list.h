@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "civil_date.h"
+#include "line_fault.h"
 #include "team_names.h"
 
 namespace fixturelist {
@@ -24,7 +25,7 @@ struct Row {
 
 struct Rows {
     std::vector<Row> rows;
-    std::vector<std::string> faults;  // "line N: ...", in line order
+    std::vector<leaguetool::LineFault> faults;  // in line order
 };
 
 // The rows of the file, each date a real date; faults for a line with too few fields, an
@@ -33,7 +34,8 @@ Rows ReadRows(std::string_view utf8);
 
 // The season the dates lie in: the one most of them belong to. Faults for every row whose
 // date lies outside it (or outside the season `seasonYear`, when given).
-int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear, std::vector<std::string>& faults);
+int SeasonOfRows(const Rows& rows, std::optional<int> seasonYear,
+                 std::vector<leaguetool::LineFault>& faults);
 
 struct Match {
     int home = 0;  // team numbers, 1..teams
@@ -46,7 +48,7 @@ struct League {
     std::vector<std::string> teams;  // UTF-8 table names, in team-number order
     std::vector<Match> matches;
     int seasonYear = 0;
-    std::vector<std::string> faults;  // nothing may be made unless empty
+    std::vector<std::string> faults;  // in line order; nothing may be made unless empty
     std::vector<std::string> notes;   // a team twice on one date: allowed, but worth a look
 };
 

@@ -49,12 +49,13 @@ Season ReadSeason(const league::LeagueCode& code, bool divisionLines) {
 }
 
 std::string TeamList(const Season& s, const std::vector<int>& teams) {
+    if (teams.empty()) return "none";
     std::string text;
     for (const int t : teams) {
         if (!text.empty()) text += ", ";
         text += Utf8(s.teams[static_cast<std::size_t>(t - 1)]);
     }
-    return text.empty() ? "none" : text;
+    return text;
 }
 
 // The next season's teams: the old ones in team-number order, each leaving team's number

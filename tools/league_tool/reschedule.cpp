@@ -6,6 +6,7 @@
 #include "charset.h"
 #include "fixture_list.h"
 #include "league/league_data.h"
+#include "line_fault.h"
 #include "team_names.h"
 
 namespace reschedule {
@@ -39,35 +40,34 @@ std::vector<std::string> Faults(const Move& move) {
 Reading ReadMoves(std::string_view utf8) {
     Reading reading;
     const fixturelist::Rows rows = fixturelist::ReadRows(utf8);
-    reading.faults = rows.faults;
+    std::vector<leaguetool::LineFault> found = rows.faults;  // every one on a line
     const teamnames::Names names = teamnames::ForLeague();
     std::map<std::pair<int, int>, int> seen;
     for (const fixturelist::Row& row : rows.rows) {
-        const std::string at = "line " + std::to_string(row.line) + ": ";
         const int home = teamnames::TeamNamed(names, row.home);
         const int away = teamnames::TeamNamed(names, row.away);
         for (const auto& [team, name] : {std::pair{home, row.home}, std::pair{away, row.away}}) {
             if (team == 0)
-                reading.faults.push_back(at + "no team \"" + name + "\" in the league" +
-                                         teamnames::Suggestion(names, name));
+                found.push_back({row.line, "no team \"" + name + "\" in the league" +
+                                               teamnames::Suggestion(names, name)});
         }
         if (home == 0 || away == 0) continue;
         const Move move{row.line, home, away, row.date};
         const std::vector<std::string> faults = Faults(move);
-        for (const std::string& f : faults) reading.faults.push_back(at + f);
+        for (const std::string& f : faults) found.push_back({row.line, f});
         if (!faults.empty()) continue;
         const auto [it, isNew] = seen.emplace(std::pair{home, away}, row.line);
         if (!isNew) {
-            reading.faults.push_back(at + MatchText(home, away) + " has a new date on line " +
-                                     std::to_string(it->second) + " already");
+            found.push_back({row.line, MatchText(home, away) + " has a new date on line " +
+                                           std::to_string(it->second) + " already"});
             continue;
         }
         reading.moves.push_back(move);
     }
-    std::stable_sort(reading.faults.begin(), reading.faults.end(),
-                     [](const std::string& a, const std::string& b) {
-                         return std::stoi(a.substr(5)) < std::stoi(b.substr(5));
-                     });
+    // In line order: the rows' own faults come first, then those of each row's match.
+    std::stable_sort(found.begin(), found.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    reading.faults = found;
     return reading;
 }
 

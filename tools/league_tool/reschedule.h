@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "civil_date.h"
+#include "line_fault.h"
 
 namespace reschedule {
 
@@ -26,7 +27,7 @@ std::vector<std::string> Faults(const Move& move);
 // Date, HomeTeam, AwayTeam columns), matched to the league's teams through its names.
 struct Reading {
     std::vector<Move> moves;
-    std::vector<std::string> faults;  // "line N: ...", in line order
+    std::vector<leaguetool::LineFault> faults;  // in line order
 };
 Reading ReadMoves(std::string_view utf8);
 

@@ -75,6 +75,10 @@ Names Parse(std::string_view utf8, std::vector<std::string>& faults) {
     Names names;
     std::vector<int> lineOf;
     for (const csv::Line& line : csv::ReadLines(utf8)) {
+        if (!line.fault.empty()) {
+            faults.push_back("line " + std::to_string(line.number) + ": " + line.fault);
+            continue;
+        }
         Team team;
         for (std::size_t i = 0; i < line.fields.size(); ++i) {
             const std::string& f = line.fields[i];

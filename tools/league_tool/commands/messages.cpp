@@ -38,20 +38,18 @@ std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults) {
     return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
 }
 
-std::string FaultSummary(const std::vector<std::string>& faults) {
-    std::vector<std::string> lines;
-    for (const std::string& fault : faults) {
-        const std::string line = fault.substr(0, fault.find(':'));
-        if (std::find(lines.begin(), lines.end(), line) == lines.end()) lines.push_back(line);
-    }
-    return "Nothing imported: " + Counted(lines.size(), "line", "lines") + " to mend first.";
-}
-
 void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
                   const std::string& last) {
     std::string message;
     for (const std::string& fault : faults) message += shown + ": " + fault + "\n";
     leaguetool::Refuse(leaguetool::DataStatus, message + last);
+}
+
+void RefuseFaults(const std::string& shown, const std::vector<leaguetool::LineFault>& faults,
+                  const std::string& last) {
+    std::vector<std::string> messages;
+    for (const leaguetool::LineFault& fault : faults) messages.push_back(leaguetool::Shown(fault));
+    RefuseFaults(shown, messages, last);
 }
 
 }  // namespace toolmessages

@@ -21,12 +21,12 @@ std::string MovedText(const reschedule::Applied& applied);
 
 // "Nothing imported: N lines to mend first.": the lines with a fault, however many each has.
 std::string FaultSummary(const std::vector<leaguetool::LineFault>& faults);
-// The same for faults that are texts "line N: ...": the fixture-list reader's (and so the
-// new dates'), which carry their lines only in the text.
-std::string FaultSummary(const std::vector<std::string>& faults);
 
 // Refuses (65) with the faults of a file, each after the file's name, and `last` to end.
 [[noreturn]] void RefuseFaults(const std::string& shown, const std::vector<std::string>& faults,
+                               const std::string& last);
+[[noreturn]] void RefuseFaults(const std::string& shown,
+                               const std::vector<leaguetool::LineFault>& faults,
                                const std::string& last);
 
 }  // namespace toolmessages
