@@ -462,6 +462,12 @@ class Bench:
                 ("  sorting the table once", "SortTable", "SortTablePlain", plain),
                 ("  the marks: champions, promotion, relegation for every position",
                  "Marks", "MarksPlain", plain),
+                ("sorting a 24-team table with five groups of 3 to 6 level on points, "
+                 "head-to-head", "SortLevelHeadToHead", "SortLevelGoalDifference",
+                 "the same table sorted by goal difference"),
+                ("  every match drawn, all 24 level: one mini-table of all 552 matches",
+                 "SortAllLevelHeadToHead", "SortAllLevelGoalDifference",
+                 "the same table sorted by goal difference"),
                 ("reading a 24-team league (four files)", "ReadLeague", "ReadLeaguePlain",
                  "reading the same files with read()"),
                 ("saving a 24-team league (three files, flushed to disk)", "SaveLeague",

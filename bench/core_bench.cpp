@@ -3,6 +3,8 @@
 //   - posting every result of a 24-team season, sorting the table and working out every
 //     mark (champions, promotion, relegation), whole and step by step, beside the same sums
 //     into plain arrays, a std::stable_sort by the same rule and the same certainty tests;
+//   - sorting a 24-team table with many teams level on points under head-to-head, beside
+//     the same table sorted by goal difference, the rule the sort above uses;
 //   - reading a league's four files, and saving its table, scores and information files,
 //     beside reading and writing the same bytes with POSIX calls (the save flushed to disk
 //     the same way: temporary file, fsync, rename, fsync of the directory).
@@ -72,7 +74,7 @@ void SetUpLeague() {
     p.seasonStartYear = 2026;
     p.teamCount = Teams;
     p.pointsForWin = 3;
-    p.goalDifferenceFirst = true;
+    p.tieBreak = league::TieBreak::GoalDifference;
     p.promotionPlaces = 2;
     p.promotionZoneExtra = 2;
     p.relegationPlaces = 3;
@@ -167,6 +169,64 @@ void SortTable(benchmark::State& state) {
         standings::SortTable();
         benchmark::DoNotOptimize(league::Current().tableOrder);
     }
+}
+
+// --- The head-to-head tie-break ------------------------------------------------------------
+
+// A season in which teams i, i + 8 and i + 16 (i = 1..8) end level on points: each of the
+// three plays alike against every team outside them, a score that depends on the two
+// threes alone, and among themselves each wins its two home matches, by margins the
+// generator chooses. So the table holds eight groups of three level on points (more where
+// two groups' points meet), whose mini-tables differ in goal difference, separating some
+// groups whole and some in part. `allDrawn` draws every match 1-1 instead: all 24 teams
+// level, one mini-table of every match that separates no one.
+void PostLevelSeason(bool allDrawn) {
+    Lcg rng;
+    for (int i = 1; i <= Teams; ++i) {
+        for (int j = 1; j <= Teams; ++j) {
+            if (i == j) continue;
+            const int si = (i - 1) % 8, sj = (j - 1) % 8;
+            std::int16_t h = 1, a = 1;
+            if (!allDrawn && si == sj) {
+                h = static_cast<std::int16_t>(1 + rng.Goals() % 3);
+                a = static_cast<std::int16_t>(rng.Goals() % h);
+            } else if (!allDrawn) {
+                h = static_cast<std::int16_t>((si * 7 + sj * 3) % 4);
+                a = static_cast<std::int16_t>((sj * 5 + si) % 3);
+            }
+            posting::PostResult(i, j, h, a);
+        }
+    }
+}
+
+void LevelTable(league::TieBreak rule, bool allDrawn) {
+    SetUpLeague();
+    PostLevelSeason(allDrawn);
+    league::Current().params.tieBreak = rule;
+    standings::SortTable();
+}
+
+// The sort of that table, from the order of team numbers, under one rule.
+void SortLevelTable(benchmark::State& state, league::TieBreak rule, bool allDrawn) {
+    LevelTable(rule, allDrawn);
+    for (auto _ : state) {
+        ResetOrder();
+        standings::SortTable();
+        benchmark::DoNotOptimize(league::Current().tableOrder);
+    }
+}
+
+void SortLevelHeadToHead(benchmark::State& state) {
+    SortLevelTable(state, league::TieBreak::HeadToHead, false);
+}
+void SortLevelGoalDifference(benchmark::State& state) {
+    SortLevelTable(state, league::TieBreak::GoalDifference, false);
+}
+void SortAllLevelHeadToHead(benchmark::State& state) {
+    SortLevelTable(state, league::TieBreak::HeadToHead, true);
+}
+void SortAllLevelGoalDifference(benchmark::State& state) {
+    SortLevelTable(state, league::TieBreak::GoalDifference, true);
 }
 
 void MarksOfTable(benchmark::State& state) {
@@ -427,6 +487,10 @@ BENCHMARK(PostSeason);
 BENCHMARK(PostSeasonPlain);
 BENCHMARK(SortTable);
 BENCHMARK(SortTablePlain);
+BENCHMARK(SortLevelHeadToHead);
+BENCHMARK(SortLevelGoalDifference);
+BENCHMARK(SortAllLevelHeadToHead);
+BENCHMARK(SortAllLevelGoalDifference);
 BENCHMARK(MarksOfTable)->Name("Marks");
 BENCHMARK(MarksPlain);
 BENCHMARK(ReadLeague);

@@ -20,7 +20,7 @@ void SetLeague(fuzzcheck::Bytes header) {
     league::LeagueParameters& p = league::Current().params;
     p.leagueCode = "FUZ";
     p.teamCount = fuzzcheck::TeamCountFrom(header[0]);
-    p.goalDifferenceFirst = (header[1] & 1) != 0;
+    p.tieBreak = static_cast<league::TieBreak>(header[1] % 3);
     p.pointsForWin = header[2];
     p.promotionPlaces = static_cast<std::int16_t>(header[3] % (p.teamCount + 1));
     p.relegationPlaces = static_cast<std::int16_t>(header[4] % p.teamCount);

@@ -29,7 +29,7 @@ struct SampleLeague {
     const char* name;
     const char* code;
     int pointsForWin;
-    bool goalDifferenceFirst;
+    league::TieBreak tieBreak;
     int promotionPlaces, promotionZoneExtra, relegationPlaces, relegationZoneExtra;
     // A Saturday; one round a week from here. The season's first and last dates are its
     // first and last match days, so that stepping through the dates never stops on an empty
@@ -102,7 +102,7 @@ void MakeLeague(const SampleLeague& sample) {
     p.seasonStartYear = 2026;
     p.teamCount = static_cast<std::int16_t>(sample.teams.size());
     p.pointsForWin = static_cast<std::int16_t>(sample.pointsForWin);
-    p.goalDifferenceFirst = sample.goalDifferenceFirst;
+    p.tieBreak = sample.tieBreak;
     p.promotionPlaces = static_cast<std::int16_t>(sample.promotionPlaces);
     p.promotionZoneExtra = static_cast<std::int16_t>(sample.promotionZoneExtra);
     p.relegationPlaces = static_cast<std::int16_t>(sample.relegationPlaces);
@@ -157,7 +157,7 @@ const SampleLeague Premier{
     "Wessex Premier League",
     "PRM",
     3,
-    true,
+    league::TieBreak::GoalDifference,
     2,
     2,
     3,
@@ -177,7 +177,7 @@ const SampleLeague Northern{
     "Northern Counties League",
     "NCL",
     2,
-    false,
+    league::TieBreak::GoalsScored,
     1,
     1,
     2,

@@ -62,6 +62,13 @@ struct FixtureCell {
     SeasonDate Date() const { return {day, month}; }
 };
 
+// How teams level on points are ranked; the numbers are those of the league information file.
+enum class TieBreak : std::uint8_t {
+    GoalsScored = 0,     // goals scored, then goal difference
+    GoalDifference = 1,  // goal difference, then goals scored
+    HeadToHead = 2,      // the matches between the level teams first (standings.cpp)
+};
+
 // At most 3 characters: the extension shared by a league's four files.
 using LeagueCode = std::string;
 
@@ -71,7 +78,7 @@ struct LeagueParameters {
     std::int16_t seasonStartYear = 0;
     std::int16_t teamCount = 0;
     std::int16_t pointsForWin = 0;
-    bool goalDifferenceFirst = false;
+    TieBreak tieBreak = TieBreak::GoalsScored;
     std::int16_t promotionPlaces = 0;
     std::int16_t promotionZoneExtra = 0;
     std::int16_t relegationPlaces = 0;

@@ -71,7 +71,7 @@ void ParseLeagueInfo(std::span<const std::uint8_t> bytes, const league::LeagueCo
     p.relegationPlaces = ReadSigned(reader);
     p.relegationZoneExtra = ReadSigned(reader);
     const auto team = static_cast<league::TeamNumber>(reader.ReadNumber(0, league::MaxTeams));
-    p.goalDifferenceFirst = reader.ReadNumber(0, 1) == 1;
+    p.tieBreak = static_cast<league::TieBreak>(reader.ReadNumber(0, 2));
     const league::SeasonDate inView = ReadDate(reader);
     p.seasonFirstDate = ReadDate(reader);
     p.seasonLastDate = ReadDate(reader);
@@ -98,7 +98,7 @@ void WriteLeagueInfo(dosfile::Save& save) {
     std::string text = p.leagueName.substr(0, MaxNameLength) + "\r\n";
     text += Numbers({p.seasonStartYear, p.teamCount, p.pointsForWin, p.promotionPlaces,
                      p.promotionZoneExtra, p.relegationPlaces, p.relegationZoneExtra, team});
-    text += Numbers({p.goalDifferenceFirst ? 1 : 0});
+    text += Numbers({static_cast<long>(p.tieBreak)});
     text += DateLine(calendar::TodayDate());
     text += DateLine(p.seasonFirstDate);
     text += DateLine(p.seasonLastDate);

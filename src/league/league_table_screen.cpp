@@ -335,6 +335,14 @@ void ShowSymbolKey() {
         WriteMark(e.symbol, e.colour);
         video::Write(e.meaning);
     }
+    // Goal difference and goals scored show in the table's own columns; the matches between
+    // level teams do not, so a head-to-head league names its rule in the two rows left.
+    if (league::Current().params.tieBreak == league::TieBreak::HeadToHead) {
+        video::GotoXY(1, row);
+        video::Write(" Level on points:");
+        video::GotoXY(1, row + 1);
+        video::Write("  head-to-head first");
+    }
 
     buttons::ButtonBar bar;
     buttons::InitButtonBar(bar);

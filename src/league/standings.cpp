@@ -1,5 +1,6 @@
 #include "league/standings.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -36,6 +37,112 @@ std::uint64_t RankKey(const league::TeamRecord& r, bool goalDifferenceFirst) {
            field(-1 - r.played);  // fewer games played ranks higher
 }
 
+using Keys = std::array<std::int64_t, league::MaxTeams + 1>;
+constexpr std::int64_t PointUnit = std::int64_t{1} << 32;  // a mini-table's point
+
+// A stable insertion sort of positions first..last (inclusive) of the table by key[],
+// greatest first, the keys moving with their teams.
+template <typename Key>
+void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& key,
+                   std::size_t first, std::size_t last) {
+    for (std::size_t i = first + 1; i <= last; ++i) {
+        const Key k = key[i];
+        const league::TeamNumber team = lg.tableOrder[i];
+        std::size_t j = i;
+        for (; j > first && key[j - 1] < k; --j) {
+            key[j] = key[j - 1];
+            lg.tableOrder[j] = lg.tableOrder[j - 1];
+        }
+        key[j] = k;
+        lg.tableOrder[j] = team;
+    }
+}
+
+// Head-to-head, tie-break 2. Teams level on points are ranked by, stopping at the first
+// difference:
+//   1. the points from the matches between them (a win pointsForWin, a draw 1);
+//   2. the goal difference in those matches;
+//   3. overall goal difference;  4. overall goals scored;  5. fewer games played;
+//   6. the order the table had before.
+// Steps 1 and 2 are one mini-table of the matches among all the level teams. When it
+// separates some of them but not all, steps 1 and 2 are taken again for each group still
+// level, from the matches among that group alone, and so on down; a group whose own
+// mini-table separates no one goes on to step 3. Only matches played so far count (a match
+// not played or postponed counts for nothing, so a return match not played yet leaves the
+// first one to decide); away goals count like any other goals.
+//
+// The table comes here sorted by points, goal difference, goals scored and games played
+// (steps 3 to 6), so a stable sort of a level group by its mini-table leaves steps 3 to 6 in
+// force wherever the mini-table ties.
+void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
+    // The mini-table as one number a team: its points above its goal difference, which stays
+    // far below 2^32 in magnitude (at most 46 matches of 16-bit goals).
+    Keys mini;
+    for (std::size_t k = first; k <= last; ++k) mini[k] = 0;
+    // Each match adds its home and away team's share, or nothing when it is not played.
+    const std::int64_t win = lg.params.pointsForWin;
+    struct Shares {
+        std::int64_t home, away;
+    };
+    const auto shares = [win](const league::FixtureCell& cell) {
+        const int h = cell.homeGoals;
+        const std::int64_t difference = h - cell.awayGoals;
+        // All ones unless h is NotPlayed (-1) or Postponed (-2).
+        const std::int64_t played = -static_cast<std::int64_t>(static_cast<unsigned>(h + 2) > 1u);
+        const std::int64_t draw = difference == 0 ? 1 : 0;
+        const std::int64_t home = (difference > 0 ? win : 0) + draw;
+        const std::int64_t away = (difference < 0 ? win : 0) + draw;
+        return Shares{(home * PointUnit + difference) & played,
+                      (away * PointUnit - difference) & played};
+    };
+    for (std::size_t i = first; i < last; ++i) {
+        const league::TeamNumber ti = lg.tableOrder[i];
+        std::int64_t own = 0;
+        for (std::size_t j = i + 1; j <= last; ++j) {
+            const league::TeamNumber tj = lg.tableOrder[j];
+            const Shares there = shares(lg.fixtures[ti][tj]);  // i at home
+            const Shares back = shares(lg.fixtures[tj][ti]);   // j at home
+            own += there.home + back.away;
+            mini[j] += there.away + back.home;
+        }
+        mini[i] += own;
+    }
+    SortPositions(lg, mini, first, last);
+    if (mini[first] == mini[last]) return;  // separates no one: steps 3 to 6 stand
+    for (std::size_t from = first; from <= last;) {
+        std::size_t to = from;
+        while (to < last && mini[to + 1] == mini[from]) ++to;
+        if (to > from) SeparateLevel(lg, from, to);
+        from = to + 1;
+    }
+}
+
+// Every group of teams level on points, ranked by head-to-head.
+void SeparateLevelOnPoints(league::League& lg, std::size_t count) {
+    for (std::size_t from = 1; from <= count;) {
+        const std::int16_t points = league::Team(lg.tableOrder[from]).points;
+        std::size_t to = from;
+        while (to < count && lg.teams[lg.tableOrder[to + 1]].points == points) ++to;
+        if (to > from) SeparateLevel(lg, from, to);
+        from = to + 1;
+    }
+}
+
+// True when a team that still has games to play can end the season on exactly `points`:
+// it has no more now, and could gain that many (at most a win's points, or the draw's one, a
+// game).
+bool SomeTeamCanEndOn(int points) {
+    const int games = 2 * (Params().teamCount - 1);
+    const int perGame = std::max<int>(Params().pointsForWin, 1);
+    for (int t = 1; t <= Params().teamCount; ++t) {
+        const league::TeamRecord& r = league::Team(t);
+        if (r.played < games && r.points <= points &&
+            points <= r.points + (games - r.played) * perGame)
+            return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 // A stable insertion sort on the packed keys. It gives the same order as the fixed passes
@@ -48,23 +155,17 @@ void SortTable() {
     // teamCount 25 passes that test, and its position 25 is outside the table.
     if (count > MaxPosition) league::detail::OutOfRange(count, 1, MaxPosition, "TableOrder");
     league::League& lg = league::Current();
-    const bool goalDifferenceFirst = lg.params.goalDifferenceFirst;
+    const league::TieBreak rule = lg.params.tieBreak;
+    // Head-to-head falls back on goal difference first (its steps 3 to 6).
+    const bool goalDifferenceFirst = rule != league::TieBreak::GoalsScored;
     std::array<std::uint64_t, league::MaxTeams + 1> key{};
     for (int p = 1; p <= count; ++p) {
         key[static_cast<std::size_t>(p)] =
             RankKey(league::Team(lg.tableOrder[static_cast<std::size_t>(p)]), goalDifferenceFirst);
     }
-    for (std::size_t i = 2; i <= static_cast<std::size_t>(count); ++i) {
-        const std::uint64_t k = key[i];
-        const league::TeamNumber team = lg.tableOrder[i];
-        std::size_t j = i;
-        for (; j > 1 && key[j - 1] < k; --j) {
-            key[j] = key[j - 1];
-            lg.tableOrder[j] = lg.tableOrder[j - 1];
-        }
-        key[j] = k;
-        lg.tableOrder[j] = team;
-    }
+    SortPositions(lg, key, 1, static_cast<std::size_t>(count));
+    if (rule == league::TieBreak::HeadToHead)
+        SeparateLevelOnPoints(lg, static_cast<std::size_t>(count));
 }
 
 void SwapPositions(int a, int b) {
@@ -91,8 +192,12 @@ bool CanStillReach(int challenger, int target) {
         return t.points <= best;  // drawing level counts as reaching
     }
     // All games played: level on points reaches only a target with games still to play,
-    // which can lose them all and fall behind on the tie-breaks.
-    if (t.points == c.points) return t.played < games;
+    // which can lose them all and fall behind on the tie-breaks. Under head-to-head a third
+    // team that can still end on the same points would join the two in a new mini-table,
+    // which may turn their order round: that is reaching too.
+    if (t.points == c.points)
+        return t.played < games ||
+               (Params().tieBreak == league::TieBreak::HeadToHead && SomeTeamCanEndOn(t.points));
     return t.points < c.points;
 }
 
@@ -121,6 +226,11 @@ bool RelegationDecided(int position) {
 
 bool PromotionDecided(int position) {
     return Params().promotionPlaces - position >= TeamsAbleToReach(position);
+}
+
+std::string_view TieBreakNote(league::TieBreak rule) {
+    if (rule != league::TieBreak::HeadToHead) return "";
+    return "Teams level on points are ranked head-to-head first.";
 }
 
 }  // namespace standings

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "league/standings.h"
 #include "league/team_texts.h"
 #include "matches/calendar.h"
 #include "print/printer.h"
@@ -140,12 +141,16 @@ void PrintTeamDate(int team, calendar::SeasonDate d) {
 // The lines of the printed league table, without their line ends.
 std::vector<std::string> LeagueTableLines(bool divisionLines) {
     const league::LeagueParameters& p = league::Current().params;
-    std::vector<std::string> lines{TableRule(TopLeft, TeeDown, TopRight, H),
-                                   TableColumns({"  ", "               ", "  ", "  Home Record ",
-                                                 "  Away Record ", "    Overall   ", "       "}),
-                                   TableColumns({"Ps", "     Team      ", " P", " W  D  L  F  A",
-                                                 " W  D  L  F  A", " W  D  L  F  A", " Gd Pts"}),
-                                   TableRule(TeeRight, Cross, TeeLeft, H)};
+    std::vector<std::string> lines;
+    // Above the table when the order depends on more than its columns show.
+    if (const std::string_view note = standings::TieBreakNote(p.tieBreak); !note.empty())
+        lines.emplace_back(note);
+    lines.push_back(TableRule(TopLeft, TeeDown, TopRight, H));
+    lines.push_back(TableColumns({"  ", "               ", "  ", "  Home Record ", "  Away Record ",
+                                  "    Overall   ", "       "}));
+    lines.push_back(TableColumns({"Ps", "     Team      ", " P", " W  D  L  F  A", " W  D  L  F  A",
+                                  " W  D  L  F  A", " Gd Pts"}));
+    lines.push_back(TableRule(TeeRight, Cross, TeeLeft, H));
     for (int pos = 1; pos <= p.teamCount; ++pos) {
         lines.push_back(TableRow(pos));
         // The one dividing line on paper: above the relegation places.

@@ -73,7 +73,7 @@ void ExpectWrittenLayoutLoaded() {
     EXPECT_EQ(p.relegationPlaces, 1);
     EXPECT_EQ(p.relegationZoneExtra, -1);
     EXPECT_EQ(lg.currentTeam, 3);
-    EXPECT_TRUE(p.goalDifferenceFirst);
+    EXPECT_EQ(p.tieBreak, league::TieBreak::GoalDifference);
     EXPECT_EQ(lg.dateInView, (league::SeasonDate{19, 12}));
     EXPECT_EQ(p.seasonFirstDate, (league::SeasonDate{10, 8}));
     EXPECT_EQ(p.seasonLastDate, (league::SeasonDate{31, 5}));
@@ -173,11 +173,12 @@ TEST_F(LeagueInfoFile, EachNumberIsCheckedAgainstItsRange) {
         int code;  // 0: loads
     };
     const Case cases[] = {
-        {0, "-32768", 0},  {0, "32768", 201}, {0, "-32769", 201}, {1, "25", 0},
-        {1, "1", 0},       {6, "32767", 0},   {7, "24", 0},       {7, "25", 201},
-        {7, "-1", 201},    {8, "0", 0},       {8, "2", 201},      {8, "-1", 201},
-        {9, "65536", 201}, {11, "-1", 201},   {14, "70000", 201}, {2, "3x", 106},
-        {5, "x", 106},     {10, "1.5", 106},  {14, "-", 106},     {3, "0x10", 106},
+        {0, "-32768", 0}, {0, "32768", 201}, {0, "-32769", 201}, {1, "25", 0},
+        {1, "1", 0},      {6, "32767", 0},   {7, "24", 0},       {7, "25", 201},
+        {7, "-1", 201},   {8, "0", 0},       {8, "2", 0},        {8, "3", 201},
+        {8, "-1", 201},   {9, "65536", 201}, {11, "-1", 201},    {14, "70000", 201},
+        {2, "3x", 106},   {5, "x", 106},     {10, "1.5", 106},   {14, "-", 106},
+        {3, "0x10", 106},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "number " << c.index << " = " << c.token);
@@ -192,6 +193,24 @@ TEST_F(LeagueInfoFile, EachNumberIsCheckedAgainstItsRange) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
         EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+    }
+}
+
+TEST_F(LeagueInfoFile, EachTieBreakNumberReadsAsItsRuleAndWritesBackTheSameBytes) {
+    const std::pair<const char*, league::TieBreak> cases[] = {
+        {"0", league::TieBreak::GoalsScored},
+        {"1", league::TieBreak::GoalDifference},
+        {"2", league::TieBreak::HeadToHead},
+    };
+    for (const auto& [number, rule] : cases) {
+        SCOPED_TRACE(number);
+        const std::string text = "Premier Test League\r\n1996 4 3 2 1 1 -1 3\r\n" +
+                                 std::string(number) + "\r\n19 12\r\n10 8\r\n31 5\r\n";
+        WriteText("LeagInfo.PRM", text);
+        leagueinfo::ReadLeagueInfo("PRM");
+        EXPECT_EQ(league::Current().params.tieBreak, rule);
+        leagueinfo::WriteLeagueInfo();
+        EXPECT_EQ(ReadText("LeagInfo.PRM"), text);
     }
 }
 
@@ -222,7 +241,7 @@ TEST_F(LeagueInfoFile, WriteUsesTodayNotTheDateInView) {
     lg.params.leagueName = "Two";
     lg.params.seasonStartYear = -5;
     lg.params.relegationZoneExtra = -32768;
-    lg.params.goalDifferenceFirst = false;
+    lg.params.tieBreak = league::TieBreak::GoalsScored;
     lg.currentTeam = 0;
     lg.dateInView = {3, 3};
     sysclock::SetTodayForTests(sysclock::Today{1997, 2, 7, 5});

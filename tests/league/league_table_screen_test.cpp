@@ -403,6 +403,27 @@ TEST_F(LeagueTable, KeyToSymbolsExplainsTheMarksAndHidesLeavingTheScreenAsItWas)
     EXPECT_TRUE(video::Screen() == before);
 }
 
+TEST_F(LeagueTable, KeyOfAHeadToHeadLeagueNamesItsRuleUnderTheMarks) {
+    const std::pair<league::TieBreak, std::vector<std::string>> cases[] = {
+        {league::TieBreak::GoalDifference, {"", ""}},
+        {league::TieBreak::GoalsScored, {"", ""}},
+        {league::TieBreak::HeadToHead, {" Level on points:", "  head-to-head first"}},
+    };
+    for (const auto& [rule, rows] : cases) {
+        SCOPED_TRACE(static_cast<int>(rule));
+        screen::ResetScreen();
+        league::Current().params.tieBreak = rule;
+        ClickShowKey();
+        RunScreenUntilScriptEnds();
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const int row = 42 + static_cast<int>(i);
+            EXPECT_EQ(Cells(row, 42, 64), rows[i] + std::string(23 - rows[i].size(), ' '));
+            EXPECT_EQ(video::AttributeAt(43, row), Plain);
+        }
+        EXPECT_EQ(Cells(45, 48, 57), " Hide Key ");
+    }
+}
+
 TEST_F(LeagueTable, PrintButtonPrintsTheTableWithTheLinesChosenAndLeavesTheScreen) {
     const TempDir dir;
     printer::BindPrinterChannel();

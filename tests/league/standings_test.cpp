@@ -45,7 +45,9 @@ TEST(SortTable, OrdersByPointsThenTheLeaguesTieBreaks) {
     const Case cases[] = {{true, {3, 2, 1, 4}}, {false, {3, 1, 2, 4}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.goalDifferenceFirst ? "difference first" : "goals first");
-        testsupport::BuildLeague(4, 3, c.goalDifferenceFirst);
+        testsupport::BuildLeague(4, 3,
+                                 c.goalDifferenceFirst ? league::TieBreak::GoalDifference
+                                                       : league::TieBreak::GoalsScored);
         testsupport::SetRecord(1, 2, 1, 1, 9, 8);  // 7 points, +1, 9 scored
         testsupport::SetRecord(2, 2, 1, 1, 5, 2);  // 7 points, +3, 5 scored
         testsupport::SetRecord(3, 3, 0, 1, 4, 4);  // 9 points
@@ -118,7 +120,8 @@ TEST(SortTable, FullLeagueMatchesAStableSortByTheRankingRule) {
     std::mt19937 rng(1996);
     for (const bool gdFirst : {true, false}) {
         SCOPED_TRACE(gdFirst ? "difference first" : "goals first");
-        testsupport::BuildLeague(24, 3, gdFirst);
+        testsupport::BuildLeague(
+            24, 3, gdFirst ? league::TieBreak::GoalDifference : league::TieBreak::GoalsScored);
         // Small ranges so that many teams tie on one key or more.
         std::uniform_int_distribution<int> small(0, 3);
         for (int t = 1; t <= 24; ++t) {

@@ -237,6 +237,14 @@ TEST_F(Reports, PrintEachReportToTheByte) {
          Table({CityRow, RoversRow, UnitedRow, DashedLine, AthleticRow})},
         {"the table without lines", none, [] { reports::PrintLeagueTable(false); },
          Table({CityRow, RoversRow, UnitedRow, AthleticRow})},
+        {"a head-to-head league's table, its rule named above it",
+         [] { league::Current().params.tieBreak = league::TieBreak::HeadToHead; },
+         [] { reports::PrintLeagueTable(false); },
+         [] {
+             std::vector<std::string> lines = Table({CityRow, RoversRow, UnitedRow, AthleticRow});
+             lines.insert(lines.begin(), "Teams level on points are ranked head-to-head first.");
+             return lines;
+         }()},
         {"wider numbers widen the line",
          [] {
              league::Team(3).overall.goalsFor = 100;

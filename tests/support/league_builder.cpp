@@ -2,7 +2,7 @@
 
 namespace testsupport {
 
-void BuildLeague(int teamCount, int pointsForWin, bool goalDifferenceFirst) {
+void BuildLeague(int teamCount, int pointsForWin, league::TieBreak tieBreak) {
     league::League& lg = league::Current();
     lg = league::League{};
     auto& p = lg.params;
@@ -11,7 +11,7 @@ void BuildLeague(int teamCount, int pointsForWin, bool goalDifferenceFirst) {
     p.seasonStartYear = 1996;
     p.teamCount = static_cast<std::int16_t>(teamCount);
     p.pointsForWin = static_cast<std::int16_t>(pointsForWin);
-    p.goalDifferenceFirst = goalDifferenceFirst;
+    p.tieBreak = tieBreak;
     p.promotionPlaces = 2;
     p.promotionZoneExtra = 1;
     p.relegationPlaces = 1;

@@ -11,7 +11,8 @@ namespace testsupport {
 
 // teamCount teams, 3 points for a win, goal difference first, season 1996, fixtures dated by
 // home team: team i at home plays on day i of consecutive months from August.
-void BuildLeague(int teamCount, int pointsForWin = 3, bool goalDifferenceFirst = true);
+void BuildLeague(int teamCount, int pointsForWin = 3,
+                 league::TieBreak tieBreak = league::TieBreak::GoalDifference);
 
 // Sets one team's overall record directly (home gets it all), keeping the invariants.
 void SetRecord(int team, int won, int drawn, int lost, int goalsFor, int goalsAgainst,

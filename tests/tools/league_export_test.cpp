@@ -131,6 +131,25 @@ TEST_F(LeagueExport, TableAsOneHtmlPage) {
     }
 }
 
+TEST_F(LeagueExport, AHeadToHeadLeagueNamesItsRuleInTheKeyAndAboveThePrintedTable) {
+    const std::string rule = "Teams level on points are ranked head-to-head first.";
+    for (const bool headToHead : {false, true}) {
+        SCOPED_TRACE(headToHead);
+        league::Current().params.tieBreak =
+            headToHead ? league::TieBreak::HeadToHead : league::TieBreak::GoalDifference;
+        leagueinfo::WriteLeagueInfo();
+        const ToolRun html = RunTool({"export", "table", "--format", "html"});
+        ASSERT_EQ(html.status, 0) << html.err;
+        EXPECT_EQ(html.out.find("<li>" + rule +
+                                " By the points, then the goal difference, of the matches "
+                                "between them.</li>\n</ul>\n"),
+                  headToHead ? html.out.rfind("<li>") : std::string::npos);
+        const ToolRun text = RunTool({"export", "table", "--format", "text"});
+        ASSERT_EQ(text.status, 0) << text.err;
+        EXPECT_EQ(text.out.rfind(rule + "\r\n\xDA", 0), headToHead ? 0u : std::string::npos);
+    }
+}
+
 // A control byte of a hand-edited name never reaches an export raw.
 TEST_F(LeagueExport, AControlByteOfANameIsShownAsAQuestionMark) {
     FreshProcess();

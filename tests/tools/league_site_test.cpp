@@ -56,6 +56,13 @@ int CheckSite(const std::string& directory) {
     return std::system(command.c_str());
 }
 
+TEST_F(LeagueSite, TheTablePageOfAHeadToHeadLeagueNamesItsRule) {
+    const std::string rule = "Teams level on points are ranked head-to-head first.";
+    EXPECT_EQ(Page("index.html").find(rule), std::string::npos);
+    league::Current().params.tieBreak = league::TieBreak::HeadToHead;
+    EXPECT_NE(Page("index.html").find("<li>" + rule), std::string::npos);
+}
+
 TEST_F(LeagueSite, EveryPageParsesAndEveryLinkLeadsSomewhere) {
     leaguesite::Write("site", leaguesite::Pages(names));
     EXPECT_EQ(CheckSite("site"), 0);

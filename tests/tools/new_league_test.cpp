@@ -206,7 +206,7 @@ TEST_F(NewLeague, OpensInTheProgramWithItsParametersAndCalendar) {
     EXPECT_EQ(lg.params.leagueName, "Test League");
     EXPECT_EQ(lg.params.teamCount, 5);
     EXPECT_EQ(lg.params.pointsForWin, 2);
-    EXPECT_FALSE(lg.params.goalDifferenceFirst);
+    EXPECT_EQ(lg.params.tieBreak, league::TieBreak::GoalsScored);
     EXPECT_EQ(lg.params.promotionPlaces, 1);
     EXPECT_EQ(lg.params.promotionZoneExtra, 1);
     EXPECT_EQ(lg.params.relegationPlaces, 1);

@@ -89,7 +89,7 @@ class NewSeason : public ::testing::Test {
     newseason::Request TwoDivisions() {
         newseason::Request r;
         r.upper.code = "UPR";
-        r.lower = newseason::Division{"LWR", {}, {}};
+        r.lower = newseason::Division{"LWR", {}, {}, {}, {}};
         return r;
     }
     TempDir dir;
@@ -139,12 +139,20 @@ TEST_F(NewSeason, RefusalsWriteNothing) {
     itself.lower->code = "UPR";
     newseason::Request badList = TwoDivisions();
     badList.force = true;
-    badList.upper.fixtures = "2027-08-07,Alpha,Bravo\n";
+    badList.upper.fixtures = "2027-08-07,Alpha,Bravo\n2027-08-07,Charlie,Echo\n";
+    newseason::Request otherTeams = TwoDivisions();
+    otherTeams.force = true;
+    otherTeams.upper.fixtures = "2027-08-07,Alpha,Bravo\n2027-08-07,Charlie,Delta\n";
     const std::vector<Case> cases{
         {"a season not finished", unfinished, leaguetool::DataStatus, "is not finished"},
         {"the league with itself", itself, leaguetool::UsageStatus, "names the league itself"},
         {"a fixture list missing pairs", badList, leaguetool::DataStatus,
          "Bravo v Alpha is missing from the list"},
+        {"a fixture list for other teams, alone", otherTeams, leaguetool::DataStatus,
+         "UPR fixtures: the list is for other teams than next season's\n"
+         "UPR fixtures: next season has Echo, which the fixture list does not name\n"
+         "UPR fixtures: the fixture list names Delta, which next season does not have\n"
+         "Nothing written."},
     };
     const auto before = Snapshot();
     for (const Case& c : cases) {
@@ -187,8 +195,8 @@ TEST_F(NewSeason, ZonesThatDoNotMatchAreRefused) {
         ADD_FAILURE() << "not refused";
     } catch (const leaguetool::Refusal& refusal) {
         EXPECT_EQ(refusal.message,
-                  "UPR relegates 1 teams but LW2 promotes 2: their zones must match for the "
-                  "teams to change places");
+                  "UPR sends down 1 team (Delta) but LW2 sends up 2 (Echo, Foxtrot): the "
+                  "numbers must match for the teams to change places");
     }
 }
 
@@ -210,6 +218,227 @@ TEST_F(NewSeason, PitchkeeperOpensTheArchiveAsTheSeasonWas) {
     EXPECT_EQ(league::Current().params.seasonStartYear, 2026);
     EXPECT_EQ(league::Current().teams, finished);
     std::filesystem::current_path(home);
+}
+
+std::string Moves(const std::string& folder, const std::string& code) {
+    return ReadText("archive/" + folder + "/Moves." + code);
+}
+
+newseason::Request Pair(const std::string& upper, const std::string& lower) {
+    newseason::Request r;
+    r.upper.code = upper;
+    r.lower = newseason::Division{lower, {}, {}, {}, {}};
+    return r;
+}
+
+// Every way a team goes up or down: the places, a play-off winner, a decision off the pitch
+// and an exchange with a league kept elsewhere; the new seasons numbered alphabetically.
+TEST_F(NewSeason, PlayOffsDecisionsAndLeaguesElsewhereDecideWhoMoves) {
+    MakeLeague("TOP", "Delta\nCharlie\nBravo\nAlpha\n", {"--promotion", "1", "--relegation", "2"});
+    MakeLeague("LOW", "Golf\nFoxtrot\nEcho\nHotel\n",
+               {"--promotion", "1", "--promotion-extra", "2"});
+    PlaySeason("TOP");  // the table in team order: Delta 1st ... Alpha 4th
+    PlaySeason("LOW");  // Golf 1st, Foxtrot, Echo, Hotel 4th; the play-off zone Foxtrot, Echo
+    struct Case {
+        const char* what;
+        std::vector<std::string> playOffWinners, up, down, leaving, arriving;
+        std::vector<std::string> top, low;  // next season's teams in team order
+        std::string topMoves;               // the upper division's record
+    };
+    const std::vector<Case> cases{
+        {"the play-off winner goes up with the places",
+         {"echo"},
+         {},
+         {},
+         {},
+         {},
+         {"Charlie", "Delta", "Echo", "Golf"},
+         {"Alpha", "Bravo", "Foxtrot", "Hotel"},
+         "Team,Went,Why,To\nBravo,down,places,LOW\nAlpha,down,places,LOW\n"},
+        {"a decision replaces the zones",
+         {},
+         {"Hotel", "Golf"},
+         {"Charlie", "Alpha"},
+         {},
+         {},
+         {"Bravo", "Delta", "Golf", "Hotel"},
+         {"Alpha", "Charlie", "Echo", "Foxtrot"},
+         "Team,Went,Why,To\nCharlie,down,decision,LOW\nAlpha,down,decision,LOW\n"},
+        {"the champions leave for a league elsewhere, by default",
+         {"Foxtrot"},
+         {},
+         {},
+         {},
+         {"Zulu Rovers FC=Zulu"},
+         {"Charlie", "Foxtrot", "Golf", "Zulu"},
+         {"Alpha", "Bravo", "Echo", "Hotel"},
+         "Team,Went,Why,To\nBravo,down,places,LOW\nAlpha,down,places,LOW\nDelta,up,places,\n"},
+        {"or those named",
+         {"Foxtrot"},
+         {},
+         {},
+         {"Charlie"},
+         {"Zulu Rovers FC=Zulu"},
+         {"Delta", "Foxtrot", "Golf", "Zulu"},
+         {"Alpha", "Bravo", "Echo", "Hotel"},
+         "Team,Went,Why,To\nBravo,down,places,LOW\nAlpha,down,places,LOW\n"
+         "Charlie,left,decision,\n"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const auto& [name, bytes] : before) {
+            std::filesystem::create_directories(std::filesystem::path(name).parent_path());
+            WriteBytes(name, bytes);
+        }
+        std::filesystem::remove_all("archive");
+        newseason::Request r = Pair("TOP", "LOW");
+        r.playOffWinners = c.playOffWinners;
+        r.up = c.up;
+        r.down = c.down;
+        r.leaving = c.leaving;
+        r.upper.arriving = c.arriving;
+        try {
+            newseason::Run(r);
+        } catch (const leaguetool::Refusal& refusal) {
+            ADD_FAILURE() << refusal.message;
+            continue;
+        }
+        Load("TOP");
+        EXPECT_EQ(TeamNames(), c.top);
+        Load("LOW");
+        EXPECT_EQ(TeamNames(), c.low);
+        EXPECT_EQ(Moves("TOP-2026", "TOP"), c.topMoves);
+    }
+    EXPECT_NE(ReadText("Names.TOP").find("Zulu,Zulu Rovers FC"), std::string::npos);
+}
+
+TEST_F(NewSeason, PlayOffWinnersDecisionsAndArrivalsThatCannotBeAreRefused) {
+    MakeLeague("TOP", "Alpha\nBravo\nCharlie\nDelta\n", {"--promotion", "1", "--relegation", "2"});
+    MakeLeague("LOW", "Echo\nFoxtrot\nGolf\nHotel\n",
+               {"--promotion", "1", "--promotion-extra", "2", "--relegation-extra", "1"});
+    PlaySeason("TOP");
+    PlaySeason("LOW");  // the play-off zone Foxtrot, Golf; the play-out zone Hotel
+    struct Case {
+        const char* what;
+        newseason::Request request;
+        int status;
+        std::string message;
+    };
+    auto with = [](auto change) {
+        newseason::Request r = Pair("TOP", "LOW");
+        r.playOffWinners = {"Golf"};
+        change(r);
+        return r;
+    };
+    const std::vector<Case> cases{
+        {"no play-off winner", with([](auto& r) { r.playOffWinners.clear(); }),
+         leaguetool::DataStatus,
+         "TOP sends down 2 teams (Charlie, Delta) but LOW sends up 1 (Echo): the numbers must "
+         "match for the teams to change places; name LOW's play-off winner with "
+         "--play-off-winner"},
+        {"a winner outside the zone", with([](auto& r) { r.playOffWinners = {"Hotel"}; }),
+         leaguetool::DataStatus,
+         "Hotel cannot be LOW's play-off winner: it did not finish in the play-off zone "
+         "(Foxtrot, Golf)"},
+        {"two winners of one division", with([](auto& r) {
+             r.playOffWinners = {"Golf", "Foxtrot"};
+         }),
+         leaguetool::UsageStatus, "--play-off-winner names two teams of LOW: one a division"},
+        {"a winner beside a decision", with([](auto& r) {
+             r.up = {"Echo", "Golf"};
+         }),
+         leaguetool::UsageStatus,
+         "--up replaces LOW's zones: name its play-off winner among the --up teams"},
+        {"a play-out loser outside the zone", with([](auto& r) { r.playOutLosers = {"Foxtrot"}; }),
+         leaguetool::DataStatus,
+         "Foxtrot cannot be LOW's play-out loser: it did not finish in the play-out zone "
+         "(Hotel)"},
+        {"a team both up and down", with([](auto& r) {
+             r.playOffWinners.clear();
+             r.up = {"Echo", "Hotel"};
+             r.down = {"Hotel"};
+         }),
+         leaguetool::DataStatus, "Hotel cannot go both up and down from LOW"},
+        {"a decision with nowhere to go", with([](auto& r) { r.down = {"Hotel"}; }),
+         leaguetool::DataStatus,
+         "Hotel (decision) leaves LOW for a league kept elsewhere: name the teams coming in "
+         "its place with --with-arriving"},
+        {"a team no division has", with([](auto& r) { r.playOffWinners = {"Gulf"}; }),
+         leaguetool::DataStatus, "--play-off-winner: no team \"Gulf\" in TOP or LOW"},
+        {"arrivals without as many leaving", with([](auto& r) {
+             r.lower->arriving = {"Xray", "Yankee"};
+         }),
+         leaguetool::DataStatus,
+         "LOW: 2 teams arriving from a league kept elsewhere but 0 leaving (none): name as "
+         "many with --leaving as arrive with --with-arriving"},
+        {"a team leaving that changes places", with([](auto& r) {
+             r.lower->arriving = {"Xray"};
+             r.leaving = {"Echo"};
+         }),
+         leaguetool::DataStatus, "--leaving Echo: it changes places with the other division"},
+        {"an arriving name too long", with([](auto& r) {
+             r.playOutLosers = {"Hotel"};
+             r.lower->arriving = {"Sixteen Letters!"};
+         }),
+         leaguetool::DataStatus, "--arriving \"Sixteen Letters!\" needs a table name"},
+        {"an arriving team of the same name", with([](auto& r) {
+             r.playOutLosers = {"Hotel"};
+             r.lower->arriving = {"charlie"};
+         }),
+         leaguetool::DataStatus, "next season's LOW would hold two teams named"},
+    };
+    const auto before = Snapshot();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            newseason::Run(c.request);
+            ADD_FAILURE() << "not refused";
+        } catch (const leaguetool::Refusal& r) {
+            EXPECT_EQ(r.status, c.status);
+            EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        }
+        EXPECT_EQ(Snapshot(), before);
+    }
+    // The play-out loser goes down to a league kept elsewhere when one arrives from it.
+    newseason::Request last = with([](auto& r) {
+        r.playOutLosers = {"Hotel"};
+        r.lower->arriving = {"Xray"};
+    });
+    newseason::Run(last);
+    Load("LOW");
+    EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Charlie", "Delta", "Foxtrot", "Xray"}));
+    EXPECT_EQ(Moves("LOW-2026", "LOW"),
+              "Team,Went,Why,To\nEcho,up,places,TOP\nGolf,up,play-off,TOP\n"
+              "Hotel,down,play-out,\n");
+}
+
+// A season written in the name moves on a year; --name gives another.
+TEST_F(NewSeason, TheNameTakesTheNewSeason) {
+    MakeLeague("NAM", "Alpha\nBravo\n", {});
+    MakeLeague("NOS", "Echo\nFoxtrot\n", {});
+    Load("NAM");
+    league::Current().params.leagueName = "Coca-Cola Championship 2026-27";
+    dosfile::Save save;
+    leagueinfo::WriteLeagueInfo(save);
+    save.Commit();
+    PlaySeason("NAM");
+    PlaySeason("NOS");
+    newseason::Request r = Pair("NAM", "NOS");
+    newseason::Run(r);
+    Load("NAM");
+    EXPECT_EQ(league::Current().params.leagueName, "Coca-Cola Championship 2027-28");
+    Load("NOS");
+    EXPECT_EQ(league::Current().params.leagueName, "NOS League");
+    PlaySeason("NAM");
+    PlaySeason("NOS");
+    r.upper.name = "Top Flight";
+    r.lower->name = "Second Tier";
+    newseason::Run(r);
+    Load("NAM");
+    EXPECT_EQ(league::Current().params.leagueName, "Top Flight");
+    Load("NOS");
+    EXPECT_EQ(league::Current().params.leagueName, "Second Tier");
 }
 
 }  // namespace

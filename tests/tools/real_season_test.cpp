@@ -1,8 +1,11 @@
-// A real season end to end: the 2014-15 Premier League from football-data.co.uk's results
-// file (see tests/tools/data/README.md). Its fixture list makes the league, its results go
-// in on their dates, and the table is the published final table.
+// Real seasons end to end (see tests/tools/data/README.md): the 2014-15 Premier League from
+// football-data.co.uk's results file, and the 2014-15 Spanish first division, whose league
+// ranks teams level on points head-to-head, from footballcsv's. The fixture list makes the
+// league, the results go in on their dates, and the table is the published final table.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -92,6 +95,157 @@ TEST(RealSeason, PublishedFixturesAndResultsGiveThePublishedTable) {
     }
     const ToolRun check = RunTool({"check"});
     EXPECT_EQ(check.status, 0) << check.out;
+}
+
+// --- The 2014-15 Spanish first division ---------------------------------------------------
+
+const std::string SpainData = PK_SOURCE_DIR "/tests/tools/data/spain_2014_15_primera.csv";
+const std::string SpainScript = "python3 " PK_SOURCE_DIR "/tests/tools/footballcsv_season.py ";
+
+std::vector<std::string> Fields(const std::string& line) {
+    std::vector<std::string> fields;
+    std::istringstream in(line);
+    for (std::string f; std::getline(in, f, ',');) fields.push_back(f);
+    return fields;
+}
+
+std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
+    std::vector<std::vector<std::string>> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(line.find('"'), std::string::npos) << line;  // no name here needs quotes
+        lines.push_back(Fields(line));
+    }
+    return lines;
+}
+
+// What a command prints on its standard output.
+std::string Output(const std::string& command) {
+    std::string out;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    EXPECT_EQ(::pclose(pipe), 0) << command;
+    return out;
+}
+
+// Team, played, won, drawn, lost, for, against, points: one row a position.
+using Table = std::vector<std::vector<std::string>>;
+
+// The final table the script works out from the match file by `rule`.
+Table ScriptTable(const std::string& rule) {
+    return CsvLines(Output(SpainScript + "table " + SpainData + " " + rule));
+}
+
+Table PublishedTable() {
+    std::ifstream file(PK_SOURCE_DIR "/tests/tools/data/spain_2014_15_final_table.csv");
+    std::ostringstream text;
+    text << file.rdbuf();
+    Table rows = CsvLines(text.str());
+    rows.erase(rows.begin());  // the heading
+    for (std::size_t p = 0; p < rows.size(); ++p) {
+        EXPECT_EQ(rows[p].at(0), std::to_string(p + 1));
+        rows[p].erase(rows[p].begin());
+    }
+    return rows;
+}
+
+// The season made with `--tie-break rule` from the converted files in the current directory,
+// its results imported: the exported table's marks, and its rows as Table has them.
+struct ToolTable {
+    std::vector<std::string> marks;
+    Table rows;
+};
+
+ToolTable MakeSpanishSeason(const std::string& rule) {
+    const ToolRun made =
+        RunTool({"new", "-l", "ESP", "-n", "Primera Division", "--relegation", "3", "--tie-break",
+                 rule, "--fixtures", "fixtures.csv", "--names", "names.csv", "--force"});
+    EXPECT_EQ(made.status, 0) << made.err;
+    EXPECT_NE(made.out.find("20 teams, 380 matches from Saturday, 23 Aug 2014 to Saturday, 23 "
+                            "May 2015"),
+              std::string::npos)
+        << made.out;
+    const ToolRun imported = RunTool({"import", "results.csv"});
+    EXPECT_EQ(imported.status, 0) << imported.err;
+    EXPECT_NE(imported.out.find("Imported 380 results"), std::string::npos) << imported.out;
+    const ToolRun exported = RunTool({"export", "table", "--format", "csv", "--full-names"});
+    EXPECT_EQ(exported.status, 0) << exported.err;
+    ToolTable table;
+    Table lines = CsvLines(exported.out);
+    EXPECT_EQ(lines.size(), 21u);
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        const std::vector<std::string>& f = lines[k];
+        EXPECT_EQ(f.at(0), std::to_string(k));
+        EXPECT_EQ(f.at(21), "0");  // no points deducted
+        table.marks.push_back(f.at(1));
+        // Team, Played, then the overall Won, Drawn, Lost, For, Against, and Points.
+        table.rows.push_back(
+            {f.at(2), f.at(3), f.at(14), f.at(15), f.at(16), f.at(17), f.at(18), f.at(20)});
+    }
+    return table;
+}
+
+std::string TeamIn(const Table& table, int position) {
+    return table.at(static_cast<std::size_t>(position - 1)).at(0);
+}
+
+TEST(RealSeason, TheSpanishSeasonHeadToHeadIsThePublishedTable) {
+    FreshProcess();
+    TempDir dir;
+    ASSERT_EQ(std::system((SpainScript + "convert " + SpainData + " .").c_str()), 0);
+    const Table published = PublishedTable();
+    ASSERT_EQ(published.size(), 20u);
+    // The published facts, and the script's own reading of the match file agreeing with them.
+    EXPECT_EQ(TeamIn(published, 14), "Levante UD");
+    EXPECT_EQ(TeamIn(published, 15), "Getafe CF");
+    EXPECT_EQ(TeamIn(published, 16), "RCD La Coruña");
+    EXPECT_EQ(TeamIn(published, 17), "Granada CF");
+    EXPECT_EQ(TeamIn(published, 18), "SD Eibar");
+    for (const int p : {14, 15}) EXPECT_EQ(published[static_cast<std::size_t>(p - 1)][7], "37");
+    for (const int p : {16, 17, 18}) EXPECT_EQ(published[static_cast<std::size_t>(p - 1)][7], "35");
+    EXPECT_EQ(ScriptTable("head-to-head"), published);
+
+    const ToolTable made = MakeSpanishSeason("head-to-head");
+    for (int p = 1; p <= 20; ++p) {
+        SCOPED_TRACE(p);
+        EXPECT_EQ(made.rows.at(static_cast<std::size_t>(p - 1)),
+                  published.at(static_cast<std::size_t>(p - 1)));
+    }
+    const std::vector<std::string> marks = {"Ch", "", "", "", "", "", "", "",  "",  "",
+                                            "",   "", "", "", "", "", "", "R", "R", "R"};
+    EXPECT_EQ(made.marks, marks);
+    EXPECT_EQ(RunTool({"check"}).status, 0);
+    FreshProcess();
+    leagueinfo::ReadLeagueInfo("ESP");
+    EXPECT_EQ(league::Current().params.tieBreak, league::TieBreak::HeadToHead);
+}
+
+TEST(RealSeason, TheSpanishSeasonByGoalDifferenceOrGoalsScoredFollowsThoseRules) {
+    FreshProcess();
+    TempDir dir;
+    ASSERT_EQ(std::system((SpainScript + "convert " + SpainData + " .").c_str()), 0);
+    for (const std::string rule : {"goal-difference", "goals-scored"}) {
+        SCOPED_TRACE(rule);
+        const Table expected = ScriptTable(rule);
+        ASSERT_EQ(expected.size(), 20u);
+        EXPECT_EQ(MakeSpanishSeason(rule).rows, expected);
+        if (rule == "goal-difference") {
+            // Where the published table differs: Eibar 16th, Getafe above Levante.
+            EXPECT_EQ(TeamIn(expected, 14), "Getafe CF");
+            EXPECT_EQ(TeamIn(expected, 15), "Levante UD");
+            EXPECT_EQ(TeamIn(expected, 16), "SD Eibar");
+            EXPECT_EQ(TeamIn(expected, 17), "RCD La Coruña");
+            EXPECT_EQ(TeamIn(expected, 18), "Granada CF");
+        } else {
+            // Goals scored first: Levante's 34 above Getafe's 33, Eibar's 34 between.
+            EXPECT_EQ(TeamIn(expected, 14), "Levante UD");
+            EXPECT_EQ(TeamIn(expected, 16), "RCD La Coruña");
+            EXPECT_EQ(TeamIn(expected, 17), "SD Eibar");
+        }
+    }
 }
 
 }  // namespace

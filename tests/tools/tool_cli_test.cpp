@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "cli/option_values.h"
+#include "league/league_data.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
 #include "support/program.h"
@@ -22,7 +24,8 @@ class ToolCommandLine : public ::testing::Test {
 };
 
 TEST_F(ToolCommandLine, EveryCommandHasItsHelp) {
-    for (const char* command : {"new", "import", "export", "check"}) {
+    for (const char* command :
+         {"new", "import", "export", "check", "reschedule", "new-season", "set", "deduct"}) {
         SCOPED_TRACE(command);
         const ToolRun run = RunTool({command, "--help"});
         EXPECT_EQ(run.status, 0);
@@ -86,6 +89,9 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
          "--season needs a whole number from 1900 to 2999"},
         {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--relegation-extra", "x", "-"},
          "--relegation-extra needs a whole number from 0"},
+        {{"new", "-l", "X", "-n", "X", "--first-day", "2026-08-08", "--tie-break", "Head-to-head",
+          "-"},
+         "--tie-break is goal-difference, goals-scored or head-to-head, not \"Head-to-head\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.says);
@@ -93,6 +99,22 @@ TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
         EXPECT_EQ(run.status, leaguetool::UsageStatus);
         EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
     }
+}
+
+// The rules' names, shared by the commands that take --tie-break: one for each number of
+// the league information file, in exact letters.
+TEST(TieBreakNames, NameEachRuleOnceAndNothingElse) {
+    const std::pair<league::TieBreak, const char*> rules[] = {
+        {league::TieBreak::GoalsScored, "goals-scored"},
+        {league::TieBreak::GoalDifference, "goal-difference"},
+        {league::TieBreak::HeadToHead, "head-to-head"},
+    };
+    for (const auto& [rule, name] : rules) {
+        EXPECT_EQ(cli::TieBreakName(rule), name);
+        EXPECT_EQ(cli::TieBreakFromName(name), rule);
+    }
+    for (const char* other : {"", "head to head", "Goal-Difference", "1", "head-to-head "})
+        EXPECT_EQ(cli::TieBreakFromName(other), std::nullopt) << other;
 }
 
 // Long options with "=" or a separate value, short ones with the value attached or apart,
@@ -141,7 +163,9 @@ TEST_F(ToolCommandLine, CommandsThatChangeALeagueWaitForPitchkeeperToEnd) {
     const std::vector<std::vector<std::string>> changing = {
         {"new", "--league", "TWO", "--name", "Two", "--first-day", "2026-08-08", "-"},
         {"import", "r.csv"},
-        {"check", "--repair"}};
+        {"check", "--repair"},
+        {"set", "--win-points", "2"},
+        {"deduct", "Team 1", "3"}};
     const auto before = DirectoryNames();
     const dosfile::DirectoryLock running;
     for (const auto& args : changing) {

@@ -127,4 +127,11 @@ void SaveFixturesAndInfo() {
     save.Commit();
 }
 
+void SaveInfoAndTable() {
+    dosfile::Save save;
+    leagueinfo::WriteLeagueInfo(save);
+    tablefile::WriteLeagueTable(save);
+    save.Commit();
+}
+
 }  // namespace leaguedir

@@ -47,5 +47,6 @@ void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err);
 // The saves of the changing commands, each all or nothing.
 void SaveTableAndScores();
 void SaveFixturesAndInfo();  // the fixtures, and the info with the season's first and last dates
+void SaveInfoAndTable();     // the league's settings, and the table they order
 
 }  // namespace leaguedir

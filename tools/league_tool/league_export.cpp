@@ -9,8 +9,10 @@
 #include "csv.h"
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
+#include "league/standings.h"
 #include "matches/calendar.h"
 #include "print/reports.h"
+#include "season_name.h"
 #include "team_names.h"
 #include "ui/text.h"
 
@@ -172,6 +174,10 @@ std::string HtmlKey(const Naming& naming) {
             key += "<li>" + Html(Name(t, naming)) + ": " + std::to_string(r.pointsDeducted) +
                    (r.pointsDeducted == 1 ? " point" : " points") + " deducted</li>\n";
     }
+    // The rule the table's columns cannot show, as under the program's key and on paper.
+    if (const std::string_view note = standings::TieBreakNote(lg.params.tieBreak); !note.empty())
+        key += "<li>" + std::string(note) +
+               " By the points, then the goal difference, of the matches between them.</li>\n";
     return key.empty() ? "" : "<ul class=\"key\">\n" + key + "</ul>\n";
 }
 
@@ -258,7 +264,8 @@ std::string TableHtml(const teamnames::Names* fullNames) {
         "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
         "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
         "<title>" +
-        name + " " + season + "</title>\n<style>\n" + PageStyle + "</style>\n</head>\n<body>\n";
+        seasonname::Titled(name, p.seasonStartYear, season) + "</title>\n<style>\n" + PageStyle +
+        "</style>\n</head>\n<body>\n";
     page += "<h1>" + name + "</h1>\n<p class=\"season\">" + SeasonLine() + "</p>\n";
     page += TableHtmlSection(fullNames, nullptr) + "</body>\n</html>\n";
     return page;

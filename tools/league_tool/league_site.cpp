@@ -19,6 +19,8 @@
 #include "platform/runtime_error.h"
 #include "platform/whole_file.h"
 #include "refusal.h"
+#include "season_moves.h"
+#include "season_name.h"
 #include "ui/text.h"
 
 namespace leaguesite {
@@ -58,7 +60,9 @@ struct Site {
         return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
                "<title>" +
-               title + " - " + leagueName + " " + text::SeasonText() +
+               title + " - " +
+               seasonname::Titled(leagueName, league::Current().params.seasonStartYear,
+                                  text::SeasonText()) +
                "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
                "<h1>" +
                leagueName + "</h1>\n<p class=\"season\">" + E(leagueexport::SeasonLine()) +
@@ -247,8 +251,9 @@ std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
     std::vector<seasonarchive::File> pages;
     pages.push_back(Text("style.css", leagueexport::Style() + ExtraStyle));
     pages.push_back(
-        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(
-                                                  &names, [](int t) { return TeamPage(t); }))));
+        Text("index.html", site.Page("Table", leagueexport::TableHtmlSection(&names, [](int t) {
+                                                  return TeamPage(t);
+                                              }) + seasonmoves::SiteSection())));
     pages.push_back(
         Text("results.html", site.Page("Results", ByDate(site, Played, "No results yet."))));
     pages.push_back(Text(

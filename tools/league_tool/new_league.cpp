@@ -187,7 +187,7 @@ void SetUpLeague(const Plan& plan) {
     p.seasonStartYear = static_cast<std::int16_t>(plan.seasonStartYear);
     p.teamCount = static_cast<std::int16_t>(plan.teams.size());
     p.pointsForWin = static_cast<std::int16_t>(plan.pointsForWin);
-    p.goalDifferenceFirst = plan.goalDifferenceFirst;
+    p.tieBreak = plan.tieBreak;
     p.promotionPlaces = static_cast<std::int16_t>(plan.promotionPlaces);
     p.promotionZoneExtra = static_cast<std::int16_t>(plan.promotionZoneExtra);
     p.relegationPlaces = static_cast<std::int16_t>(plan.relegationPlaces);

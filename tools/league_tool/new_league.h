@@ -29,7 +29,7 @@ struct Plan {
     std::vector<std::string> teams;  // code page 437, in team-number order
     int seasonStartYear = 0;         // 0: the season of the first match day
     int pointsForWin = 3;
-    bool goalDifferenceFirst = true;
+    league::TieBreak tieBreak = league::TieBreak::GoalDifference;
     int promotionPlaces = 0;
     int promotionZoneExtra = 0;
     int relegationPlaces = 0;

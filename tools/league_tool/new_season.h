@@ -18,6 +18,9 @@ struct Division {
     league::LeagueCode code;
     std::optional<std::string> fixtures;           // a fixture list's text, UTF-8 CSV
     std::optional<civildate::Date> firstMatchDay;  // else the old one, a year on, same weekday
+    std::optional<std::string> name;  // UTF-8; else the old name, a season in it moved on
+    // Teams from a league kept elsewhere, UTF-8: a table name or "Full Name=Table Name".
+    std::vector<std::string> arriving;
 };
 
 struct Request {
@@ -27,6 +30,11 @@ struct Request {
     int daysBetweenRounds = 7;
     std::vector<newleague::DateRange> skips;
     bool divisionLines = true;  // for the archived printed table
+    // Teams of either division by any of their names, UTF-8: the play-off winners and
+    // play-out losers (one a division), the decisions that replace a division's zones, and
+    // the teams leaving for a league kept elsewhere (by default, when a division has teams
+    // arriving, those its zones send out of the directory's divisions).
+    std::vector<std::string> playOffWinners, playOutLosers, up, down, leaving;
 };
 
 // True when every match of the league in memory has a result.
@@ -46,10 +54,12 @@ struct Done {
     std::vector<std::string> lines;  // what was done, for the user
 };
 
-// Reads the leagues from the current directory, checks them, archives them and writes next
-// season's leagues over them in one save. Refuses, before anything is written, a season not
-// finished (unless forced), divisions whose relegated and promoted teams do not match in
-// number, and a fixture list that is not sound.
+// Reads the leagues from the current directory, checks them, archives them with a record of
+// who went up and down and why, and writes next season's leagues over them in one save, each
+// division's teams numbered in alphabetical order. Refuses, before anything is written, a
+// season not finished (unless forced), divisions whose teams going down and up do not match
+// in number, arrivals that do not match the teams leaving, and a fixture list that is not
+// sound (one naming other teams than next season's with those teams alone).
 Done Run(const Request& request);
 
 }  // namespace newseason

@@ -31,6 +31,9 @@ const cli::Command Commands[] = {
      commands::RescheduleHelp},
     {"new-season", commands::NewSeason, commands::NewSeasonOptions, commands::NewSeasonUsage,
      commands::NewSeasonHelp},
+    {"set", commands::Set, commands::SetOptions, commands::SetUsage, commands::SetHelp},
+    {"deduct", commands::Deduct, commands::DeductOptions, commands::DeductUsage,
+     commands::DeductHelp},
 };
 
 constexpr std::string_view GeneralHelp =
@@ -47,6 +50,8 @@ constexpr std::string_view GeneralHelp =
     "  check    compare the league table file with the scores; --repair mends it\n"
     "  reschedule  move a match to a new date\n"
     "  new-season  archive a finished season and make the next one\n"
+    "  set      change a league's name, zones, tie-break or points for a win\n"
+    "  deduct   take points off a team, or give them back with 0\n"
     "\n"
     "  -d, --dir DIR  the league directory\n"
     "  -h, --help     show this text, or a command's with COMMAND --help\n"

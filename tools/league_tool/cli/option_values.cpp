@@ -22,6 +22,41 @@ int IntegerOption(const Parsed& parsed, std::string_view name, int fallback, int
     return static_cast<int>(value);
 }
 
+namespace {
+
+// Every rule, the default first.
+constexpr league::TieBreak TieBreaks[] = {
+    league::TieBreak::GoalDifference, league::TieBreak::GoalsScored, league::TieBreak::HeadToHead};
+
+}  // namespace
+
+std::string_view TieBreakName(league::TieBreak rule) {
+    switch (rule) {
+        case league::TieBreak::GoalsScored:
+            return "goals-scored";
+        case league::TieBreak::GoalDifference:
+            return "goal-difference";
+        case league::TieBreak::HeadToHead:
+            break;
+    }
+    return "head-to-head";
+}
+
+std::optional<league::TieBreak> TieBreakFromName(std::string_view name) {
+    for (const league::TieBreak rule : TieBreaks)
+        if (TieBreakName(rule) == name) return rule;
+    return std::nullopt;
+}
+
+league::TieBreak TieBreakOption(const Parsed& parsed, std::string_view name,
+                                league::TieBreak fallback) {
+    const std::optional<std::string> text = parsed.Value(name);
+    if (!text) return fallback;
+    if (const std::optional<league::TieBreak> rule = TieBreakFromName(*text)) return *rule;
+    UsageError(parsed.command, "--" + std::string(name) + " is goal-difference, goals-scored or " +
+                                   "head-to-head, not \"" + charset::Shown(*text) + "\"");
+}
+
 std::string RequiredOption(const Parsed& parsed, std::string_view name) {
     const std::optional<std::string> value = parsed.Value(name);
     if (!value) UsageError(parsed.command, "the option --" + std::string(name) + " is required");

@@ -2,6 +2,7 @@
 // that is not one refuses (64) with the command's usage.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -29,6 +30,15 @@ std::string OnePositional(const Parsed& parsed, const char* what);
 
 // The league code the option `name` gives (which must be given): 1 to 3 safe characters.
 league::LeagueCode CodeOption(const Parsed& parsed, std::string_view name);
+
+// The names of the tie-break rules on the command line, one for each number of the league
+// information file: "goals-scored" (0), "goal-difference" (1), "head-to-head" (2).
+std::string_view TieBreakName(league::TieBreak rule);
+std::optional<league::TieBreak> TieBreakFromName(std::string_view name);
+
+// The rule a --tie-break value names (the option `name`); `fallback` when it is not given.
+league::TieBreak TieBreakOption(const Parsed& parsed, std::string_view name,
+                                league::TieBreak fallback);
 
 // The printed table's dividing line: as asked, or as the table screen last showed it (on
 // when there are no settings yet, as a new league starts). Read before the league, which

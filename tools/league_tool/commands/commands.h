@@ -46,4 +46,16 @@ extern const std::span<const cli::OptionDef> NewSeasonOptions;
 extern const std::string_view NewSeasonUsage;
 extern const std::string_view NewSeasonHelp;
 
+// set: changes a league's name, zones, tie-break rule or points for a win.
+int Set(const cli::Parsed& parsed, cli::Io& io);
+extern const std::span<const cli::OptionDef> SetOptions;
+extern const std::string_view SetUsage;
+extern const std::string_view SetHelp;
+
+// deduct: sets the points deducted from a team.
+int Deduct(const cli::Parsed& parsed, cli::Io& io);
+extern const std::span<const cli::OptionDef> DeductOptions;
+extern const std::string_view DeductUsage;
+extern const std::string_view DeductHelp;
+
 }  // namespace commands

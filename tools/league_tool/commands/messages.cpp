@@ -7,6 +7,7 @@
 #include "league/league_data.h"
 #include "matches/calendar.h"
 #include "refusal.h"
+#include "season_name.h"
 #include "ui/text.h"
 
 namespace toolmessages {
@@ -17,8 +18,9 @@ std::string Counted(std::size_t n, const char* one, const char* many) {
 
 std::string LeagueTitle() {
     const league::LeagueParameters& p = league::Current().params;
-    return p.leagueCode + ", " + charset::Cp437ToUtf8(charset::Printable(p.leagueName)) + " " +
-           text::SeasonText();
+    return p.leagueCode + ", " +
+           seasonname::Titled(charset::Cp437ToUtf8(charset::Printable(p.leagueName)),
+                              p.seasonStartYear, text::SeasonText());
 }
 
 std::string MovedText(const reschedule::Applied& applied) {

@@ -86,11 +86,7 @@ newleague::Plan PlanFromOptions(const cli::Parsed& parsed, const std::string& sh
     plan.seasonStartYear =
         cli::IntegerOption(parsed, "season", 0, newleague::MinSeasonYear, newleague::MaxSeasonYear);
     plan.pointsForWin = cli::IntegerOption(parsed, "win-points", 3, 1, newleague::MaxPointsForWin);
-    const std::string rule = parsed.Value("tie-break").value_or("goal-difference");
-    if (rule != "goal-difference" && rule != "goals-scored")
-        cli::UsageError(parsed.command, "--tie-break is goal-difference or goals-scored, not \"" +
-                                            charset::Shown(rule) + "\"");
-    plan.goalDifferenceFirst = rule == "goal-difference";
+    plan.tieBreak = cli::TieBreakOption(parsed, "tie-break", league::TieBreak::GoalDifference);
     constexpr int MaxPlaces = league::MaxTeams;
     plan.promotionPlaces = cli::IntegerOption(parsed, "promotion", 0, 0, MaxPlaces);
     plan.promotionZoneExtra = cli::IntegerOption(parsed, "promotion-extra", 0, 0, MaxPlaces);
@@ -190,8 +186,9 @@ const std::string_view NewHelp =
     "      --first-day DATE     the first round's day, as 2026-08-08\n"
     "      --season YEAR        the year the season starts (default: from --first-day)\n"
     "      --win-points N       points for a win, 1 to 9 (default 3)\n"
-    "      --tie-break RULE     goal-difference (default) or goals-scored: what ranks\n"
-    "                           teams level on points first\n"
+    "      --tie-break RULE     what ranks teams level on points: goal-difference (the\n"
+    "                           default), goals-scored, or head-to-head (the matches\n"
+    "                           between them first)\n"
     "      --promotion N        promoted places at the top (default 0)\n"
     "      --promotion-extra N  a further zone below them, marked by a line (default 0)\n"
     "      --relegation N       relegated places at the bottom (default 0)\n"
