@@ -164,7 +164,12 @@ TEST_F(LeagueFeeds, JsonMatchesTheSchemaAndTheSchemaRejectsWrongDocuments) {
         << json;
     EXPECT_NE(json.find("\"state\":\"postponed\",\"homeGoals\":null"), std::string::npos);
     EXPECT_NE(json.find("\"name\":\"Rovers, \\\"Sons\\\"\""), std::string::npos);
-    EXPECT_NE(json.find("\"tieBreak\":\"goal-difference-first\""), std::string::npos);
+    EXPECT_NE(json.find("\"tieBreak\":\"goal-difference\""), std::string::npos);
+
+    ASSERT_EQ(RunTool({"set", "--tie-break", "head-to-head"}).status, 0);
+    ASSERT_EQ(RunTool({"export", "json", "-o", "h2h.json"}).status, 0);
+    EXPECT_EQ(Check("json " + Schema() + " h2h.json").status, 0);
+    EXPECT_NE(ReadText("h2h.json").find("\"tieBreak\":\"head-to-head\""), std::string::npos);
 }
 
 TEST_F(LeagueFeeds, JsonAllHoldsEveryLeagueAndArchivedSeason) {

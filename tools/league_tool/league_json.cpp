@@ -4,6 +4,7 @@
 
 #include "charset.h"
 #include "civil_date.h"
+#include "cli/option_values.h"
 #include "league/league_data.h"
 #include "league/league_table_screen.h"
 #include "ui/text.h"
@@ -115,10 +116,8 @@ std::string LeagueObject(const teamnames::Names& names) {
              Member("pointsDeducted", Number(r.pointsDeducted)), Member("home", Block(r.home)),
              Member("away", Block(r.away))}));
     }
-    const std::string rules =
-        Object({Member("pointsForWin", Number(p.pointsForWin)),
-                Member("tieBreak", String(p.goalDifferenceFirst ? "goal-difference-first"
-                                                                : "goals-scored-first"))});
+    const std::string rules = Object({Member("pointsForWin", Number(p.pointsForWin)),
+                                      Member("tieBreak", String(cli::TieBreakName(p.tieBreak)))});
     const std::string zones =
         Object({Member("promotionPlaces", Number(p.promotionPlaces)),
                 Member("promotionZoneExtra", Number(p.promotionZoneExtra)),
