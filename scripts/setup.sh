@@ -16,9 +16,11 @@ for arg in "$@"; do
     case "$arg" in
         # clang++ with libFuzzer and the sanitizer runtimes builds the fuzz targets; faketime
         # runs the terminal goldens on other days than today; strace stops the program at a
-        # chosen file operation for the crash test.
+        # chosen file operation for the crash test; Debian's python3-jsonschema and
+        # python3-icalendar check the JSON and calendar exports.
         --tests) packages+=(libgtest-dev libgmock-dev tmux procps ncurses-bin clang
-                            libclang-rt-14-dev python3 faketime strace "${package_tools[@]}") ;;
+                            libclang-rt-14-dev python3 python3-jsonschema python3-icalendar
+                            faketime strace "${package_tools[@]}") ;;
         --package) packages+=("${package_tools[@]}") ;;
         --bench) packages+=(libbenchmark-dev python3) ;;
         *) echo "usage: scripts/setup.sh [--tests] [--package] [--bench]" >&2; exit 2 ;;

@@ -46,6 +46,22 @@ TEST_F(ToolCommandLine, EveryCommandHasItsHelp) {
     EXPECT_EQ(RunTool({"--version"}).out, "pitchkeeper-league (Pitchkeeper " PK_VERSION ")\n");
 }
 
+// The calendar, the JSON document and the watched site in the help and the man page.
+TEST_F(ToolCommandLine, TheHelpAndTheManPageNameTheFeeds) {
+    const std::string general = RunTool({"--help"}).out;
+    for (const char* word : {"iCalendar", "JSON", "--watch"})
+        EXPECT_NE(general.find(word), std::string::npos) << word;
+    const std::string help = RunTool({"export", "--help"}).out;
+    for (const char* word : {"|ics|json", "--team TEAM", "--all", "--watch", "--with-unsaved",
+                             "schema/pitchkeeper-league.schema.json"})
+        EXPECT_NE(help.find(word), std::string::npos) << word;
+    const std::string man = ReadText(PK_SOURCE_DIR "/man/pitchkeeper-league.1");
+    for (const char* word :
+         {".SS export ics", ".SS export json", "\\-\\-watch", "\\-\\-with\\-unsaved",
+          "schema/pitchkeeper\\-league.schema.json", ".B version"})
+        EXPECT_NE(man.find(word), std::string::npos) << word;
+}
+
 TEST_F(ToolCommandLine, BadLinesEndWithTheUsageStatusAndSayWhy) {
     struct Case {
         std::vector<std::string> args;

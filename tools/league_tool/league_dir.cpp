@@ -9,6 +9,7 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "match_moves.h"
 #include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
@@ -19,6 +20,9 @@ namespace leaguedir {
 namespace {
 
 using leaguetool::Refuse;
+
+// The match dates as the league was opened, for counting the moves its save makes.
+matchmoves::Record opened;
 
 // Changes a session of Pitchkeeper kept in the league's journal but never saved. A command
 // that changes the league puts them back and saves them first, as the program's start does;
@@ -65,7 +69,7 @@ void Recover(Access access) {
     dosfile::RecoverSave();
 }
 
-void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
+league::LeagueCode CodeOf(const cli::Parsed& parsed) {
     league::LeagueCode code;
     if (parsed.Has("league")) {
         code = cli::CodeOption(parsed, "league");
@@ -78,9 +82,23 @@ void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
     if (!dosfile::FindFile(leagueinfo::InfoFileName(code)))
         Refuse(leaguetool::NoInputStatus, "there is no league " + charset::Shown(code) +
                                               " here (no " + leagueinfo::InfoFileName(code) + ")");
+    return code;
+}
+
+void Open(const cli::Parsed& parsed, Access access, std::ostream& err) {
+    const league::LeagueCode code = CodeOf(parsed);
+    OpenCode(code, access, err);
+}
+
+void OpenCode(const league::LeagueCode& code, Access access, std::ostream& err) {
     leagueinfo::ReadLeagueFiles(code);
     if (access == Access::Change) leagueinfo::CheckSaveFiles();
     PutBackChanges(access, err);
+    opened = matchmoves::Snapshot();
+}
+
+void OpenAsSaved(const cli::Parsed& parsed) {
+    leagueinfo::ReadLeagueFiles(CodeOf(parsed));
 }
 
 void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err) {
@@ -122,6 +140,7 @@ void SaveFixturesAndInfo() {
     dosfile::Save save;
     fixturefiles::WriteFixtures(save);
     leagueinfo::WriteLeagueInfo(save);
+    matchmoves::Stage(save, opened);
     save.Commit();
 }
 

@@ -30,6 +30,14 @@ void Recover(Access access);
 // saying so goes to `err`).
 void Open(const cli::Parsed& parsed, Access access, std::ostream& err);
 
+// The code of the league the command names (or Settings.REC does), refusing when there is
+// no such league; and that league as its files hold it, the changes of a journal left out.
+league::LeagueCode CodeOf(const cli::Parsed& parsed);
+void OpenAsSaved(const cli::Parsed& parsed);
+
+// The same for a league known to be there by its code.
+void OpenCode(const league::LeagueCode& code, Access access, std::ostream& err);
+
 // A league of the directory by its code, with its journal put back and saved; nothing when
 // there is no such league (the command refuses it in its own words).
 void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err);

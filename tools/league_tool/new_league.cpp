@@ -8,6 +8,7 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "match_moves.h"
 #include "matches/calendar.h"
 #include "platform/dos_file.h"
 #include "refusal.h"
@@ -242,6 +243,7 @@ bool WriteLeague(const std::vector<ExtraFile>& extra) {
         settings::WriteSettings(save);
     }
     for (const ExtraFile& file : extra) save.Stage(file.name, file.bytes, "WriteLeague");
+    matchmoves::StageFresh(save);
     save.Commit();
     return newSettings;
 }

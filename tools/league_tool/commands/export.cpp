@@ -6,6 +6,8 @@
 #include "charset.h"
 #include "cli/option_values.h"
 #include "commands/commands.h"
+#include "commands/export_feeds.h"
+#include "commands/export_watch.h"
 #include "commands/messages.h"
 #include "league_dir.h"
 #include "league_export.h"
@@ -17,10 +19,17 @@
 namespace commands {
 namespace {
 
-constexpr cli::OptionDef Options[] = {{"league", 'l', true},           {"format", 0, true},
-                                      {"output", 'o', true, true},     {"division-lines", 0, false},
-                                      {"no-division-lines", 0, false}, {"encoding", 0, true},
-                                      {"full-names", 0, false}};
+constexpr cli::OptionDef Options[] = {{"league", 'l', true},
+                                      {"format", 0, true},
+                                      {"output", 'o', true, true},
+                                      {"division-lines", 0, false},
+                                      {"no-division-lines", 0, false},
+                                      {"encoding", 0, true},
+                                      {"full-names", 0, false},
+                                      {"team", 0, true},
+                                      {"all", 0, false},
+                                      {"watch", 0, false},
+                                      {"with-unsaved", 0, false}};
 
 void WriteOutput(const std::optional<std::string>& path, const std::string& bytes,
                  std::ostream& out) {
@@ -38,6 +47,12 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
          {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
         if (parsed.Has(other))
             cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    for (const char* other : {"team", "all"})
+        if (parsed.Has(other))
+            cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    if (parsed.Has("watch")) return WatchSite(parsed, *output, io);
+    if (parsed.Has("with-unsaved"))
+        cli::UsageError(parsed.command, "--with-unsaved goes with --watch");
     std::vector<seasonarchive::File> pages;
     std::ostringstream said;
     leaguedir::Reading reading;
@@ -57,13 +72,24 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
 }  // namespace
 
 const std::span<const cli::OptionDef> ExportOptions = Options;
-const std::string_view ExportUsage = "export [--league CODE] [OPTIONS] table|fixtures|site";
+const std::string_view ExportUsage =
+    "export [--league CODE] [OPTIONS] table|fixtures|site|ics|json";
 const std::string_view ExportHelp =
     "Writes the league's table in table order with its marks (Ch champions, P promoted,\n"
     "R relegated, * points deducted), or its fixtures and results in date order, to standard\n"
     "output or to a file. \"site\" writes a small web site into the directory -o names: the\n"
     "table, the results and fixtures by date, a page per team and the results grid (HTML5,\n"
     "one style sheet, no scripts), all or nothing, replacing an earlier site there.\n"
+    "\"ics\" writes the matches as an iCalendar file (one all-day event each, the same UID in\n"
+    "every export of the season, SEQUENCE counting the moves, postponed matches cancelled);\n"
+    "\"json\" writes the league as one JSON document (format version 1, described by\n"
+    "schema/pitchkeeper-league.schema.json).\n"
+    "\n"
+    "\"site --watch\" writes the site, then waits and writes it again after each completed\n"
+    "save of a league or an archive of the directory (a burst of saves once, at most one\n"
+    "export every 3 seconds), until interrupted (SIGINT or SIGTERM); a line on standard\n"
+    "error tells each export. While a change journal holds changes Pitchkeeper has not saved\n"
+    "yet it waits for the save, unless --with-unsaved puts them on the site.\n"
     "\n"
     "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
     "      --format F        table: csv (default), text (the printed league table) or html\n"
@@ -74,7 +100,11 @@ const std::string_view ExportHelp =
     "                        text: print the dividing line above the relegation places or\n"
     "                        not (default: as the table screen last showed it)\n"
     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
-    "      --full-names      csv and html: the full names of Names.CODE\n";
+    "      --full-names      csv and html: the full names of Names.CODE\n"
+    "      --team TEAM       ics: only TEAM's matches (named as import names them)\n"
+    "      --all             json: every league of the directory and every archived season\n"
+    "      --watch           site: keep the site current (see above)\n"
+    "      --with-unsaved    site --watch: show the changes a journal keeps, unsaved\n";
 
 int Export(const cli::Parsed& parsed, cli::Io& io) {
     leaguedir::Enter(parsed);
@@ -83,10 +113,26 @@ int Export(const cli::Parsed& parsed, cli::Io& io) {
     if (output && *output != "-") outputfile::CheckTarget(*output, parsed.Shown("output"));
     const std::string what = cli::OnePositional(parsed, "kind (table or fixtures)");
     const std::string format = parsed.Value("format").value_or("csv");
-    if (what != "table" && what != "fixtures" && what != "site")
-        cli::UsageError(parsed.command,
-                        "export table, fixtures or site, not \"" + charset::Shown(what) + "\"");
+    if (what != "table" && what != "fixtures" && what != "site" && what != "ics" && what != "json")
+        cli::UsageError(parsed.command, "export table, fixtures, site, ics or json, not \"" +
+                                            charset::Shown(what) + "\"");
     if (what == "site") return ExportSite(parsed, output, io);
+    if (what == "ics" || what == "json") {
+        for (const char* other :
+             {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
+            if (parsed.Has(other))
+                cli::UsageError(parsed.command,
+                                "--" + std::string(other) + " is not for export " + what);
+        WriteOutput(output, what == "ics" ? IcsExport(parsed, io) : JsonExport(parsed, io), io.out);
+        return 0;
+    }
+    for (const char* siteOnly : {"watch", "with-unsaved"})
+        if (parsed.Has(siteOnly))
+            cli::UsageError(parsed.command, "--" + std::string(siteOnly) + " is for export site");
+    for (const char* feedOnly : {"team", "all"})
+        if (parsed.Has(feedOnly))
+            cli::UsageError(parsed.command, "--" + std::string(feedOnly) + " is for export " +
+                                                (feedOnly[0] == 't' ? "ics" : "json"));
     const bool table = what == "table";
     if (format != "csv" && !(table && (format == "text" || format == "html")))
         cli::UsageError(parsed.command, "the " + what + " is exported as " +
