@@ -507,8 +507,10 @@ Done Run(const Request& request) {
                                    (d == 0 ? " with --arriving" : " with --with-arriving"));
         if (arrivals.tables.empty()) continue;
         std::string arrived;
-        for (const std::string& t : arrivals.tables)
-            arrived += (arrived.empty() ? "" : ", ") + FullNameOf(arrivals.names, Utf8(t));
+        for (const std::string& t : arrivals.tables) {
+            if (!arrived.empty()) arrived += ", ";
+            arrived += FullNameOf(arrivals.names, Utf8(t));
+        }
         done.lines.push_back("Leaving " + code + " for a league kept elsewhere: " +
                              seasonmoves::MoverList(s.table, ex[d].leaving) + ".");
         done.lines.push_back("Arriving in " + code + " from a league kept elsewhere: " + arrived +
