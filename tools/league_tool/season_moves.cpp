@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "charset.h"
 #include "csv.h"
 #include "league_export.h"
 #include "platform/dos_file.h"
@@ -18,8 +19,9 @@ std::vector<int> Positions(const Table& table, int from, int count) {
     return teams;
 }
 
-const std::string& NameOf(const Table& table, int team) {
-    return table.teams.at(static_cast<std::size_t>(team - 1));
+// A team's name for a message: a control byte of a names file never reaches the terminal.
+std::string NameOf(const Table& table, int team) {
+    return charset::Shown(table.teams.at(static_cast<std::size_t>(team - 1)));
 }
 
 bool Holds(const std::vector<int>& teams, int team) {
