@@ -509,7 +509,7 @@ Done Run(const Request& request) {
         std::string arrived;
         for (const std::string& t : arrivals.tables) {
             if (!arrived.empty()) arrived += ", ";
-            arrived += FullNameOf(arrivals.names, Utf8(t));
+            arrived += charset::Shown(FullNameOf(arrivals.names, Utf8(t)));
         }
         done.lines.push_back("Leaving " + code + " for a league kept elsewhere: " +
                              seasonmoves::MoverList(s.table, ex[d].leaving) + ".");
