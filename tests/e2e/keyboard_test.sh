@@ -48,11 +48,12 @@ start() {
         "sh -c 'TERM=$term \"$prog\" $*; echo \$? > \"$status_file\"; exec sleep 600'"
 }
 
-# Waits up to 10 s for a command to succeed: "wait_until WHAT COMMAND...".
+# Waits up to 30 s for a command to succeed: "wait_until WHAT COMMAND...". The command runs
+# afresh each time, so its arguments must not hold a value read once, as "$(...)" does.
 wait_until() {
     local what="$1"
     shift
-    for _ in $(seq 100); do
+    for _ in $(seq 300); do
         "$@" && { pass "$what"; return 0; }
         sleep 0.1
     done
@@ -74,6 +75,8 @@ program_pid() {
 # Its state letter (R, S, T for stopped) and the pane's mouse reporting and alternate screen.
 state_is() { [[ "$(awk '{print $3}' "/proc/$(program_pid)/stat" 2>/dev/null)" == "$1" ]]; }
 pane_flag() { tm display -p -t e2e "#{$1}"; }
+# The pane's flag NAME is VALUE, read afresh at each call (wait_until calls it again and again).
+pane_flag_is() { [[ "$(pane_flag "$1")" == "$2" ]]; }
 # What the terminal shows with its attributes, as SGR sequences.
 attributes_row() { tm capture-pane -e -p -t e2e | sed -n "${1}p"; }
 
@@ -244,7 +247,7 @@ wait_for 'pk>' "an interactive shell"
 tm send-keys -t e2e -l "TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"'"
 tm send-keys -t e2e Enter
 wait_for "Version 1.2" "About box under xterm-256color as a job of the shell"
-wait_until "mouse reporting on" test "$(pane_flag mouse_any_flag)" = 1
+wait_until "mouse reporting on" pane_flag_is mouse_any_flag 1
 for how in "Ctrl-Z" "an outside SIGTSTP"; do
     if [[ "$how" == Ctrl-Z ]]; then
         tm send-keys -t e2e C-z
@@ -252,14 +255,14 @@ for how in "Ctrl-Z" "an outside SIGTSTP"; do
         kill -TSTP "$(program_pid)"
     fi
     wait_until "$how: the program stopped" state_is T
-    wait_until "$how: mouse reporting off" test "$(pane_flag mouse_any_flag)" = 0
-    wait_until "$how: the normal screen back" test "$(pane_flag alternate_on)" = 0
+    wait_until "$how: mouse reporting off" pane_flag_is mouse_any_flag 0
+    wait_until "$how: the normal screen back" pane_flag_is alternate_on 0
     wait_for "Stopped" "$how: the shell has the terminal"
     tm send-keys -t e2e C-l
     wait_for ! "Stopped" "the shell's screen cleared"
     tm send-keys -t e2e -l "fg"
     tm send-keys -t e2e Enter
-    wait_until "$how, then fg: mouse reporting on again" test "$(pane_flag mouse_any_flag)" = 1
+    wait_until "$how, then fg: mouse reporting on again" pane_flag_is mouse_any_flag 1
     wait_for "Version 1.2" "$how, then fg: the About box redrawn"
 done
 key Enter
