@@ -178,6 +178,21 @@ std::vector<civildate::Date> RoundDates(const Plan& plan, int rounds) {
     return dates;
 }
 
+Plan PlanOf(const league::LeagueParameters& p) {
+    Plan plan;
+    plan.leagueName = p.leagueName;
+    plan.code = p.leagueCode;
+    plan.seasonStartYear = p.seasonStartYear;
+    plan.pointsForWin = p.pointsForWin;
+    plan.tieBreak = p.tieBreak;
+    plan.promotionPlaces = p.promotionPlaces;
+    plan.promotionZoneExtra = p.promotionZoneExtra;
+    plan.relegationPlaces = p.relegationPlaces;
+    plan.relegationZoneExtra = p.relegationZoneExtra;
+    plan.firstMatchDay = civildate::InSeason(p.seasonFirstDate, p.seasonStartYear);
+    return plan;
+}
+
 void SetUpLeague(const Plan& plan) {
     league::League& lg = league::Current();
     lg = league::League{};
