@@ -9,6 +9,10 @@ namespace testsupport {
 // the league, the settings, the calendar; today's date is fixed at Saturday 19 December 2026.
 void FreshProcess();
 
+// Reads league `code` of the current directory afresh, as a new process would: every module
+// put back, the calendar begun, then the league's files read.
+void LoadLeague(const std::string& code);
+
 // Copies data/sample into the current directory.
 void CopySample();
 

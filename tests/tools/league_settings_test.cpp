@@ -106,9 +106,7 @@ TEST_F(LeagueSettings, SetChangesTheRulesAndTheTableFollows) {
               "League\"), points for a win 2 (was 3), tie-break goals-scored (was "
               "goal-difference), relegation 1 (was 0), relegation extra 1 (was 0).\n");
     EXPECT_EQ(TableOrder(), (std::vector<std::string>{"Team 2", "Team 1", "Team 4", "Team 3"}));
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
+    LoadLeague("TST");
     const league::LeagueParameters& p = league::Current().params;
     EXPECT_EQ(p.leagueName, "Fourth Division 2026-27");
     EXPECT_EQ(p.pointsForWin, 2);
@@ -126,9 +124,7 @@ TEST_F(LeagueSettings, SetChoosesTheHeadToHeadRuleByItsName) {
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_NE(set.out.find("tie-break head-to-head (was goal-difference)"), std::string::npos)
         << set.out;
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
+    LoadLeague("TST");
     EXPECT_EQ(league::Current().params.tieBreak, league::TieBreak::HeadToHead);
     EXPECT_EQ(RunTool({"check"}).status, 0);
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -53,6 +54,24 @@ struct Row {
     int played, won, drawn, lost, goalsFor, goalsAgainst, points;
 };
 
+// The league in memory holds `table`, position by position.
+void ExpectTable(std::span<const Row> table) {
+    ASSERT_EQ(league::Current().params.teamCount, static_cast<int>(table.size()));
+    for (int pos = 1; pos <= league::Current().params.teamCount; ++pos) {
+        const Row& want = table[static_cast<std::size_t>(pos - 1)];
+        SCOPED_TRACE(want.team);
+        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
+        EXPECT_EQ(r.name.Text(), want.team);
+        EXPECT_EQ(r.played, want.played);
+        EXPECT_EQ(r.overall.won, want.won);
+        EXPECT_EQ(r.overall.drawn, want.drawn);
+        EXPECT_EQ(r.overall.lost, want.lost);
+        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
+        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
+        EXPECT_EQ(r.points, want.points);
+    }
+}
+
 // The published final table of the 2014-15 Premier League.
 const Row FinalTable[] = {
     {"Chelsea", 38, 26, 9, 3, 73, 32, 87},      {"Man City", 38, 24, 7, 7, 83, 38, 79},
@@ -85,22 +104,8 @@ TEST(RealSeason, PublishedFixturesAndResultsGiveThePublishedTable) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("Imported 380 results"), std::string::npos) << imported.out;
 
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("PL");
-    for (int pos = 1; pos <= 20; ++pos) {
-        const Row& want = FinalTable[pos - 1];
-        SCOPED_TRACE(want.team);
-        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
-        EXPECT_EQ(r.name.Text(), want.team);
-        EXPECT_EQ(r.played, want.played);
-        EXPECT_EQ(r.overall.won, want.won);
-        EXPECT_EQ(r.overall.drawn, want.drawn);
-        EXPECT_EQ(r.overall.lost, want.lost);
-        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
-        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
-        EXPECT_EQ(r.points, want.points);
-    }
+    LoadLeague("PL");
+    ExpectTable(FinalTable);
     const ToolRun check = RunTool({"check"});
     EXPECT_EQ(check.status, 0) << check.out;
 }
@@ -162,22 +167,8 @@ TEST(RealSeason, RawFootballCsvFileGivesThePublishedChampionshipTable) {
               std::string::npos)
         << imported.out;
 
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("CH");
-    for (int pos = 1; pos <= 24; ++pos) {
-        const Row& want = Championship[pos - 1];
-        SCOPED_TRACE(want.team);
-        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
-        EXPECT_EQ(r.name.Text(), want.team);
-        EXPECT_EQ(r.played, want.played);
-        EXPECT_EQ(r.overall.won, want.won);
-        EXPECT_EQ(r.overall.drawn, want.drawn);
-        EXPECT_EQ(r.overall.lost, want.lost);
-        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
-        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
-        EXPECT_EQ(r.points, want.points);
-    }
+    LoadLeague("CH");
+    ExpectTable(Championship);
     EXPECT_EQ(RunTool({"check"}).status, 0);
     const std::string csv = RunTool({"export", "table", "--full-names"}).out;
     for (const char* row : {"\n1,Ch,Sunderland AFC,", "\n2,P,Wigan Athletic FC,",

@@ -3,6 +3,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "league/league_data.h"
 #include "tool_cli.h"
 
 namespace testsupport {
@@ -26,6 +27,10 @@ ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options) {
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("-");
     return RunTool(args, list);
+}
+
+civildate::Date TestLeagueDate(int home, int away) {
+    return civildate::InSeason(league::Cell(home, away).Date(), 2026);
 }
 
 }  // namespace testsupport
