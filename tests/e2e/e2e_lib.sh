@@ -23,6 +23,19 @@ e2e_begin() {
     trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
 }
 
+# e2e_server SESSION: the private server started with an idle 80 x 50 session SESSION (the
+# pane given to e2e_begin, as a rule), a lone Escape taken after 10 ms, and tmux-256color as
+# the terminal where this machine knows it (screen otherwise).
+e2e_server() {
+    tm new-session -d -x 80 -y 50 -s "$1" "sleep 600"
+    tm set -sg escape-time 10
+    if infocmp tmux-256color >/dev/null 2>&1; then
+        tm set -g default-terminal tmux-256color
+    else
+        tm set -g default-terminal screen
+    fi
+}
+
 # e2e_need PROGRAM...: tmux and each program must be there.
 e2e_need() {
     command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }
@@ -72,6 +85,29 @@ wait_for() {
     done
     if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
     return 1
+}
+
+# start_at_main_menu DIR: $prog started afresh in the pane, in DIR, its exit status written
+# to $status_file (and "back in the shell" shown after it); waits past the About box.
+# shellcheck disable=SC2154  # $prog and $status_file are the calling script's
+start_at_main_menu() {
+    rm -f "$status_file"
+    tm respawn-pane -k -t "$e2e_pane" -c "$1" \
+        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || return 1
+    click 40 33
+    wait_for ! "Version 1.2" "main menu reached"
+}
+
+# open_first_score_box: from the main menu, the fixtures of the date in view (the sample's
+# Saturday, 19 Dec 2026) and the score box of its first match.
+open_first_score_box() {
+    click 5 1
+    wait_for "View fixtures for a date" "Fixtures menu opens" || return 1
+    click 10 5
+    wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown" || return 1
+    click 65 26
+    wait_for "Enter the Match Result" "the first box opens"
 }
 
 # The same wait, quietly and in steps of 20 ms, so that a kill or a key can follow the screen

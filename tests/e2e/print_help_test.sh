@@ -313,13 +313,7 @@ print_help_text() {
     wait_for ! "PITCHKEEPER - THE MAIN SCREEN" "$what: viewer closed"
 }
 
-tm new-session -d -x 80 -y 50 -s e2e "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server e2e
 
 echo "== every print button, each report added to LPT1 in turn"
 if start; then

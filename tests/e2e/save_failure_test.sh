@@ -33,16 +33,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the program on the league copy in directory $1 and leaves it at the main menu.
-start_in() {
-    rm -f "$status_file"
-    tm respawn-pane -k -t savefail -c "$1" \
-        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
-    wait_for "Version 1.2" "About box shown" || return 1
-    click 40 33
-    wait_for ! "Version 1.2" "main menu reached"
-}
-
 copy_sample() {
     mkdir -p "$1"
     cp "$sample"/* "$1/"
@@ -88,8 +78,7 @@ saved_whole() {
         fail "$what: the league table was not written" || true
 }
 
-tm new-session -d -x 80 -y 50 -s savefail "sleep 600"
-tm set -sg escape-time 10
+e2e_server savefail
 
 # --- A full disk at the exit, then space freed and Try Again. ---
 if [[ "$(id -u)" != 0 ]]; then
@@ -99,7 +88,7 @@ elif ! { mkdir -p "$disk" && mount -t tmpfs -o size=512k tmpfs "$disk"; } 2>/dev
 else
     league="$disk/league"
     copy_sample "$league"
-    start_in "$league"
+    start_at_main_menu "$league"
     reset_season
     # Every block of the disk taken: the save's first write meets a full disk.
     dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
@@ -118,7 +107,7 @@ fi
 # --- A league file made read-only during the session: Return, then writable and Try Again. ---
 league="$work/league"
 copy_sample "$league"
-start_in "$league"
+start_at_main_menu "$league"
 reset_season
 chmod 0444 "$league/LeagTabl.PRM"
 click 70 12
@@ -139,7 +128,7 @@ saved_whole "$league" "read-only file, then writable and Try Again"
 # program going, and a signal then tries the save once and ends with the report. ---
 league="$work/removed"
 copy_sample "$league"
-start_in "$league"
+start_at_main_menu "$league"
 reset_season
 rm -rf "$league"
 click 70 12
