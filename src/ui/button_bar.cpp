@@ -309,6 +309,15 @@ void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& ba
                                   text::UpperCase(identifier).substr(0, IdentifierLength), true});
 }
 
+keybar::Entry AddSteppingKeys(const std::string& previous, const std::string& next,
+                              const std::string& word, ButtonBar& bar) {
+    AddKey(keys::Scan(keycode::PageUp), previous, bar);
+    AddKey(keys::Scan(keycode::PageDown), next, bar);
+    AddKey(keys::Char('v'), previous, bar);
+    AddKey(keys::Char('n'), next, bar);
+    return {"PgUp/PgDn V/N", word};
+}
+
 void SetEscapeButton(const std::string& identifier, ButtonBar& bar) {
     bar.escapeIdentifier = text::UpperCase(identifier).substr(0, IdentifierLength);
 }
