@@ -79,7 +79,7 @@ std::optional<std::string> FindFile(std::string_view name) {
 }
 
 std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view operation) {
-    const std::string place = calls::Place(operation, name);
+    const rt::Place place{std::string(operation), std::string(name)};
     const std::optional<std::string> found = FindFile(name);
     if (!found) rt::Fail(rt::FileNotFound, place);
     return calls::ReadPath(*found, place);

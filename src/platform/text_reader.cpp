@@ -88,14 +88,14 @@ long Reader::ReadRequiredNumber(long lo, long hi) {
 Reader FromBytes(std::span<const std::uint8_t> bytes, std::string_view name,
                  std::string_view operation) {
     Reader reader;
-    reader.place = std::string(operation) + " " + std::string(name);
+    reader.place = {std::string(operation), std::string(name)};
     reader.bytes.assign(bytes.begin(), bytes.end());
     return reader;
 }
 
 Reader Open(std::string_view name, std::string_view operation) {
     Reader reader;
-    reader.place = std::string(operation) + " " + std::string(name);
+    reader.place = {std::string(operation), std::string(name)};
     reader.bytes = dosfile::ReadFile(name, operation);
     return reader;
 }

@@ -104,7 +104,7 @@ void AddButton(const std::string& identifier, int x, int y, int width, int heigh
     try {
         button = std::make_unique<Button>();
     } catch (const std::bad_alloc&) {
-        rt::Fail(rt::HeapOverflow, "AddButton");
+        rt::Fail(rt::HeapOverflow, {"AddButton"});
     }
     button->identifier = text::UpperCase(identifier).substr(0, IdentifierLength);
     button->top = y;
