@@ -108,10 +108,7 @@ TEST_F(Reschedule, PitchkeeperShowsAMovedMatchOnItsNewDate) {
     screen::ResetScreen();
     mouse::SetMouseRows(50);
     league::Current().dateInView = {7, 10};
-    try {
-        datefixtures::FixturesForDateScreen();
-    } catch (const headless::ScriptExhausted&) {
-    }
+    RunUntilScriptEnds(datefixtures::FixturesForDateScreen);
     EXPECT_EQ(RowText(9).substr(9, 40),
               " \xB3" + text::CentreText("Fixtures for Wednesday, 7 Oct 2026", 37) + "\xB3");
     EXPECT_EQ(RowText(11).substr(9, 40), " \xB3" + text::PadRight("Team 1", 15) + "\xB3 3-1 \xB3" +
