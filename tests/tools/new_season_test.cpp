@@ -60,15 +60,6 @@ void PlaySeason(const std::string& code, bool leaveOne = false) {
     save.Commit();
 }
 
-std::map<std::string, std::vector<std::uint8_t>> Snapshot() {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
-        if (entry.is_regular_file())
-            files[entry.path().string()] = ReadBytes(entry.path().string());
-    }
-    return files;
-}
-
 std::vector<std::string> TeamNames() {
     std::vector<std::string> names;
     for (int t = 1; t <= league::Current().params.teamCount; ++t)
@@ -85,13 +76,13 @@ struct RefusedRequest {
 };
 
 void ExpectRefusedWritingNothing(const std::vector<RefusedRequest>& cases) {
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     for (const RefusedRequest& c : cases) {
         SCOPED_TRACE(c.what);
         const leaguetool::Refusal r = RefusalOf([&] { newseason::Run(c.request); });
         EXPECT_EQ(r.status, c.status);
         EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-        EXPECT_EQ(Snapshot(), before);
+        EXPECT_EQ(FilesBelow(), before);
     }
 }
 
@@ -115,7 +106,7 @@ class NewSeason : public ::testing::Test {
 TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
     PlaySeason("UPR");
     PlaySeason("LWR");
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     const mode_t mask = umask(022);
     newseason::Run(TwoDivisions());
     umask(mask);
@@ -177,13 +168,13 @@ TEST_F(NewSeason, RefusalsWriteNothing) {
     forced.force = true;
     newseason::Run(forced);
     std::filesystem::create_directory("archive/LWR-2027");  // made by hand, say
-    const auto rolled = Snapshot();
+    const auto rolled = FilesBelow();
     const leaguetool::Refusal archived = RefusalOf([&] { newseason::Run(forced); });
     EXPECT_EQ(archived.status, leaguetool::CannotCreate);
     EXPECT_EQ(archived.message,
               "archive/LWR-2027 exists already: the season is archived there; "
               "move it away to archive it again");
-    EXPECT_EQ(Snapshot(), rolled);
+    EXPECT_EQ(FilesBelow(), rolled);
     EXPECT_FALSE(std::filesystem::exists("archive/UPR-2027"));
 }
 
@@ -282,7 +273,7 @@ TEST_F(NewSeason, PlayOffsDecisionsAndLeaguesElsewhereDecideWhoMoves) {
          "Team,Went,Why,To\nBravo,down,places,LOW\nAlpha,down,places,LOW\n"
          "Charlie,left,decision,\n"},
     };
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& [name, bytes] : before) {
@@ -428,7 +419,7 @@ TEST_F(NewSeason, TheNameTakesTheNewSeason) {
 TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
     std::filesystem::remove("LeagInfo.LWR");  // one division: half the steps, the same kinds
     PlaySeason("UPR");
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     const auto restore = [&] {
         for (const auto& entry : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(entry.path());
@@ -439,7 +430,7 @@ TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
     };
     const std::vector<std::string> args{"new-season", "-l", "UPR"};
     ASSERT_EQ(RunTool(args).status, 0);
-    const auto after = Snapshot();
+    const auto after = FilesBelow();
     long step = 1;
     for (;; ++step) {
         restore();
@@ -462,7 +453,7 @@ TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
             EXPECT_NE(rerun.err.find("UPR 2027 is not finished"), std::string::npos);
             EXPECT_EQ(RunTool({"check", "-l", "UPR"}).status, 0);
         }
-        EXPECT_EQ(Snapshot(), after);
+        EXPECT_EQ(FilesBelow(), after);
         if (HasFailure()) break;
     }
     EXPECT_GT(step, 60);  // the kills reached the archive and the save's renames

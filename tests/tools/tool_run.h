@@ -21,6 +21,15 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
 // TST, first match day Saturday 8 August 2026, one round a week; extra options appended.
 ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options = {});
 
+// A command line the tool must refuse: its exit status and a part of its message.
+struct Refused {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+};
+// Runs each case and checks it is refused so.
+void ExpectRefused(const std::vector<Refused>& cases);
+
 // The date of `home` v `away` in that league, as it stands in memory.
 civildate::Date TestLeagueDate(int home, int away);
 
