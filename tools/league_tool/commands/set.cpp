@@ -125,13 +125,7 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
         return 0;
     }
     RepointWins(p.pointsForWin, plan.pointsForWin);
-    p.leagueName = plan.leagueName;
-    p.pointsForWin = static_cast<std::int16_t>(plan.pointsForWin);
-    p.tieBreak = plan.tieBreak;
-    p.promotionPlaces = static_cast<std::int16_t>(plan.promotionPlaces);
-    p.promotionZoneExtra = static_cast<std::int16_t>(plan.promotionZoneExtra);
-    p.relegationPlaces = static_cast<std::int16_t>(plan.relegationPlaces);
-    p.relegationZoneExtra = static_cast<std::int16_t>(plan.relegationZoneExtra);
+    newleague::ApplySettings(plan, p);
     standings::SortTable();
     leaguedir::SaveInfoAndTable();
     std::string text;
