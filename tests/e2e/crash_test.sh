@@ -29,7 +29,6 @@ command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tes
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin crash crash
 e2e_need
-status_file="$work/status"
 # The system calls of the file services' numbered operations.
 file_calls=openat,read,write,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat
 file_calls+=,unlink,unlinkat

@@ -2,8 +2,9 @@
 # when the script ends, mouse clicks sent as SGR reports, and the pass and fail lines.
 #
 # e2e_begin NAME [PANE] starts it: $server names the private tmux server, `tm` talks to it,
-# $work is a fresh folder, $failures counts the failed checks; when PANE is given a failed
-# check also shows that pane's screen.
+# $work is a fresh folder, $status_file in it is where a pane's shell leaves the program's
+# exit status, $failures counts the failed checks; when PANE is given a failed check also
+# shows that pane's screen.
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 
@@ -18,6 +19,7 @@ e2e_begin() {
     server="pk-$1-$$-$RANDOM"
     e2e_pane="${2:-}"
     work="$(mktemp -d)"
+    status_file="$work/status"
     failures=0
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
@@ -89,7 +91,7 @@ wait_for() {
 
 # start_at_main_menu DIR: $prog started afresh in the pane, in DIR, its exit status written
 # to $status_file (and "back in the shell" shown after it); waits past the About box.
-# shellcheck disable=SC2154  # $prog and $status_file are the calling script's
+# shellcheck disable=SC2154  # $prog is the calling script's
 start_at_main_menu() {
     rm -f "$status_file"
     tm respawn-pane -k -t "$e2e_pane" -c "$1" \

@@ -22,7 +22,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin journal journal
 e2e_need "$prog" "$checker" "$tool" "$recorder"
-status_file="$work/status"
 league="$work/league"
 journal="$league/.Pitchkeeper.PRM.changes"
 

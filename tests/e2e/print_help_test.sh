@@ -24,7 +24,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin print-help e2e
 e2e_need
 league="$work/league"
-status_file="$work/status"
 lpt1="$league/LPT1"
 
 # The screen with its colours, for comparing a screen before and after a detour.

@@ -19,7 +19,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin savefail savefail
 e2e_need "$prog" "$checker"
-status_file="$work/status"
 disk="$work/disk"
 
 # The program's pane goes first, so that nothing holds the small disk when it is unmounted.

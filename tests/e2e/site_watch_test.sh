@@ -16,7 +16,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin watch watch
 e2e_need "$prog" "$league_tool"
-status_file="$work/status"
 league="$work/league"
 site="$work/site"
 log="$work/watch.log"

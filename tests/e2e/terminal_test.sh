@@ -20,7 +20,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin e2e e2e
 e2e_need
-status_file="$work/status"
 
 # Alternate screen, any-motion mouse mode and SGR reports, as tmux sees the pane: tmux
 # forwards mouse moves to the pane only while these are on.

@@ -18,7 +18,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin typeahead typeahead
 e2e_need "$prog" "$league_tool" "$checker"
-status_file="$work/status"
 
 # The keys of the ten results, and the results they give, in the order of the date's list.
 keys=(2 1 3 0 1 1 0 0 P 4 2 '!' 0 3 5 5 6 1 7 0)
