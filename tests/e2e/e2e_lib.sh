@@ -89,6 +89,16 @@ wait_for() {
     return 1
 }
 
+# click_when_idle COLUMN ROW: the click once the pane's program waits for input, so that it
+# cannot come while a screen is still being drawn or a change flushed, when it is not acted
+# on; a plain click where no program runs.
+click_when_idle() {
+    local pid
+    pid="$(program_pid)"
+    if [[ -n "$pid" ]]; then wait_idle "$pid" || return 1; fi
+    click "$1" "$2"
+}
+
 # start_at_main_menu DIR: $prog started afresh in the pane, in DIR, its exit status written
 # to $status_file (and "back in the shell" shown after it); waits past the About box.
 # shellcheck disable=SC2154  # $prog is the calling script's
@@ -97,18 +107,18 @@ start_at_main_menu() {
     tm respawn-pane -k -t "$e2e_pane" -c "$1" \
         "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
     wait_for "Version 1.2" "About box shown" || return 1
-    click 40 33
+    click_when_idle 40 33
     wait_for ! "Version 1.2" "main menu reached"
 }
 
 # open_first_score_box: from the main menu, the fixtures of the date in view (the sample's
 # Saturday, 19 Dec 2026) and the score box of its first match.
 open_first_score_box() {
-    click 5 1
+    click_when_idle 5 1
     wait_for "View fixtures for a date" "Fixtures menu opens" || return 1
-    click 10 5
+    click_when_idle 10 5
     wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown" || return 1
-    click 65 26
+    click_when_idle 65 26
     wait_for "Enter the Match Result" "the first box opens"
 }
 

@@ -41,11 +41,11 @@ copy_sample() {
 
 # League, Reset league & scores, Yes: every record and score of the session changes.
 reset_season() {
-    click 15 1
+    click_when_idle 15 1
     wait_for "Reset league" "League menu open" || return 1
-    click 10 7
+    click_when_idle 10 7
     wait_for "Are you sure?" "reset asked" || return 1
-    click 26 27
+    click_when_idle 26 27
     wait_for ! "Are you sure?" "season reset in memory"
 }
 
@@ -91,7 +91,7 @@ else
     reset_season
     # Every block of the disk taken: the save's first write meets a full disk.
     dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
-    click 70 12
+    click_when_idle 70 12
     wait_for "The league could not be saved: the disk is full." "full disk: the box says why"
     wait_for "Runtime error 101 at WriteLeagueTable LeagTabl.PRM." "full disk: and the report line"
     wait_for "Try Again" "full disk: Try Again offered"
@@ -99,7 +99,7 @@ else
     [[ -z "$(cat "$status_file" 2>/dev/null)" ]] && pass "full disk: the program goes on" ||
         fail "full disk: the program ended"
     rm -f "$disk/filler"
-    click 26 28
+    click_when_idle 26 28
     saved_whole "$league" "full disk, then Try Again"
 fi
 
@@ -109,18 +109,18 @@ copy_sample "$league"
 start_at_main_menu "$league"
 reset_season
 chmod 0444 "$league/LeagTabl.PRM"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved: LeagTabl.PRM may not be replaced." \
     "read-only file: the box says why"
 wait_for "Runtime error 5 at WriteLeagueTable LeagTabl.PRM." "read-only file: and the report line"
-click 45 28
+click_when_idle 45 28
 wait_for ! "could not be saved" "read-only file: Return to Main Menu closes the box"
 wait_for "Exit" "read-only file: the main menu is back"
 unchanged "$league" "read-only file"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved" "read-only file: the next exit tries again"
 chmod 0644 "$league/LeagTabl.PRM"
-click 26 28
+click_when_idle 26 28
 saved_whole "$league" "read-only file, then writable and Try Again"
 
 # --- The league's directory removed during the session: the box says so, Return keeps the
@@ -130,12 +130,12 @@ copy_sample "$league"
 start_at_main_menu "$league"
 reset_season
 rm -rf "$league"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved: the league's directory is missing." \
     "directory removed: the box says why"
-click 45 28
+click_when_idle 45 28
 wait_for ! "could not be saved" "directory removed: Return to Main Menu closes the box"
-pid="$(pgrep -P "$(tm display -p -t savefail '#{pane_pid}')" -x pitchkeeper || true)"
+pid="$(program_pid)"
 if [[ -z "$pid" ]]; then
     fail "directory removed: no program process"
 else

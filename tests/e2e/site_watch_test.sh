@@ -71,9 +71,9 @@ session() {
         fail "the watch did not say it waits for the save"
     (($(grep -c 'wrote the site' "$log") == 1)) && pass "no site written from unsaved results" ||
         fail "a site written while the journal held changes"
-    click 65 42
+    click_when_idle 65 42
     wait_for ! "Fixtures for Saturday" "back at the main menu" >/dev/null || return 1
-    click 72 12
+    click_when_idle 72 12
     [[ "$(wait_status)" == 0 ]] && pass "Exit with status 0" || fail "the program did not end with 0"
 }
 session || fail "the program's session did not go through"

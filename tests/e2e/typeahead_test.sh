@@ -63,9 +63,9 @@ run() {
     open_run || { fail "$how: the run did not start"; return; }
     type_keys "$2"
     wait_for ! "Enter the Match Result" "$how: every box took its result" >/dev/null || return
-    click 65 42
+    click_when_idle 65 42
     wait_for ! "Fixtures for Saturday" "$how: back at the main menu" >/dev/null
-    click 72 12
+    click_when_idle 72 12
     [[ "$(wait_status)" == 0 ]] || { fail "$how: the program did not end with status 0"; return; }
     got="$(saved_results | paste -sd' ')"
     want="${expected[*]}"
