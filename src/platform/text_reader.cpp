@@ -1,6 +1,7 @@
 #include "platform/text_reader.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
@@ -41,18 +42,24 @@ std::string Shown(std::span<const std::uint8_t> token) {
 
 // The number reading, straight over the bytes in memory: it is the hot loop of reading a
 // league (thousands of numbers), so nothing is built for a report until a number fails.
-enum class Scan : std::uint8_t { Number, Ended, NotANumber };
+enum class Scan : std::uint8_t { Number, Ended, NotANumber, LastToken };
 
 // Skips the separators from `p` and reads one token. A number leaves `p` after it and its
 // value in `value`; the end of the text leaves `p` there; a token that is not a whole number
 // leaves `p` at its end. `start` is where the token begins.
+//
+// Quick: `end` is where the text's last token begins, beyond `p`, and the text holds no
+// character 26 before it. Every token before that one is followed by a separator, so nothing is
+// checked against the end; the last token itself is left alone (LastToken) for the careful scan.
+template <bool Quick>
 [[gnu::always_inline]] inline Scan ScanNumber(const std::uint8_t*& p, const std::uint8_t* end,
                                               const std::uint8_t*& start, long& value) {
     for (;; ++p) {
-        if (p == end) return Scan::Ended;
+        if (!Quick && p == end) return Scan::Ended;
         if (*p > ' ') break;
-        if (*p == EndOfFileMark) return Scan::Ended;
+        if (!Quick && *p == EndOfFileMark) return Scan::Ended;
     }
+    if (Quick && p >= end) return Scan::LastToken;
     // A token runs to the next character of code 32 or below (character 26 among them).
     start = p;
     const bool negative = *p == '-';
@@ -62,17 +69,28 @@ enum class Scan : std::uint8_t { Number, Ended, NotANumber };
     // one beyond the field's range is a range error.
     constexpr long Limit = 1L << 40;
     long magnitude = 0;
-    for (; p != end; ++p) {
+    for (; Quick || p != end; ++p) {
         const unsigned digit = *p - unsigned{'0'};
         if (digit > 9) break;
         if (magnitude < Limit) magnitude = magnitude * 10 + static_cast<long>(digit);
     }
-    if (p == digits || (p != end && *p > ' ')) {
-        while (p != end && *p > ' ') ++p;
+    if (p == digits || ((Quick || p != end) && *p > ' ')) {
+        while ((Quick || p != end) && *p > ' ') ++p;
         return Scan::NotANumber;
     }
     value = negative ? -magnitude : magnitude;
     return Scan::Number;
+}
+
+// Where the last token before the first character 26 (or the end) begins; `p` when there is
+// none.
+const std::uint8_t* LastTokenStart(const std::uint8_t* p, const std::uint8_t* end) {
+    if (p == end) return p;  // no bytes at all may be a null pointer, which memchr refuses
+    const void* mark = std::memchr(p, EndOfFileMark, static_cast<std::size_t>(end - p));
+    const std::uint8_t* q = mark != nullptr ? static_cast<const std::uint8_t*>(mark) : end;
+    while (q != p && q[-1] <= ' ') --q;
+    while (q != p && q[-1] > ' ') --q;
+    return q;
 }
 
 const std::uint8_t* Here(const Reader& r) {
@@ -87,7 +105,7 @@ long NextNumber(Reader& r, long lo, long hi, bool required) {
     const std::uint8_t* p = Here(r);
     const std::uint8_t* start = p;
     long value = 0;
-    const Scan scan = ScanNumber(p, r.bytes.data() + r.bytes.size(), start, value);
+    const Scan scan = ScanNumber<false>(p, r.bytes.data() + r.bytes.size(), start, value);
     r.pos = Offset(r, p);
     if (scan == Scan::Ended) {
         if (required) rt::Fail(rt::ReadPastEnd, r.place);
@@ -128,15 +146,25 @@ std::size_t Reader::ReadRequiredNumbers(std::span<long> into, long lo, long hi) 
     const std::uint8_t* const end = bytes.data() + bytes.size();
     const std::uint8_t* p = Here(*this);
     std::size_t count = 0;
-    for (; count < into.size(); ++count) {
-        const std::uint8_t* const before = p;
+    // Up to the last token quickly, then carefully; either stops before a number that fails.
+    const std::uint8_t* const last = LastTokenStart(p, end);
+    for (; count < into.size() && p < last; ++count) {
+        const std::uint8_t* next = p;
         const std::uint8_t* start = p;
         long value = 0;
-        if (ScanNumber(p, end, start, value) != Scan::Number || value < lo || value > hi) {
-            p = before;
+        if (ScanNumber<true>(next, last, start, value) != Scan::Number || value < lo || value > hi)
             break;
-        }
         into[count] = value;
+        p = next;
+    }
+    for (; count < into.size(); ++count) {
+        const std::uint8_t* next = p;
+        const std::uint8_t* start = p;
+        long value = 0;
+        if (ScanNumber<false>(next, end, start, value) != Scan::Number || value < lo || value > hi)
+            break;
+        into[count] = value;
+        p = next;
     }
     pos = Offset(*this, p);
     return count;
