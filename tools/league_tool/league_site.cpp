@@ -11,6 +11,7 @@
 #include "league_export.h"
 #include "league_set.h"
 #include "output_directory.h"
+#include "platform/dos_file.h"
 #include "refusal.h"
 #include "site/archive_pages.h"
 #include "site/clubs.h"
@@ -45,6 +46,15 @@ struct Builder {
     std::vector<Division> divisions;
     std::vector<File> files;
     std::vector<Season> seasons;
+    siteclubs::Aliases aliases;
+
+    // The season of the league in memory, its teams known by their clubs.
+    Season Take(const teamnames::Names& names, bool archived) const {
+        Season season = siterecord::OfLeague(names, archived);
+        season.place = Place(season.code);
+        for (siterecord::Team& t : season.teams) t.key = siteclubs::ClubOf(aliases, t.key);
+        return season;
+    }
 
     std::string Place(const std::string& code) const {
         return whole ? sitenames::DivisionFolder(code) + "/" : "";
@@ -92,8 +102,7 @@ struct Builder {
 
 // This season of the league in memory: its pages, and its season for the pages across seasons.
 void AddCurrent(Builder& site, const teamnames::Names& names) {
-    Season season = siterecord::OfLeague(names, false);
-    season.place = site.Place(season.code);
+    Season season = site.Take(names, false);
     const siteframe::Frame frame = site.DivisionFrame(site.DivisionOf(season.code),
                                                       E(leagueexport::SeasonLine()), season.title);
     site.Add(season.code, leaguepages::Pages(frame, season, names));
@@ -102,8 +111,7 @@ void AddCurrent(Builder& site, const teamnames::Names& names) {
 
 // An archived season in memory, read inside its folder.
 void AddArchived(Builder& site, const teamnames::Names& names) {
-    Season season = siterecord::OfLeague(names, true);
-    season.place = site.Place(season.code);
+    Season season = site.Take(names, true);
     siteframe::Frame frame = site.DivisionFrame(
         site.DivisionOf(season.code), "Season " + E(season.seasonText) + ", as it ended",
         season.title);
@@ -130,14 +138,45 @@ std::string LeagueName() {
     return charset::Cp437ToUtf8(charset::Printable(league::Current().params.leagueName));
 }
 
-// The archived seasons: each folder's leagues, by code.
-std::vector<std::pair<std::filesystem::path, std::string>> Archived() {
-    std::vector<std::pair<std::filesystem::path, std::string>> seasons;
+// A season kept in archive/: its folder, its league, and what the navigation and the
+// matching of clubs need before it is read whole.
+struct Kept {
+    std::filesystem::path folder;
+    std::string code;
+    int year = 0;
+    std::string name;
+};
+
+// The names file of the league `code` here, if there is one (its faults are check's to tell).
+void AddNamesFile(const std::string& code, std::vector<siteclubs::NamesFile>& files) {
+    const auto entry = dosfile::FindFile(teamnames::FileName(code));
+    if (!entry) return;
+    const std::vector<std::uint8_t> bytes = dosfile::ReadFile(*entry, "ReadNames");
+    std::vector<std::string> faults;
+    files.push_back({teamnames::Parse(std::string(bytes.begin(), bytes.end()), faults)});
+}
+
+// The archived seasons of the league `code` (every one without), oldest first, with their
+// names files added to `files`.
+std::vector<Kept> Archived(const std::optional<league::LeagueCode>& code,
+                           std::vector<siteclubs::NamesFile>& files) {
+    std::vector<Kept> kept;
     for (const std::filesystem::path& folder : leagueset::ArchiveFolders()) {
         const leagueset::InDirectory inside(folder);
-        for (const std::string& code : leagueset::LeagueCodes()) seasons.push_back({folder, code});
+        for (const std::string& c : leagueset::LeagueCodes()) {
+            if (code && c != *code) continue;
+            leagueinfo::ReadLeagueInfo(c);
+            kept.push_back({folder, c, league::Current().params.seasonStartYear, LeagueName()});
+        }
     }
-    return seasons;
+    std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        return a.year != b.year ? a.year < b.year : a.code < b.code;
+    });
+    for (const Kept& k : kept) {
+        const leagueset::InDirectory inside(k.folder);
+        AddNamesFile(k.code, files);
+    }
+    return kept;
 }
 
 void OpenLeague(const std::string& code, bool withJournal, std::ostream& said) {
@@ -167,6 +206,7 @@ outputdirectory::Kind SiteKind(const std::string& leagues) {
 
 std::vector<File> Pages(const teamnames::Names& names) {
     Builder site;
+    site.aliases = siteclubs::AliasesOf({{names}});
     site.divisions.push_back({league::Current().params.leagueCode, LeagueName(), true});
     AddCurrent(site, names);
     return Finish(site);
@@ -181,25 +221,23 @@ std::vector<File> Read(const std::optional<league::LeagueCode>& code, bool withJ
     if (codes.empty())
         leaguetool::Refuse(leaguetool::NoInputStatus,
                            "there is no league here (no LeagInfo file) to make a site of");
-    std::vector<std::pair<std::filesystem::path, std::string>> archived;
-    for (const auto& [folder, archivedCode] : Archived())
-        if (!code || archivedCode == *code) archived.push_back({folder, archivedCode});
-    // The divisions' names first, for the navigation of every page.
+    // First what every page needs: the divisions' names for the navigation, the names files
+    // for the clubs.
+    std::vector<siteclubs::NamesFile> namesFiles;
+    const std::vector<Kept> archived = Archived(code, namesFiles);
     for (const std::string& c : codes) {
         leagueinfo::ReadLeagueInfo(c);
         site.divisions.push_back({c, LeagueName(), true});
+        AddNamesFile(c, namesFiles);
     }
-    for (auto a = archived.rbegin(); a != archived.rend(); ++a) {
-        if (std::any_of(site.divisions.begin(), site.divisions.end(),
-                        [&](const Division& d) { return d.code == a->second; }))
-            continue;
-        const leagueset::InDirectory inside(a->first);
-        leagueinfo::ReadLeagueInfo(a->second);
-        site.divisions.push_back({a->second, LeagueName(), false});
-    }
-    for (const auto& [folder, archivedCode] : archived) {
-        const leagueset::InDirectory inside(folder);
-        OpenLeague(archivedCode, withJournal, said);
+    site.aliases = siteclubs::AliasesOf(namesFiles);
+    for (auto k = archived.rbegin(); k != archived.rend(); ++k)
+        if (std::none_of(site.divisions.begin(), site.divisions.end(),
+                         [&](const Division& d) { return d.code == k->code; }))
+            site.divisions.push_back({k->code, k->name, false});
+    for (const Kept& k : archived) {
+        const leagueset::InDirectory inside(k.folder);
+        OpenLeague(k.code, withJournal, said);
         AddArchived(site, teamnames::ForLeague(teamnames::Use::Showing));
     }
     // The leagues last, so that the league in memory after is the (last) league's.

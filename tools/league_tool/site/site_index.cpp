@@ -50,14 +50,17 @@ std::string Day(const Season& s, bool played) {
 
 std::string Division(const Season& s) {
     const siterecord::Team& leader = s.TeamOf(s.order.front());
+    const int played = leader.won + leader.drawn + leader.lost;
+    const std::string top =
+        played == 0 ? std::string("No match played yet.")
+                    : "Top of the table: <a href=\"" + s.place +
+                          leaguepages::TeamPage(s.order.front()) + "\">" + E(leader.full) +
+                          "</a>, " + std::to_string(leader.points) + " points from " +
+                          std::to_string(played) + (played == 1 ? " match." : " matches.");
     return "<section class=\"division\">\n<h3><a href=\"" + s.place + "index.html\">" +
-           E(s.title) + "</a></h3>\n<p>Top of the table: <a href=\"" + s.place +
-           leaguepages::TeamPage(s.order.front()) + "\">" + E(leader.full) + "</a>, " +
-           std::to_string(leader.points) + " points from " +
-           std::to_string(leader.won + leader.drawn + leader.lost) +
-           " matches. <a href=\"" + s.place + historypages::DivisionPage +
-           "\">Past seasons and all-time table</a>.</p>\n" + Day(s, true) + Day(s, false) +
-           "</section>\n";
+           E(s.title) + "</a></h3>\n<p>" + top + " <a href=\"" + s.place +
+           historypages::DivisionPage + "\">Past seasons and all-time table</a>.</p>\n" +
+           Day(s, true) + Day(s, false) + "</section>\n";
 }
 
 }  // namespace
@@ -79,7 +82,7 @@ seasonarchive::File Page(const siteframe::Frame& frame, const std::vector<Season
     if (!former.empty()) body += "<h3>Divisions kept in the archive only</h3>\n<ul>\n" + former + "</ul>\n";
     body += "<p><a href=\"" + std::string(historypages::ClubsPage) +
             "\">Every club</a>, with its seasons and its meetings with the others.</p>\n";
-    return leaguepages::Text("index.html", siteframe::Page(frame, "Divisions", body));
+    return leaguepages::Text("index.html", siteframe::Page(frame, "This season", body));
 }
 
 }  // namespace siteindex
