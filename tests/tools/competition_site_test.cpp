@@ -22,8 +22,8 @@ using namespace testsupport;
 namespace {
 
 int CheckSite(const std::string& directory) {
-    const std::string command = "python3 " PK_SOURCE_DIR "/tests/tools/check_site.py '" +
-                                directory + "' >/dev/null";
+    const std::string command =
+        "python3 " PK_SOURCE_DIR "/tests/tools/check_site.py '" + directory + "' >/dev/null";
     return std::system(command.c_str());
 }
 
@@ -61,12 +61,12 @@ class CompetitionSite : public ::testing::Test {
     void SetUp() override {
         FreshProcess();
         Tool({"new", "-l", "TOP", "-n", "Top League", "--first-day", "2026-08-08", "--win-points",
-             "2", "--relegation", "1", "-"},
-            "Ash\nBirch\nCedar\nElm\n");
+              "2", "--relegation", "1", "-"},
+             "Ash\nBirch\nCedar\nElm\n");
         WriteText("low-names.csv", "Oak,Oak Rangers\n");
         Tool({"new", "-l", "LOW", "-n", "Low League", "--first-day", "2026-08-08", "--promotion",
-             "1", "--names", "low-names.csv", "-"},
-            "Fir\nGum\nHazel\nOak\n");
+              "1", "--names", "low-names.csv", "-"},
+             "Fir\nGum\nHazel\nOak\n");
     }
     // Both seasons played and rolled over: Elm down and Fir up, then Fir down and Elm up.
     void TwoSeasons() {
@@ -210,8 +210,7 @@ TEST(SiteNames, FileNamesAreSafeStableAndDistinct) {
     for (const Case& c : {Case{"sheffield wednesday fc", "sheffield-wednesday-fc"},
                           Case{"rovers & \"sons\"", "rovers-_26-_22sons_22"},
                           Case{"malm\xc3\xb6 ff", "malm_c3_b6-ff"},
-                          Case{"../etc/passwd", "_2e_2e_2fetc_2fpasswd"},
-                          Case{"", "_"}})
+                          Case{"../etc/passwd", "_2e_2e_2fetc_2fpasswd"}, Case{"", "_"}})
         EXPECT_EQ(sitenames::Slug(c.key), c.slug) << c.key;
     // Long keys end in a hash of the whole: short enough, and two of them still two names.
     const std::string a(90, 'a'), b = a + "b", c(40, '\xc3');

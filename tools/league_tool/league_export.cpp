@@ -22,7 +22,7 @@ namespace {
 // The names the export shows: the table's, or the full names of a names file.
 struct Naming {
     const teamnames::Names* full = nullptr;
-    std::string (*link)(int team) = nullptr;  // a page per team, for the site's table
+    std::string (*link)(int team) = nullptr;          // a page per team, for the site's table
     const std::vector<std::string>* hrefs = nullptr;  // or the page of each team, by number
 };
 

@@ -68,8 +68,8 @@ struct Builder {
         if (whole) {
             links.push_back({"index.html", "All divisions"});
             for (const Division& d : divisions)
-                links.push_back({Place(d.code) + (d.current ? "index.html" : "history.html"),
-                                 E(d.name)});
+                links.push_back(
+                    {Place(d.code) + (d.current ? "index.html" : "history.html"), E(d.name)});
         }
         links.push_back({historypages::ClubsPage, "Clubs"});
         return links;
@@ -112,9 +112,9 @@ void AddCurrent(Builder& site, const teamnames::Names& names) {
 // An archived season in memory, read inside its folder.
 void AddArchived(Builder& site, const teamnames::Names& names) {
     Season season = site.Take(names, true);
-    siteframe::Frame frame = site.DivisionFrame(
-        site.DivisionOf(season.code), "Season " + E(season.seasonText) + ", as it ended",
-        season.title);
+    siteframe::Frame frame =
+        site.DivisionFrame(site.DivisionOf(season.code),
+                           "Season " + E(season.seasonText) + ", as it ended", season.title);
     frame.heading = E(season.name);  // the league's name that season
     site.Add(season.code, {archivepages::SeasonPage(frame, season, names)});
     site.seasons.push_back(std::move(season));
@@ -193,10 +193,9 @@ outputdirectory::Kind SiteKind(const std::string& leagues) {
     kind.markerText = "A web site of the league" +
                       std::string(leagues.find(',') == std::string::npos ? " " : "s ") + leagues +
                       ", written by pitchkeeper-league export site, which replaces it whole.\n";
-    kind.names = {"style.css",    "index.html",   "results.html",   "fixtures.html",
-                  "grid.html",    "history.html", "clubs.html",     "calendar.ics",
-                  "league.json",  "team-*.html",  "team-*.ics",     "season-*.html",
-                  "club-*.html",  "h2h-*.html"};
+    kind.names = {"style.css",    "index.html",    "results.html", "fixtures.html", "grid.html",
+                  "history.html", "clubs.html",    "calendar.ics", "league.json",   "team-*.html",
+                  "team-*.ics",   "season-*.html", "club-*.html",  "h2h-*.html"};
     kind.folderCharacters = std::string(sitenames::FolderCharacters);
     kind.folderLength = sitenames::FolderLength;
     return kind;

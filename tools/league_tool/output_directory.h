@@ -23,12 +23,13 @@ struct Kind {
     std::size_t folderLength = 0;
 };
 
-// Writes `files` (a name "FOLDER/NAME" in a folder of its own) and the marker into `directory` (absolute, or relative to the current
-// directory), all or nothing, an earlier directory of the kind there swapped out and
-// removed. A symbolic link is followed and stays. Refuses (73) the league directory, a file,
-// a link to nothing, and a directory holding anything that is not the kind's; a failing step
-// refuses with 74, naming `what` ("the site") and the path. Folders a killed run left beside it are
-// removed first. The files and folders get the modes the user's umask gives new ones.
+// Writes `files` (a name "FOLDER/NAME" in a folder of its own) and the marker into `directory`
+// (absolute, or relative to the current directory), all or nothing, an earlier directory of the
+// kind there swapped out and removed. A symbolic link is followed and stays. Refuses (73) the
+// league directory, a file, a link to nothing, and a directory holding anything that is not the
+// kind's; a failing step refuses with 74, naming `what` ("the site") and the path. Folders a killed
+// run left beside it are removed first. The files and folders get the modes the user's umask gives
+// new ones.
 void Replace(const std::string& directory, const std::vector<seasonarchive::File>& files,
              const Kind& kind, const std::string& what);
 

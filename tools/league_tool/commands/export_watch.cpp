@@ -10,8 +10,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
-#include <filesystem>
 #include <ctime>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -125,8 +125,8 @@ enum class Outcome { Written, Busy, Changed, Unsaved };
 
 // One export, whole. Not while a save is under way (its dot-files are there), nor when the
 // directory changed while it was read, as what was read may be half of a save; and when
-// waitForJournal, not while the journal of a league the site shows holds changes. The site holds the saved
-// league, or with withUnsaved the journal's changes too.
+// waitForJournal, not while the journal of a league the site shows holds changes. The site holds
+// the saved league, or with withUnsaved the journal's changes too.
 Outcome ExportOnce(const cli::Parsed& parsed, const std::string& output, bool withUnsaved,
                    bool waitForJournal, Watch& watch, cli::Io& io) {
     if (dosfile::SaveLeftBehind()) return Outcome::Busy;

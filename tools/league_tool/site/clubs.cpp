@@ -100,7 +100,8 @@ std::vector<Club> Clubs(const std::vector<siterecord::Season>& seasons) {
 }
 
 std::string SeasonHref(const siterecord::Season& season) {
-    return season.place + (season.archived ? sitenames::SeasonPage(season.startYear) : "index.html");
+    return season.place +
+           (season.archived ? sitenames::SeasonPage(season.startYear) : "index.html");
 }
 
 }  // namespace siteclubs

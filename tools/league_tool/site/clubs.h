@@ -34,7 +34,7 @@ struct Appearance {
 
 struct Club {
     std::string key;
-    std::string name;  // UTF-8: its full name in its latest season
+    std::string name;                 // UTF-8: its full name in its latest season
     std::vector<Appearance> seasons;  // oldest first
 };
 

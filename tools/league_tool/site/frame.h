@@ -14,10 +14,10 @@ struct Link {
 };
 
 struct Frame {
-    std::string root;       // the way from the page to the site's top: "" or "../"
-    std::string heading;    // escaped: the page's <h1>
-    std::string subline;    // escaped: the line under it ("Season 2004-05, ..."), or ""
-    std::string titleTail;  // escaped: after the page's title in <title>
+    std::string root;         // the way from the page to the site's top: "" or "../"
+    std::string heading;      // escaped: the page's <h1>
+    std::string subline;      // escaped: the line under it ("Season 2004-05, ..."), or ""
+    std::string titleTail;    // escaped: after the page's title in <title>
     std::vector<Link> site;   // the divisions and the clubs, from the top (hrefs from root)
     std::vector<Link> pages;  // the division's own pages (hrefs from the page)
 };

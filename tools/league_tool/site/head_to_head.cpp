@@ -59,8 +59,8 @@ std::string Body(const std::vector<Season>& seasons, const siteclubs::Club& a,
             : "<p>" + std::to_string(sum.played) + (sum.played == 1 ? " match" : " matches") +
                   " played: " + nameA + " won " + std::to_string(sum.won) + ", " +
                   std::to_string(sum.drawn) + " drawn, " + nameB + " won " +
-                  std::to_string(sum.lost) + "; goals " + std::to_string(sum.goalsFor) +
-                  "&ndash;" + std::to_string(sum.goalsAgainst) + ".</p>\n";
+                  std::to_string(sum.lost) + "; goals " + std::to_string(sum.goalsFor) + "&ndash;" +
+                  std::to_string(sum.goalsAgainst) + ".</p>\n";
     return summary + "<p><a href=\"" + sitenames::ClubPage(a.key) + "\">" + nameA +
            "</a> and <a href=\"" + sitenames::ClubPage(b.key) + "\">" + nameB +
            "</a> season by season.</p>\n" +

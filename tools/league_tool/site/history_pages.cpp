@@ -48,8 +48,8 @@ std::string SeasonsTable(const std::vector<Season>& seasons, const std::string& 
         const siterecord::Team& top = s.TeamOf(s.order.front());
         rows += "<tr><td class=\"team\"><a href=\"" + root + siteclubs::SeasonHref(s) + "\">" +
                 E(s.seasonText) + "</a></td><td class=\"team\">" + E(s.name) +
-                "</td><td class=\"team\"><a href=\"" + root + sitenames::ClubPage(top.key) +
-                "\">" + E(top.full) + "</a>" + (s.archived ? "" : " (so far)") + "</td>" +
+                "</td><td class=\"team\"><a href=\"" + root + sitenames::ClubPage(top.key) + "\">" +
+                E(top.full) + "</a>" + (s.archived ? "" : " (so far)") + "</td>" +
                 Cell(static_cast<int>(s.teams.size())) + "</tr>\n";
     }
     return siteframe::Wide(
@@ -75,9 +75,10 @@ std::string AllTimeSection(const std::vector<Season>& seasons, const std::string
     }
     return "<h3>All-time table</h3>\n<p>Every season the division has kept, this season as it "
            "stands included. The points are counted again at " +
-           std::to_string(win) + " for a win, as the league gives now, and 1 for a draw, "
-                                 "whatever a season gave; points deducted are left out. Titles "
-                                 "are the finished seasons (those archived) ended top.</p>\n" +
+           std::to_string(win) +
+           " for a win, as the league gives now, and 1 for a draw, "
+           "whatever a season gave; points deducted are left out. Titles "
+           "are the finished seasons (those archived) ended top.</p>\n" +
            siteframe::Wide(
                "<table>\n<thead><tr><th scope=\"col\">Pos</th><th scope=\"col\" "
                "class=\"team\">Club</th><th scope=\"col\">Seasons</th><th scope=\"col\">P</th>"
@@ -116,8 +117,8 @@ std::string ClubBody(const std::vector<Season>& seasons, const siteclubs::Club& 
     std::string opponents;
     for (const siteclubs::Club& other : clubs)
         if (met.count(other.key) != 0)
-            opponents += "<li><a href=\"" + sitenames::HeadToHeadPage(club.key, other.key) +
-                         "\">" + E(other.name) + "</a></li>\n";
+            opponents += "<li><a href=\"" + sitenames::HeadToHeadPage(club.key, other.key) + "\">" +
+                         E(other.name) + "</a></li>\n";
     return siteframe::Wide(
                "<table>\n<caption>Season by season</caption>\n<thead><tr><th scope=\"col\" "
                "class=\"team\">Season</th><th scope=\"col\" class=\"team\">League</th>"
@@ -169,11 +170,10 @@ std::vector<AllTime> AllTimeTable(const std::vector<Season>& seasons, const std:
 
 seasonarchive::File DivisionHistory(const siteframe::Frame& frame,
                                     const std::vector<Season>& seasons, const std::string& code) {
-    return leaguepages::Text(
-        DivisionPage,
-        siteframe::Page(frame, "Past seasons and all-time table",
-                        SeasonsTable(seasons, code, frame.root) +
-                            AllTimeSection(seasons, code, frame.root)));
+    return leaguepages::Text(DivisionPage,
+                             siteframe::Page(frame, "Past seasons and all-time table",
+                                             SeasonsTable(seasons, code, frame.root) +
+                                                 AllTimeSection(seasons, code, frame.root)));
 }
 
 std::vector<seasonarchive::File> ClubPages(const siteframe::Frame& frame,
@@ -182,11 +182,11 @@ std::vector<seasonarchive::File> ClubPages(const siteframe::Frame& frame,
     std::vector<seasonarchive::File> pages;
     std::string list;
     for (const siteclubs::Club& club : clubs) {
-        pages.push_back(leaguepages::Text(sitenames::ClubPage(club.key),
-                                          siteframe::Page(frame, E(club.name),
-                                                          ClubBody(seasons, club, clubs))));
-        list += "<li><a href=\"" + sitenames::ClubPage(club.key) + "\">" + E(club.name) +
-                "</a></li>\n";
+        pages.push_back(leaguepages::Text(
+            sitenames::ClubPage(club.key),
+            siteframe::Page(frame, E(club.name), ClubBody(seasons, club, clubs))));
+        list +=
+            "<li><a href=\"" + sitenames::ClubPage(club.key) + "\">" + E(club.name) + "</a></li>\n";
     }
     pages.push_back(leaguepages::Text(
         ClubsPage,

@@ -101,10 +101,11 @@ std::string LatestResults(const Site& site) {
     }
     if (rows.empty()) return "";
     return "<h3>Latest results</h3>\n" +
-           siteframe::Wide("<table>\n<thead><tr><th scope=\"col\" class=\"team\">Date</th>"
-                           "<th scope=\"col\" class=\"team\">Home</th><th scope=\"col\">Score</th>"
-                           "<th scope=\"col\" class=\"team\">Away</th></tr></thead>\n<tbody>\n" +
-                           rows + "</tbody>\n</table>\n") +
+           siteframe::Wide(
+               "<table>\n<thead><tr><th scope=\"col\" class=\"team\">Date</th>"
+               "<th scope=\"col\" class=\"team\">Home</th><th scope=\"col\">Score</th>"
+               "<th scope=\"col\" class=\"team\">Away</th></tr></thead>\n<tbody>\n" +
+               rows + "</tbody>\n</table>\n") +
            "<p><a href=\"results.html\">All results</a></p>\n";
 }
 
@@ -146,8 +147,8 @@ std::string TeamBody(const Site& site, int team) {
         }
         rows += "<tr><td class=\"team\">" + DateText(m) + "</td><td>" + (home ? "H" : "A") +
                 "</td><td class=\"team\">" + site.Link(other) + "</td><td class=\"score\">" +
-                score + "</td><td>" + result + "</td><td><a href=\"" +
-                site.Meetings(team, other) + "\">head to head</a></td></tr>\n";
+                score + "</td><td>" + result + "</td><td><a href=\"" + site.Meetings(team, other) +
+                "\">head to head</a></td></tr>\n";
     }
     if (form.size() > FormLength) form = form.substr(form.size() - FormLength);
     return "<p>Form (last " + std::to_string(FormLength) + ", latest last): <span class=\"form\">" +
@@ -192,9 +193,7 @@ std::vector<siteframe::Link> Navigation(bool withHistory) {
 std::string GridSection(const teamnames::Names& names, const std::vector<std::string>& hrefs) {
     const int n = league::Current().params.teamCount;
     const auto href = [&](int t) { return hrefs.at(static_cast<std::size_t>(t - 1)); };
-    const auto full = [&](int t) {
-        return E(charset::Printable(teamnames::FullName(names, t)));
-    };
+    const auto full = [&](int t) { return E(charset::Printable(teamnames::FullName(names, t))); };
     std::string grid =
         "<table class=\"grid\">\n<thead>\n<tr><th scope=\"col\" class=\"team\">Home \\ Away</th>";
     for (int a = 1; a <= n; ++a)
@@ -212,12 +211,12 @@ std::string GridSection(const teamnames::Names& names, const std::vector<std::st
             }
             const league::FixtureCell& c = league::Cell(h, a);
             const bool played = c.homeGoals >= 0 && c.awayGoals >= 0;
-            grid += "<td>" +
-                    (played ? std::to_string(c.homeGoals) + "&ndash;" + std::to_string(c.awayGoals)
-                     : c.homeGoals == league::Postponed
-                         ? std::string("P")
-                         : calendar::ShortDateText(c.Date()).substr(4)) +
-                    "</td>";
+            grid +=
+                "<td>" +
+                (played ? std::to_string(c.homeGoals) + "&ndash;" + std::to_string(c.awayGoals)
+                 : c.homeGoals == league::Postponed ? std::string("P")
+                                                    : calendar::ShortDateText(c.Date()).substr(4)) +
+                "</td>";
         }
         grid += "</tr>\n";
     }
@@ -243,11 +242,10 @@ std::vector<seasonarchive::File> Pages(const siteframe::Frame& frame,
                          site.Page("Results", ByDate(
                                                   site, [](const Match& m) { return m.Played(); },
                                                   "No results yet."))));
-    pages.push_back(Text(
-        "fixtures.html",
-        site.Page("Fixtures", ByDate(
-                                  site, [](const Match& m) { return !m.Played(); },
-                                  "No fixtures left to play."))));
+    pages.push_back(Text("fixtures.html",
+                         site.Page("Fixtures", ByDate(
+                                                   site, [](const Match& m) { return !m.Played(); },
+                                                   "No fixtures left to play."))));
     pages.push_back(Text("grid.html", site.Page("Results grid", GridSection(names, hrefs))));
     const matchmoves::Record moves = matchmoves::ForLeague();
     const sysclock::Today today = sysclock::Now();
@@ -256,8 +254,7 @@ std::vector<seasonarchive::File> Pages(const siteframe::Frame& frame,
         pages.push_back(Text(TeamCalendar(t), leaguecalendar::Ics(names, moves, t, today)));
     }
     pages.push_back(Text(Calendar, leaguecalendar::Ics(names, moves, 0, today)));
-    pages.push_back(
-        Text(Data, leaguejson::Document({leaguejson::LeagueObject(names)}, {})));
+    pages.push_back(Text(Data, leaguejson::Document({leaguejson::LeagueObject(names)}, {})));
     return pages;
 }
 

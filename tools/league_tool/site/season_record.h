@@ -32,10 +32,10 @@ struct Match {
 };
 
 struct Season {
-    std::string code;    // the league's code
-    std::string folder;  // its division's folder, sitenames::DivisionFolder(code)
-    std::string place;   // from the site's top to the division's pages: "CH/", or "" alone
-    std::string name;    // UTF-8, control bytes as "?"
+    std::string code;        // the league's code
+    std::string folder;      // its division's folder, sitenames::DivisionFolder(code)
+    std::string place;       // from the site's top to the division's pages: "CH/", or "" alone
+    std::string name;        // UTF-8, control bytes as "?"
     std::string seasonText;  // "2004-05"
     std::string title;       // the name with the season, once
     int startYear = 0;

@@ -32,8 +32,8 @@ std::string Day(const Season& s, bool played) {
         if (m.day != day || m.Played() != played || m.postponed) continue;
         date = calendar::LongDateText(m.date.month, m.date.day);
         const auto team = [&](int t) {
-            return "<a href=\"" + s.place + leaguepages::TeamPage(t) + "\">" +
-                   E(s.TeamOf(t).full) + "</a>";
+            return "<a href=\"" + s.place + leaguepages::TeamPage(t) + "\">" + E(s.TeamOf(t).full) +
+                   "</a>";
         };
         rows += "<tr><td class=\"team\">" + team(m.home) + "</td><td class=\"score\">" +
                 (played ? std::to_string(m.homeGoals) + "&ndash;" + std::to_string(m.awayGoals)
@@ -57,10 +57,10 @@ std::string Division(const Season& s) {
                           leaguepages::TeamPage(s.order.front()) + "\">" + E(leader.full) +
                           "</a>, " + std::to_string(leader.points) + " points from " +
                           std::to_string(played) + (played == 1 ? " match." : " matches.");
-    return "<section class=\"division\">\n<h3><a href=\"" + s.place + "index.html\">" +
-           E(s.title) + "</a></h3>\n<p>" + top + " <a href=\"" + s.place +
-           historypages::DivisionPage + "\">Past seasons and all-time table</a>.</p>\n" +
-           Day(s, true) + Day(s, false) + "</section>\n";
+    return "<section class=\"division\">\n<h3><a href=\"" + s.place + "index.html\">" + E(s.title) +
+           "</a></h3>\n<p>" + top + " <a href=\"" + s.place + historypages::DivisionPage +
+           "\">Past seasons and all-time table</a>.</p>\n" + Day(s, true) + Day(s, false) +
+           "</section>\n";
 }
 
 }  // namespace
@@ -77,9 +77,10 @@ seasonarchive::File Page(const siteframe::Frame& frame, const std::vector<Season
     std::set<std::string> listed;
     for (const Season& s : seasons)
         if (s.archived && current.count(s.code) == 0 && listed.insert(s.code).second)
-            former += "<li><a href=\"" + s.place + historypages::DivisionPage + "\">" +
-                      E(s.name) + "</a> (" + E(s.code) + ")</li>\n";
-    if (!former.empty()) body += "<h3>Divisions kept in the archive only</h3>\n<ul>\n" + former + "</ul>\n";
+            former += "<li><a href=\"" + s.place + historypages::DivisionPage + "\">" + E(s.name) +
+                      "</a> (" + E(s.code) + ")</li>\n";
+    if (!former.empty())
+        body += "<h3>Divisions kept in the archive only</h3>\n<ul>\n" + former + "</ul>\n";
     body += "<p><a href=\"" + std::string(historypages::ClubsPage) +
             "\">Every club</a>, with its seasons and its meetings with the others.</p>\n";
     return leaguepages::Text("index.html", siteframe::Page(frame, "This season", body));
