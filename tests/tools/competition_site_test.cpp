@@ -177,6 +177,12 @@ TEST_F(CompetitionSite, ReplacesEitherFormButNoOtherDirectory) {
         EXPECT_NE(refused.err.find(c.said), std::string::npos) << refused.err;
         EXPECT_EQ(ReadText((folder / extra.filename()).string()), "mine");
     }
+    // Folders of a site's names but no marker: no site of ours, even with nothing in them.
+    std::filesystem::create_directories("plain/img");
+    const ToolRun unmarked = RunTool({"export", "site", "-o", "plain"});
+    EXPECT_EQ(unmarked.status, 73);
+    EXPECT_NE(unmarked.err.find("holds no .pitchkeeper-site"), std::string::npos) << unmarked.err;
+    EXPECT_TRUE(Exists("plain/img"));
     const ToolRun both = RunTool({"export", "site", "--all", "-l", "TOP", "-o", "site"});
     EXPECT_EQ(both.status, 64);
 }

@@ -77,6 +77,7 @@ void CheckEntries(const fs::path& folder, const std::string& prefix, const Kind&
         } else if (file && NameOfKind(name, kind)) {
             ++ours;
         } else if (top && !link && entry.is_directory(error) && FolderOfKind(name, kind)) {
+            ++ours;  // even empty, a folder is a site's only where the marker says so
             CheckEntries(entry.path(), name + "/", kind, shown, false, marked, ours);
         } else {
             Refuse(shown + " holds " + charset::Shown(prefix + name) +
