@@ -2,12 +2,17 @@
 """Checks a static site as the league tool writes it: every page well-formed HTML5 (a
 doctype, a known element set, every element closed in order, unique ids), no scripts and
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
-reachable from index.html, no control byte but the line ends in any file, and every text at
-least 4.5:1 against its background in the colours style.css gives it (the browser's own
-blue and purple for a link it leaves alone). Prints each fault and ends with status 1 when
-there is one."""
+reachable from index.html, every header cell with text, no control byte but the line ends
+in any file, and every text at least 4.5:1 against its background in the colours style.css
+gives it (the browser's own blue and purple for a link it leaves alone). The pages of the
+folders below (a division's, in a site of every league) count as the top's: their links
+are followed from where they are, and lead nowhere above the site. A calendar linked must
+be an iCalendar file, a data file JSON. Prints each fault and ends with status 1 when there
+is one."""
 import html.parser
+import json
 import os
+import posixpath
 import re
 import sys
 import urllib.parse
@@ -116,7 +121,8 @@ def read_style(path):
 
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
 KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p", "nav", "a",
-                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span"}
+                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span", "header",
+                "main", "footer", "div", "caption", "section"}
 
 
 class Page(html.parser.HTMLParser):
@@ -129,6 +135,7 @@ class Page(html.parser.HTMLParser):
         # The elements open, each with its colours; the children seen at each depth.
         self.styled, self.children = [], [0]
         self.low = set()
+        self.header_text = None  # the text of the <th> open, if one is
 
     def style_of(self, tag, attrs):
         classes = (dict(attrs).get("class") or "").split()
@@ -192,6 +199,8 @@ class Page(html.parser.HTMLParser):
                     self.fault(f"{key}={value} is from elsewhere")
                 else:
                     self.links.append((self.getpos()[0], value))
+        if tag == "th":
+            self.header_text = ""
         if tag not in VOID:
             self.stack.append(tag)
             self.styled.append(self.style_of(tag, attrs))
@@ -203,6 +212,10 @@ class Page(html.parser.HTMLParser):
             self.pop()
 
     def pop(self):
+        if self.stack[-1] == "th":
+            if not (self.header_text or "").strip():
+                self.fault("a header cell without text")
+            self.header_text = None
         self.styled.pop()
         self.children.pop()
         return self.stack.pop()
@@ -224,30 +237,59 @@ class Page(html.parser.HTMLParser):
             return
         if "<" in data or ">" in data or "&" in data:
             self.fault(f"unescaped text {data.strip()[:40]!r}")
-        self.check_contrast(data)
+        self.text(data)
 
     def handle_entityref(self, name):
-        self.check_contrast(name)
+        self.text(name)
 
     def handle_charref(self, name):
-        self.check_contrast(name)
+        self.text(name)
+
+    def text(self, data):
+        if self.header_text is not None:
+            self.header_text += data
+        self.check_contrast(data)
+
+
+def files_of(directory):
+    """Every file below `directory`, as a path from it ("CH/index.html")."""
+    found = []
+    for top, folders, names in os.walk(directory):
+        folders.sort()
+        for name in sorted(names):
+            found.append(os.path.relpath(os.path.join(top, name), directory).replace(os.sep, "/"))
+    return found
+
+
+def check_feed(directory, name):
+    """The fault of a calendar or data file the pages link, or None."""
+    with open(os.path.join(directory, name), "rb") as f:
+        data = f.read()
+    if name.endswith(".ics") and not data.startswith(b"BEGIN:VCALENDAR\r\n"):
+        return f"{name} is no iCalendar file"
+    if name.endswith(".json"):
+        try:
+            json.loads(data.decode("utf-8"))
+        except ValueError as error:
+            return f"{name} is no JSON: {error}"
+    return None
 
 
 def main(directory):
     faults, pages = [], {}
     rules = read_style(os.path.join(directory, "style.css"))
-    for name in sorted(os.listdir(directory)):
+    names = files_of(directory)
+    for name in names:
         path = os.path.join(directory, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as f:
-                for number, line in enumerate(f.read().split(b"\n"), 1):
-                    bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
-                    if bad:
-                        faults.append(f"{name}:{number}: control bytes {bad}")
+        with open(path, "rb") as f:
+            for number, line in enumerate(f.read().split(b"\n"), 1):
+                bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
+                if bad:
+                    faults.append(f"{name}:{number}: control bytes {bad}")
         if not name.endswith(".html"):
             continue
         page = Page(name, rules)
-        with open(os.path.join(directory, name), encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             page.feed(f.read())
         page.close()
         if not page.doctype:
@@ -256,25 +298,34 @@ def main(directory):
             page.fault(f"left open: {page.stack}")
         pages[name] = page
         faults += page.faults
-    seen, todo = set(), ["index.html"]
+    seen, todo, feeds = set(), ["index.html"], set()
     while todo:
         name = todo.pop()
         if name in seen:
             continue
         seen.add(name)
         if name not in pages:
-            if not os.path.isfile(os.path.join(directory, name)):
+            if name not in names:
                 faults.append(f"a link leads to {name}, which is not there")
             continue
         for line, link in pages[name].links:
             target, _, anchor = link.partition("#")
-            target = target or name
-            if target.endswith(".html"):
+            target = posixpath.normpath(posixpath.join(posixpath.dirname(name), target)) \
+                if target else name
+            if target == ".." or target.startswith("../"):
+                faults.append(f"{name}:{line}: {link} leads out of the site")
+            elif target.endswith(".html"):
                 todo.append(target)
                 if anchor and target in pages and anchor not in pages[target].ids:
                     faults.append(f"{name}:{line}: no id {anchor} in {target}")
-            elif not os.path.isfile(os.path.join(directory, target)):
+            elif target not in names:
                 faults.append(f"{name}:{line}: {link} is not there")
+            elif target.endswith((".ics", ".json")):
+                feeds.add(target)
+    for name in sorted(feeds):
+        fault = check_feed(directory, name)
+        if fault:
+            faults.append(fault)
     for name in sorted(set(pages) - seen):
         faults.append(f"{name} is reached from no page")
     for f in faults:

@@ -22,8 +22,14 @@ namespace {
 // The names the export shows: the table's, or the full names of a names file.
 struct Naming {
     const teamnames::Names* full = nullptr;
-    std::string (*link)(int team) = nullptr;  // a page per team, for the site's table
+    std::string (*link)(int team) = nullptr;          // a page per team, for the site's table
+    const std::vector<std::string>* hrefs = nullptr;  // or the page of each team, by number
 };
+
+std::string LinkOf(int team, const Naming& naming) {
+    if (naming.hrefs != nullptr) return naming.hrefs->at(static_cast<std::size_t>(team - 1));
+    return naming.link ? naming.link(team) : "";
+}
 
 std::string Name(int team, const Naming& naming = {}) {
     if (naming.full != nullptr) return charset::Printable(teamnames::FullName(*naming.full, team));
@@ -109,7 +115,10 @@ const char* const PageStyle =
     "td.group{border-left:1px solid #bbb}\n"
     "ul.key{list-style:none;padding:0;color:#555}\n"
     "ul.key span.line{display:inline-block;width:2em;border-bottom:2px solid #1d3a7a;"
-    "vertical-align:middle}\n";
+    "vertical-align:middle}\n"
+    // A header's text for those who hear the page, not shown.
+    ".vh{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+    "white-space:nowrap}\n";
 
 struct MarkInfo {
     leaguetable::Mark mark;
@@ -153,9 +162,9 @@ std::string HtmlRow(int position, const Naming& naming) {
             : "<tr>";
     row += "<td>" + std::to_string(position) + "</td>" + HtmlMark(position);
     const std::string name = Html(Name(team, naming));
+    const std::string link = LinkOf(team, naming);
     row += "<td class=\"team\">" +
-           (naming.link ? "<a href=\"" + naming.link(team) + "\">" + name + "</a>" : name) +
-           "</td>";
+           (link.empty() ? name : "<a href=\"" + link + "\">" + name + "</a>") + "</td>";
     const std::vector<int> values = Record(league::Team(team));
     for (std::size_t k = 0; k < values.size(); ++k) {
         // A rule before each block of five and before the goal difference.
@@ -273,11 +282,12 @@ std::string TableText(bool divisionLines) {
     return text;
 }
 
-std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
-    const Naming naming{fullNames, teamLink};
+namespace {
+
+std::string TableSection(const Naming& naming) {
     std::string table =
         "<table>\n<thead>\n"
-        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\"></th>"
+        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\"><span class=\"vh\">Mark</span></th>"
         "<th rowspan=\"2\" class=\"team\">Team</th>"
         "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
         "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
@@ -288,6 +298,17 @@ std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*te
     for (int pos = 1; pos <= league::Current().params.teamCount; ++pos)
         table += HtmlRow(pos, naming);
     return table + "</tbody>\n</table>\n" + HtmlKey(naming);
+}
+
+}  // namespace
+
+std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
+    return TableSection(Naming{fullNames, teamLink});
+}
+
+std::string TableHtmlSection(const teamnames::Names& fullNames,
+                             const std::vector<std::string>& hrefs) {
+    return TableSection(Naming{&fullNames, nullptr, &hrefs});
 }
 
 std::string Style() {
