@@ -4,8 +4,9 @@ doctype, a known element set, every element closed in order, unique ids), no scr
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
 reachable from index.html, no control byte but the line ends in any file, and every text at
 least 4.5:1 against its background in the colours style.css gives it (the browser's own
-blue and purple for a link it leaves alone). Prints each fault and ends with status 1 when
-there is one."""
+blue and purple for a link it leaves alone), on screen in the light and the dark scheme and
+on paper (where a dark scheme's rules may apply too). Prints each fault and ends with status
+1 when there is one."""
 import html.parser
 import os
 import re
@@ -17,6 +18,10 @@ LEAST_CONTRAST = 4.5
 DEFAULT_TEXT, DEFAULT_BACKGROUND = "#000000", "#ffffff"
 LINK_COLOURS = {"link": "#0000ee", "visited": "#551a8b"}
 STATES = ("link", "visited")
+# Each way the page is shown, with the @media blocks that apply to it; a block for neither
+# the scheme nor print (a narrow screen's) applies to all.
+SCHEMES = {"light": set(), "dark": {"dark"}, "print": {"print"},
+           "print in the dark scheme": {"dark", "print"}}
 
 
 def parse_colour(value):
@@ -103,29 +108,68 @@ class Rule:
         return True
 
 
+def media_kinds(query):
+    """What an @media query asks for: "dark", "print", both or neither."""
+    query = query.replace(" ", "").lower()
+    kinds = set()
+    if "prefers-color-scheme:dark" in query:
+        kinds.add("dark")
+    if re.search(r"\bprint\b", query):
+        kinds.add("print")
+    if "prefers-color-scheme:light" in query or re.search(r"\bscreen\b", query):
+        kinds.add("never")  # not one the checks know: taken as applying nowhere
+    return kinds
+
+
 def read_style(path):
+    """The rules of each scheme, in the order of the style sheet."""
+    schemes = {name: [] for name in SCHEMES}
     if not os.path.isfile(path):
-        return []
+        return schemes
     with open(path, encoding="utf-8") as f:
         text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
-    rules = []
-    for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}", text):
-        for selector in selectors.split(","):
-            rules.append(Rule(selector.strip(), declarations, len(rules)))
-    return rules
+    blocks, at = [], 0  # (media kinds, selectors, declarations)
+    while True:
+        opening = text.find("{", at)
+        if opening < 0:
+            break
+        head = text[at:opening].strip()
+        if head.startswith("@media"):
+            closing, depth = opening + 1, 1
+            while depth:
+                depth += {"{": 1, "}": -1}.get(text[closing], 0)
+                closing += 1
+            kinds = media_kinds(head[len("@media"):])
+            for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}",
+                                                      text[opening + 1:closing - 1]):
+                blocks.append((kinds, selectors, declarations))
+            at = closing
+        else:
+            closing = text.index("}", opening)
+            blocks.append((set(), head, text[opening + 1:closing]))
+            at = closing + 1
+    for kinds, selectors, declarations in blocks:
+        for name, shown in SCHEMES.items():
+            if kinds <= shown:
+                for selector in selectors.split(","):
+                    rules = schemes[name]
+                    rules.append(Rule(selector.strip(), declarations, len(rules)))
+    return schemes
 
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
-KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p", "nav", "a",
-                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span"}
+KNOWN = VOID | {"html", "head", "title", "style", "body", "header", "main", "h1", "h2", "h3",
+                "p", "nav", "a", "div", "table", "thead", "tbody", "tr", "th", "td", "ul", "li",
+                "b", "span"}
 
 
 class Page(html.parser.HTMLParser):
-    def __init__(self, name, rules=()):
+    def __init__(self, name, schemes=None):
         super().__init__(convert_charrefs=False)
         self.name, self.stack, self.ids, self.links, self.faults = name, [], set(), [], []
         self.doctype = False
         self.started = False
-        self.rules = list(rules)
+        self.schemes = schemes or {}
+        self.views = [(scheme, state) for scheme in self.schemes for state in STATES]
         # The elements open, each with its colours; the children seen at each depth.
         self.styled, self.children = [], [0]
         self.low = set()
@@ -137,8 +181,9 @@ class Page(html.parser.HTMLParser):
         chain = [e["element"] for e in self.styled] + [element]
         parent = self.styled[-1] if self.styled else None
         element_style = {"element": element}
-        for state in STATES:
-            found = [r for r in self.rules if r.applies(chain, state)]
+        for view in self.views:
+            scheme, state = view
+            found = [r for r in self.schemes[scheme] if r.applies(chain, state)]
             colours = sorted((r for r in found if r.colour), key=lambda r: r.rank)
             grounds = sorted((r for r in found if r.background), key=lambda r: r.rank)
             if colours:
@@ -146,26 +191,26 @@ class Page(html.parser.HTMLParser):
             elif tag == "a":
                 colour = LINK_COLOURS[state]
             else:
-                colour = parent["colour"][state] if parent else DEFAULT_TEXT
+                colour = parent["colour"][view] if parent else DEFAULT_TEXT
             ground = grounds[-1].background if grounds else "transparent"
             if ground == "transparent":
-                ground = parent["background"][state] if parent else DEFAULT_BACKGROUND
-            element_style.setdefault("colour", {})[state] = colour
-            element_style.setdefault("background", {})[state] = ground
+                ground = parent["background"][view] if parent else DEFAULT_BACKGROUND
+            element_style.setdefault("colour", {})[view] = colour
+            element_style.setdefault("background", {})[view] = ground
         return element_style
 
     def check_contrast(self, data):
-        if not self.rules or not self.styled or not data.strip():
+        if not self.views or not self.styled or not data.strip():
             return
         if any(e["element"]["tag"] in ("head", "style", "title") for e in self.styled):
             return
         top = self.styled[-1]
-        for state in STATES:
-            fg, bg = top["colour"][state], top["background"][state]
+        for view in self.views:
+            fg, bg = top["colour"][view], top["background"][view]
             ratio = contrast(fg, bg)
-            if ratio < LEAST_CONTRAST and (fg, bg) not in self.low:
-                self.low.add((fg, bg))
-                self.fault(f"{data.strip()[:30]!r} is {fg} on {bg}, {ratio:.1f}:1 "
+            if ratio < LEAST_CONTRAST and (view[0], fg, bg) not in self.low:
+                self.low.add((view[0], fg, bg))
+                self.fault(f"{data.strip()[:30]!r} is {fg} on {bg} ({view[0]}), {ratio:.1f}:1 "
                            f"(at least {LEAST_CONTRAST}:1 wanted)")
 
     def fault(self, text):
@@ -235,7 +280,9 @@ class Page(html.parser.HTMLParser):
 
 def main(directory):
     faults, pages = [], {}
-    rules = read_style(os.path.join(directory, "style.css"))
+    schemes = read_style(os.path.join(directory, "style.css"))
+    if not any(schemes.values()):
+        schemes = {}
     for name in sorted(os.listdir(directory)):
         path = os.path.join(directory, name)
         if os.path.isfile(path):
@@ -246,7 +293,7 @@ def main(directory):
                         faults.append(f"{name}:{number}: control bytes {bad}")
         if not name.endswith(".html"):
             continue
-        page = Page(name, rules)
+        page = Page(name, schemes)
         with open(os.path.join(directory, name), encoding="utf-8") as f:
             page.feed(f.read())
         page.close()

@@ -24,13 +24,20 @@ constexpr std::size_t FormLength = 5;
 
 const char* const ExtraStyle =
     "nav{margin:1em 0}\n"
-    "nav a{margin-right:1em}\n"
-    "th a,th a:visited{color:#fff}\n"
+    "nav a{margin-right:1em;display:inline-block;padding:.2em 0}\n"
     "h2{margin-top:1.5em;font-size:1.1em}\n"
     "td.score{text-align:center;white-space:nowrap}\n"
     "table.grid td,table.grid th{text-align:center}\n"
     "table.grid td.self{background:#ccc}\n"
-    "span.form{font-family:monospace;font-size:1.2em;letter-spacing:.2em}\n";
+    // The grid's home teams stay in view while it scrolls across.
+    "table.grid tbody th,table.grid thead th:first-child{position:sticky;left:0}\n"
+    "span.form{font-family:monospace;font-size:1.2em;letter-spacing:.2em}\n"
+    // Shown only when the keyboard reaches it.
+    "a.skip{position:absolute;left:-100em}\n"
+    "a.skip:focus{position:static}\n"
+    "@media (prefers-color-scheme:dark){table.grid td.self{background:#3a3d44}}\n"
+    "@media print{table.grid td.self{background:#ccc}"
+    "table.grid tbody th,table.grid thead th:first-child{position:static}}\n";
 
 std::string E(std::string_view utf8) {
     return leagueexport::HtmlText(utf8);
@@ -59,13 +66,12 @@ struct Site {
                seasonname::Titled(leagueName, league::Current().params.seasonStartYear,
                                   text::SeasonText()) +
                "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
-               "<h1>" +
+               "<a class=\"skip\" href=\"#main\">Skip to the page's content</a>\n<header>\n<h1>" +
                leagueName + "</h1>\n<p class=\"season\">" + E(leagueexport::SeasonLine()) +
                "</p>\n<nav><a href=\"index.html\">Table</a> <a href=\"results.html\">Results</a> "
                "<a href=\"fixtures.html\">Fixtures</a> <a href=\"grid.html\">Results "
-               "grid</a></nav>\n"
-               "<h2>" +
-               title + "</h2>\n" + body + "</body>\n</html>\n";
+               "grid</a></nav>\n</header>\n<main id=\"main\">\n<h2>" +
+               title + "</h2>\n" + body + "</main>\n</body>\n</html>\n";
     }
 };
 
@@ -146,8 +152,8 @@ std::string LatestResults(const Site& site) {
                 "</td><td class=\"team\">" + site.Link(m.away) + "</td></tr>\n";
     }
     if (rows.empty()) return "";
-    return "<h3>Latest results</h3>\n<table>\n<tbody>\n" + rows +
-           "</tbody>\n</table>\n<p><a href=\"results.html\">All results</a></p>\n";
+    return "<h3>Latest results</h3>\n<div class=\"wide\">\n<table>\n<tbody>\n" + rows +
+           "</tbody>\n</table>\n</div>\n<p><a href=\"results.html\">All results</a></p>\n";
 }
 
 char Outcome(int forGoals, int againstGoals) {
@@ -176,11 +182,12 @@ std::string TeamBody(const Site& site, int team) {
     if (form.size() > FormLength) form = form.substr(form.size() - FormLength);
     const league::TeamRecord& r = league::Team(team);
     std::string record =
-        "<table>\n<thead>\n<tr><th class=\"team\"></th><th>P</th><th>W</th>"
+        "<table>\n<thead>\n<tr><th class=\"team\"><span "
+        "class=\"vh\">Matches</span></th><th>P</th><th>W</th>"
         "<th>D</th><th>L</th><th>F</th><th>A</th></tr>\n</thead>\n<tbody>\n";
     for (const auto& [label, b] : {std::pair{"Home", &r.home}, std::pair{"Away", &r.away},
                                    std::pair{"Overall", &r.overall}}) {
-        record += "<tr><td class=\"team\">" + std::string(label) + "</td><td>" +
+        record += "<tr><th scope=\"row\" class=\"team\">" + std::string(label) + "</th><td>" +
                   std::to_string(b->won + b->drawn + b->lost) + "</td>";
         for (const int v : {b->won, b->drawn, b->lost, b->goalsFor, b->goalsAgainst})
             record += "<td>" + std::to_string(v) + "</td>";
@@ -190,15 +197,17 @@ std::string TeamBody(const Site& site, int team) {
     return "<p>Form (last " + std::to_string(FormLength) + ", latest last): <span class=\"form\">" +
            (form.empty() ? std::string("none yet") : form) + "</span>; " +
            std::to_string(r.points) + " points.</p>\n" + record +
-           "<h3>Fixtures and results</h3>\n<table>\n<thead>\n<tr><th class=\"team\">Date</th>"
-           "<th>H/A</th><th class=\"team\">Opponent</th><th>Score</th><th></th></tr>\n</thead>\n"
-           "<tbody>\n" +
-           rows + "</tbody>\n</table>\n";
+           "<h3>Fixtures and results</h3>\n<div class=\"wide\">\n<table>\n<thead>\n<tr><th "
+           "class=\"team\">Date</th><th>H/A</th><th class=\"team\">Opponent</th><th>Score</th>"
+           "<th><span class=\"vh\">Result</span></th></tr>\n</thead>\n<tbody>\n" +
+           rows + "</tbody>\n</table>\n</div>\n";
 }
 
 std::string GridBody(const Site& site) {
     const int n = league::Current().params.teamCount;
-    std::string grid = "<table class=\"grid\">\n<thead>\n<tr><th class=\"team\">Home \\ Away</th>";
+    std::string grid =
+        "<div class=\"wide\">\n<table class=\"grid\">\n<thead>\n<tr><th class=\"team\">Home \\ "
+        "Away</th>";
     for (int a = 1; a <= n; ++a)
         grid += "<th><a href=\"" + TeamPage(a) + "\" title=\"" + site.Name(a) + "\">" +
                 E(charset::Cp437ToUtf8(charset::Printable(league::Team(a).name.Text()))) +
@@ -221,7 +230,7 @@ std::string GridBody(const Site& site) {
         grid += "</tr>\n";
     }
     return grid +
-           "</tbody>\n</table>\n<p>Home teams down, away teams across; a date for a "
+           "</tbody>\n</table>\n</div>\n<p>Home teams down, away teams across; a date for a "
            "match not played yet, P for one postponed.</p>\n";
 }
 
