@@ -2,7 +2,9 @@
 """Checks a static site as the league tool writes it: every page well-formed HTML5 (a
 doctype, a known element set, every element closed in order, unique ids), no scripts and
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
-reachable from index.html, no control byte but the line ends in any file, and every text at
+reachable from index.html, no control byte but the line ends in any file, the page's
+language named, all its text in a landmark (one main; a skip link may stand before them),
+every table header with text (hidden text will do), and every text at
 least 4.5:1 against its background in the colours style.css gives it (the browser's own
 blue and purple for a link it leaves alone), on screen in the light and the dark scheme and
 on paper (where a dark scheme's rules may apply too). Prints each fault and ends with status
@@ -142,7 +144,8 @@ def read_style(path):
             kinds = media_kinds(head[len("@media"):])
             for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}",
                                                       text[opening + 1:closing - 1]):
-                blocks.append((kinds, selectors, declarations))
+                if not selectors.strip().startswith("@"):  # @page: no element's colours
+                    blocks.append((kinds, selectors, declarations))
             at = closing
         else:
             closing = text.index("}", opening)
@@ -156,6 +159,7 @@ def read_style(path):
                     rules.append(Rule(selector.strip(), declarations, len(rules)))
     return schemes
 
+LANDMARKS = {"header", "main", "nav", "footer"}
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
 KNOWN = VOID | {"html", "head", "title", "style", "body", "header", "main", "h1", "h2", "h3",
                 "p", "nav", "a", "div", "table", "thead", "tbody", "tr", "th", "td", "ul", "li",
@@ -167,6 +171,8 @@ class Page(html.parser.HTMLParser):
         super().__init__(convert_charrefs=False)
         self.name, self.stack, self.ids, self.links, self.faults = name, [], set(), [], []
         self.doctype = False
+        self.mains, self.lang, self.outside = 0, None, False
+        self.headers = []  # per <th> open: whether it has shown text yet
         self.started = False
         self.schemes = schemes or {}
         self.views = [(scheme, state) for scheme in self.schemes for state in STATES]
@@ -222,6 +228,12 @@ class Page(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         self.started = True
+        if tag == "html":
+            self.lang = dict(attrs).get("lang")
+        elif tag == "main":
+            self.mains += 1
+        elif tag == "th":
+            self.headers.append(False)
         if tag not in KNOWN:
             self.fault(f"element <{tag}> is not one the site uses")
         for key, value in attrs:
@@ -253,6 +265,8 @@ class Page(html.parser.HTMLParser):
         return self.stack.pop()
 
     def handle_endtag(self, tag):
+        if tag == "th" and self.headers and not self.headers.pop():
+            self.fault("a table header without text")
         if not self.stack or self.stack[-1] != tag:
             self.fault(f"</{tag}> closes {self.stack[-1] if self.stack else 'nothing'}")
             if tag in self.stack:
@@ -269,13 +283,25 @@ class Page(html.parser.HTMLParser):
             return
         if "<" in data or ">" in data or "&" in data:
             self.fault(f"unescaped text {data.strip()[:40]!r}")
-        self.check_contrast(data)
+        self.shown(data)
 
     def handle_entityref(self, name):
-        self.check_contrast(name)
+        self.shown(name)
 
     def handle_charref(self, name):
-        self.check_contrast(name)
+        self.shown(name)
+
+    def shown(self, text):
+        if not text.strip():
+            return
+        if self.headers:
+            self.headers[-1] = True
+        if "body" in self.stack and not any(
+                t in LANDMARKS for t in self.stack) and not any(
+                "skip" in e["element"]["classes"] for e in self.styled) and not self.outside:
+            self.outside = True  # once a page
+            self.fault(f"{text.strip()[:30]!r} is outside the page's landmarks")
+        self.check_contrast(text)
 
 
 def main(directory):
@@ -297,6 +323,10 @@ def main(directory):
         with open(os.path.join(directory, name), encoding="utf-8") as f:
             page.feed(f.read())
         page.close()
+        if not page.lang:
+            page.fault("no lang on <html>")
+        if page.mains != 1:
+            page.fault(f"{page.mains} <main> elements, not one")
         if not page.doctype:
             page.fault("no <!DOCTYPE html> first")
         if page.stack:

@@ -36,8 +36,12 @@ const char* const ExtraStyle =
     "a.skip{position:absolute;left:-100em}\n"
     "a.skip:focus{position:static}\n"
     "@media (prefers-color-scheme:dark){table.grid td.self{background:#3a3d44}}\n"
+    // On paper the grid takes a page across, small enough for every column.
     "@media print{table.grid td.self{background:#ccc}"
-    "table.grid tbody th,table.grid thead th:first-child{position:static}}\n";
+    "table.grid tbody th,table.grid thead th:first-child{position:static}"
+    "body:has(table.grid){page:across}table.grid{font-size:7pt}table.grid td,table.grid "
+    "th{padding:.15em .25em}"
+    "@page across{size:landscape}}\n";
 
 std::string E(std::string_view utf8) {
     return leagueexport::HtmlText(utf8);
