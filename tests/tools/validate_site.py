@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Checks the league tool's web pages as browsers and readers meet them: the Nu Html Checker
 (vnu.jar) on every page and the style sheet, axe-core (@axe-core/cli in headless Chromium)
-on every page in the light scheme and on one page of each kind in the dark scheme on a
-phone's screen, and every page for sideways scrolling on a screen 360 pixels wide. Any
-error, warning or violation fails.
+on up to six pages of each kind in the light scheme and on one page of each kind in the
+dark scheme on a phone's screen, and every page for sideways scrolling on a screen 360
+pixels wide. Any error, warning or violation fails.
 
     validate_site.py PITCHKEEPER-LEAGUE SOURCE-DIR [VALIDATORS-DIR]
 
@@ -26,6 +26,7 @@ import time
 SKIPPED = 77
 RULE_TAGS = "wcag2a,wcag2aa,wcag21a,wcag21aa,best-practice"
 PHONE = (360, 740)
+SOME_OF_A_KIND = 6
 # A browser that reaches nothing outside this machine.
 CHROME_FLAGS = ["disable-gpu", "no-first-run", "disable-background-networking",
                 "disable-component-update", "disable-sync"]
@@ -67,8 +68,9 @@ def make_sites(tool, source, work):
 
 
 def two_divisions(tool, source, work):
-    """Two real divisions played to the end and rolled on a season: the finished season's
-    site, with its marks and its moves, from the archive."""
+    """Two real divisions played to the end and rolled on a season: the directory's site
+    (the new seasons, not begun, with the archived ones where the site shows them) and the
+    finished season's own site, with its marks and its moves, from the archive."""
     data = os.path.join(source, "tests", "tools", "data")
     convert = os.path.join(source, "tests", "tools", "footballcsv_plain.py")
     league = os.path.join(work, "two")
@@ -106,28 +108,38 @@ def two_divisions(tool, source, work):
        "--with-arriving", "Yeovil Town FC=Yeovil Town",
        "--fixtures", os.path.join(lists["ch", "2005-06"], "fixtures.csv"),
        "--with-fixtures", os.path.join(lists["l1", "2005-06"], "fixtures.csv"))
+    run([tool, "-d", league, "export", "site", "-o", os.path.join(work, "two-site")])
     run([tool, "-d", os.path.join(league, "archive", "L1-2004"), "export", "site", "-o",
          os.path.join(work, "archived-site")])
-    return ["archived-site"]
+    return ["two-site", "archived-site"]
 
 
-def pages_of(work, sites):
-    return sorted(os.path.join(site, name) for site in sites
-                  for name in os.listdir(os.path.join(work, site)) if name.endswith(".html"))
+def files_of(work, sites, ending):
+    """The files of the sites whose names end so, in their folders too, from work."""
+    return sorted(os.path.relpath(os.path.join(folder, name), work) for site in sites
+                  for folder, _, names in os.walk(os.path.join(work, site))
+                  for name in names if name.endswith(ending))
 
 
-def one_of_each_kind(pages):
-    """A page of each kind: the first of the pages whose names differ only in numbers."""
+def of_each_kind(pages, most):
+    """At most `most` pages of each kind, spread over them: a kind is a site's pages as deep
+    in it whose names begin with the same word (team-1.html and team-2.html, a division's
+    index.html and another's), made by the same code."""
     kinds = {}
     for page in pages:
-        kinds.setdefault(re.sub(r"[0-9]+", "N", page), page)
-    return sorted(kinds.values())
+        site, *folders, name = page.split("/")
+        kinds.setdefault((site, len(folders), re.match(r"[a-z]*", name.lower()).group(0)),
+                         []).append(page)
+    chosen = set()
+    for same in kinds.values():
+        step = max(1, len(same) / most)
+        chosen |= {same[int(k * step)] for k in range(min(most, len(same)))}
+    return sorted(chosen)
 
 
 def nu_checker(tools, work, sites):
     faults = []
-    sheets = [os.path.join(work, s, f) for s in sites
-              for f in os.listdir(os.path.join(work, s)) if f.endswith(".css")]
+    sheets = [os.path.join(work, f) for f in files_of(work, sites, ".css")]
     for args in (["--skip-non-html"] + [os.path.join(work, s) for s in sites],
                  ["--css"] + sheets):
         done = subprocess.run([tools["java"], "-jar", tools["vnu.jar"], "--Werror",
@@ -241,12 +253,15 @@ def main(argv):
         return SKIPPED
     with tempfile.TemporaryDirectory() as work:
         sites = make_sites(tool, source, work)
-        pages = pages_of(work, sites)
+        pages = files_of(work, sites, ".html")
         faults = timed("the Nu Html Checker", nu_checker, tools, work, sites)
         server, base = serve(work)
         try:
-            faults += timed("axe, light", axe, tools, base, pages, "light")
-            kinds = one_of_each_kind(pages)
+            # axe takes a second a page: a whole competition's site of a thousand pages is
+            # checked on a few of each kind, all of them on the pages of every kind.
+            some = of_each_kind(pages, SOME_OF_A_KIND)
+            faults += timed(f"axe, light, {len(some)} pages", axe, tools, base, some, "light")
+            kinds = of_each_kind(pages, 1)
             faults += timed(f"axe, dark on a phone, {len(kinds)} pages", axe, tools, base, kinds,
                             "dark, phone",
                             ["force-dark-mode", f"window-size={PHONE[0]}x{PHONE[1]}"])
