@@ -4,13 +4,17 @@ doctype, a known element set, every element closed in order, unique ids), no scr
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
 reachable from index.html, no control byte but the line ends in any file, the page's
 language named, all its text in a landmark (one main; a skip link may stand before them),
-every table header with text (hidden text will do), and every text at
-least 4.5:1 against its background in the colours style.css gives it (the browser's own
-blue and purple for a link it leaves alone), on screen in the light and the dark scheme and
-on paper (where a dark scheme's rules may apply too). Prints each fault and ends with status
-1 when there is one."""
+every header cell with text (hidden text will do), and every text at least 4.5:1 against
+its background in the colours style.css gives it (the browser's own blue and purple for a
+link it leaves alone), on screen in the light and the dark scheme and on paper (where a
+dark scheme's rules may apply too). The pages of the folders below (a division's, in a
+site of every league) count as the top's: their links are followed from where they are,
+and lead nowhere above the site. A calendar linked must be an iCalendar file, a data file
+JSON. Prints each fault and ends with status 1 when there is one."""
 import html.parser
+import json
 import os
+import posixpath
 import re
 import sys
 import urllib.parse
@@ -161,9 +165,9 @@ def read_style(path):
 
 LANDMARKS = {"header", "main", "nav", "footer"}
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
-KNOWN = VOID | {"html", "head", "title", "style", "body", "header", "main", "h1", "h2", "h3",
-                "p", "nav", "a", "div", "table", "thead", "tbody", "tr", "th", "td", "ul", "li",
-                "b", "span"}
+KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p", "nav", "a",
+                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span", "header",
+                "main", "footer", "div", "caption", "section"}
 
 
 class Page(html.parser.HTMLParser):
@@ -172,13 +176,13 @@ class Page(html.parser.HTMLParser):
         self.name, self.stack, self.ids, self.links, self.faults = name, [], set(), [], []
         self.doctype = False
         self.mains, self.lang, self.outside = 0, None, False
-        self.headers = []  # per <th> open: whether it has shown text yet
         self.started = False
         self.schemes = schemes or {}
         self.views = [(scheme, state) for scheme in self.schemes for state in STATES]
         # The elements open, each with its colours; the children seen at each depth.
         self.styled, self.children = [], [0]
         self.low = set()
+        self.header_text = None  # the text of the <th> open, if one is
 
     def style_of(self, tag, attrs):
         classes = (dict(attrs).get("class") or "").split()
@@ -232,8 +236,6 @@ class Page(html.parser.HTMLParser):
             self.lang = dict(attrs).get("lang")
         elif tag == "main":
             self.mains += 1
-        elif tag == "th":
-            self.headers.append(False)
         if tag not in KNOWN:
             self.fault(f"element <{tag}> is not one the site uses")
         for key, value in attrs:
@@ -249,6 +251,8 @@ class Page(html.parser.HTMLParser):
                     self.fault(f"{key}={value} is from elsewhere")
                 else:
                     self.links.append((self.getpos()[0], value))
+        if tag == "th":
+            self.header_text = ""
         if tag not in VOID:
             self.stack.append(tag)
             self.styled.append(self.style_of(tag, attrs))
@@ -260,13 +264,15 @@ class Page(html.parser.HTMLParser):
             self.pop()
 
     def pop(self):
+        if self.stack[-1] == "th":
+            if not (self.header_text or "").strip():
+                self.fault("a header cell without text")
+            self.header_text = None
         self.styled.pop()
         self.children.pop()
         return self.stack.pop()
 
     def handle_endtag(self, tag):
-        if tag == "th" and self.headers and not self.headers.pop():
-            self.fault("a table header without text")
         if not self.stack or self.stack[-1] != tag:
             self.fault(f"</{tag}> closes {self.stack[-1] if self.stack else 'nothing'}")
             if tag in self.stack:
@@ -294,8 +300,8 @@ class Page(html.parser.HTMLParser):
     def shown(self, text):
         if not text.strip():
             return
-        if self.headers:
-            self.headers[-1] = True
+        if self.header_text is not None:
+            self.header_text += text
         if "body" in self.stack and not any(
                 t in LANDMARKS for t in self.stack) and not any(
                 "skip" in e["element"]["classes"] for e in self.styled) and not self.outside:
@@ -304,23 +310,47 @@ class Page(html.parser.HTMLParser):
         self.check_contrast(text)
 
 
+def files_of(directory):
+    """Every file below `directory`, as a path from it ("CH/index.html")."""
+    found = []
+    for top, folders, names in os.walk(directory):
+        folders.sort()
+        for name in sorted(names):
+            found.append(os.path.relpath(os.path.join(top, name), directory).replace(os.sep, "/"))
+    return found
+
+
+def check_feed(directory, name):
+    """The fault of a calendar or data file the pages link, or None."""
+    with open(os.path.join(directory, name), "rb") as f:
+        data = f.read()
+    if name.endswith(".ics") and not data.startswith(b"BEGIN:VCALENDAR\r\n"):
+        return f"{name} is no iCalendar file"
+    if name.endswith(".json"):
+        try:
+            json.loads(data.decode("utf-8"))
+        except ValueError as error:
+            return f"{name} is no JSON: {error}"
+    return None
+
+
 def main(directory):
     faults, pages = [], {}
     schemes = read_style(os.path.join(directory, "style.css"))
     if not any(schemes.values()):
         schemes = {}
-    for name in sorted(os.listdir(directory)):
+    names = files_of(directory)
+    for name in names:
         path = os.path.join(directory, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as f:
-                for number, line in enumerate(f.read().split(b"\n"), 1):
-                    bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
-                    if bad:
-                        faults.append(f"{name}:{number}: control bytes {bad}")
+        with open(path, "rb") as f:
+            for number, line in enumerate(f.read().split(b"\n"), 1):
+                bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
+                if bad:
+                    faults.append(f"{name}:{number}: control bytes {bad}")
         if not name.endswith(".html"):
             continue
         page = Page(name, schemes)
-        with open(os.path.join(directory, name), encoding="utf-8") as f:
+        with open(path, encoding="utf-8") as f:
             page.feed(f.read())
         page.close()
         if not page.lang:
@@ -333,25 +363,34 @@ def main(directory):
             page.fault(f"left open: {page.stack}")
         pages[name] = page
         faults += page.faults
-    seen, todo = set(), ["index.html"]
+    seen, todo, feeds = set(), ["index.html"], set()
     while todo:
         name = todo.pop()
         if name in seen:
             continue
         seen.add(name)
         if name not in pages:
-            if not os.path.isfile(os.path.join(directory, name)):
+            if name not in names:
                 faults.append(f"a link leads to {name}, which is not there")
             continue
         for line, link in pages[name].links:
             target, _, anchor = link.partition("#")
-            target = target or name
-            if target.endswith(".html"):
+            target = posixpath.normpath(posixpath.join(posixpath.dirname(name), target)) \
+                if target else name
+            if target == ".." or target.startswith("../"):
+                faults.append(f"{name}:{line}: {link} leads out of the site")
+            elif target.endswith(".html"):
                 todo.append(target)
                 if anchor and target in pages and anchor not in pages[target].ids:
                     faults.append(f"{name}:{line}: no id {anchor} in {target}")
-            elif not os.path.isfile(os.path.join(directory, target)):
+            elif target not in names:
                 faults.append(f"{name}:{line}: {link} is not there")
+            elif target.endswith((".ics", ".json")):
+                feeds.add(target)
+    for name in sorted(feeds):
+        fault = check_feed(directory, name)
+        if fault:
+            faults.append(fault)
     for name in sorted(set(pages) - seen):
         faults.append(f"{name} is reached from no page")
     for f in faults:

@@ -22,8 +22,14 @@ namespace {
 // The names the export shows: the table's, or the full names of a names file.
 struct Naming {
     const teamnames::Names* full = nullptr;
-    std::string (*link)(int team) = nullptr;  // a page per team, for the site's table
+    std::string (*link)(int team) = nullptr;          // a page per team, for the site's table
+    const std::vector<std::string>* hrefs = nullptr;  // or the page of each team, by number
 };
+
+std::string LinkOf(int team, const Naming& naming) {
+    if (naming.hrefs != nullptr) return naming.hrefs->at(static_cast<std::size_t>(team - 1));
+    return naming.link ? naming.link(team) : "";
+}
 
 std::string Name(int team, const Naming& naming = {}) {
     if (naming.full != nullptr) return charset::Printable(teamnames::FullName(*naming.full, team));
@@ -207,9 +213,9 @@ std::string HtmlRow(int position, const Naming& naming) {
             : "<tr>";
     row += "<td>" + std::to_string(position) + "</td>" + HtmlMark(position);
     const std::string name = Html(Name(team, naming));
+    const std::string link = LinkOf(team, naming);
     row += "<td class=\"team\">" +
-           (naming.link ? "<a href=\"" + naming.link(team) + "\">" + name + "</a>" : name) +
-           "</td>";
+           (link.empty() ? name : "<a href=\"" + link + "\">" + name + "</a>") + "</td>";
     const std::vector<int> values = Record(league::Team(team));
     for (std::size_t k = 0; k < values.size(); ++k) {
         // A rule before each block of five and before the goal difference.
@@ -327,8 +333,9 @@ std::string TableText(bool divisionLines) {
     return text;
 }
 
-std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
-    const Naming naming{fullNames, teamLink};
+namespace {
+
+std::string TableSection(const Naming& naming) {
     std::string table =
         "<div class=\"wide\" role=\"region\" aria-label=\"League table\" tabindex=\"0\">\n"
         "<table class=\"league\">\n<thead>\n"
@@ -343,6 +350,17 @@ std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*te
     for (int pos = 1; pos <= league::Current().params.teamCount; ++pos)
         table += HtmlRow(pos, naming);
     return table + "</tbody>\n</table>\n</div>\n" + HtmlKey(naming);
+}
+
+}  // namespace
+
+std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
+    return TableSection(Naming{fullNames, teamLink});
+}
+
+std::string TableHtmlSection(const teamnames::Names& fullNames,
+                             const std::vector<std::string>& hrefs) {
+    return TableSection(Naming{&fullNames, nullptr, &hrefs});
 }
 
 std::string Style() {
