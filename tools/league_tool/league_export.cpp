@@ -101,7 +101,7 @@ int SeasonRank(league::SeasonDate d) {
 // least 4.5:1 against its background (tests/tools/check_site.py checks both schemes).
 const char* const PageStyle =
     ":root{color-scheme:light dark}\n"
-    "body{font-family:system-ui,sans-serif;margin:2em auto;padding:0 1em;max-width:60em;"
+    "body{font-family:system-ui,sans-serif;margin:2em auto;padding:0 1em;max-width:66em;"
     "color:#222;background:#fff;line-height:1.4}\n"
     "h1{margin-bottom:0}\n"
     "p.season{margin-top:.2em;color:#555}\n"
