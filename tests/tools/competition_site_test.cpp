@@ -207,6 +207,27 @@ TEST_F(CompetitionSite, ADivisionWithNoArchive) {
         << history;
 }
 
+// A division given up after its season: its league files gone, its archive kept. The index
+// lists it apart, its folder holds its past seasons and all-time table alone.
+TEST_F(CompetitionSite, ADivisionKeptOnlyInTheArchive) {
+    Play("TOP");
+    Play("LOW");
+    Tool({"new-season", "-l", "TOP", "--with", "LOW"});
+    for (const char* file : {"LeagInfo.LOW", "LeagTabl.LOW", "Fixtures.LOW", "Scores.LOW"})
+        ASSERT_TRUE(std::filesystem::remove(file)) << file;
+    Tool({"export", "site", "-o", "site"});
+    EXPECT_EQ(CheckSite("site"), 0);
+    const std::string index = ReadText("site/index.html");
+    EXPECT_NE(index.find("Divisions kept in the archive only</h3>\n<ul>\n<li><a "
+                         "href=\"LOW/history.html\">Low League</a> (LOW)</li>"),
+              std::string::npos)
+        << index;
+    EXPECT_TRUE(Exists("site/LOW/season-2026.html"));
+    EXPECT_FALSE(Exists("site/LOW/index.html"));
+    EXPECT_NE(ReadText("site/LOW/history.html").find("Fir</a></td><td>1</td><td>6</td>"),
+              std::string::npos);
+}
+
 TEST(SiteNames, FileNamesAreSafeStableAndDistinct) {
     EXPECT_EQ(sitenames::ClubKey("  Sheffield   Wednesday FC "), "sheffield wednesday fc");
     struct Case {
