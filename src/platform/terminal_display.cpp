@@ -295,13 +295,22 @@ void EraseRun(Display& d, int row, int column, int run) {
     }
 }
 
-// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
-// changed (a mouse motion over a waiting screen) nothing is written.
-void Draw(Display& d) {
-    if (d.redrawAll) ClearAll(d);
+// Roles change the look only without colours.
+bool RolesShown(const Display& d) {
+    return d.palette == Palette::Mono;
+}
+
+// Nothing changed since the last frame (a mouse motion over a waiting screen): two
+// comparisons of the whole memory, where SendChanges would look at each cell.
+bool Unchanged(const Display& d) {
+    return !d.redrawAll && video::Screen() == d.shown &&
+           (!RolesShown(d) || video::Roles() == d.shownRoles);
+}
+
+// The cells that differ from what the terminal shows.
+void SendChanges(Display& d) {
     const video::Memory& memory = video::Screen();
-    // Roles change the look only without colours.
-    const bool roles = d.palette == Palette::Mono;
+    const bool roles = RolesShown(d);
     const video::RoleMap& role = video::Roles();
     for (int row = 0; row < NeededRows; ++row) {
         for (int column = 0; column < NeededColumns; ++column) {
@@ -332,6 +341,13 @@ void Draw(Display& d) {
         }
     }
     d.shown = memory;
+}
+
+// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
+// changed (a mouse motion over a waiting screen) nothing is written.
+void Draw(Display& d) {
+    if (d.redrawAll) ClearAll(d);
+    if (!Unchanged(d)) SendChanges(d);
     d.redrawAll = false;
     const int cursor = video::CursorVisible() ? 1 : 0;
     if (cursor != 0) {
