@@ -16,7 +16,7 @@ seasonarchive::File SeasonPage(const siteframe::Frame& frame, const siterecord::
     const std::string body =
         "<p>" + leagueexport::HtmlText(season.title) +
         " as it ended; each team's name leads to its seasons.</p>\n<h3>Final table</h3>\n" +
-        siteframe::Wide(leagueexport::TableHtmlSection(names, clubs)) + "<h3>Results grid</h3>\n" +
+        leagueexport::TableHtmlSection(names, clubs) + "<h3>Results grid</h3>\n" +
         leaguepages::GridSection(names, clubs) +
         (moves.empty() ? "<p>The archive holds no record of who went up and down.</p>\n" : moves);
     return leaguepages::Text(sitenames::SeasonPage(season.startYear),

@@ -169,7 +169,7 @@ std::string TeamBody(const Site& site, int team) {
 std::string IndexBody(const Site& site, const teamnames::Names& names) {
     std::vector<std::string> hrefs;
     for (int t = 1; t <= league::Current().params.teamCount; ++t) hrefs.push_back(TeamPage(t));
-    return siteframe::Wide(leagueexport::TableHtmlSection(names, hrefs)) + LatestResults(site) +
+    return leagueexport::TableHtmlSection(names, hrefs) + LatestResults(site) +
            seasonmoves::SiteSection() + "<p>Add to your calendar: <a href=\"" + Calendar +
            "\">every match of the league</a> (iCalendar). The league as data: <a href=\"" + Data +
            "\">" + Data + "</a> (JSON).</p>\n";
