@@ -68,5 +68,6 @@ python3 "$root/scripts/pane_to_html.py" 80 50 <"$work/pane" >"$work/table-screen
 picture table-screen "file://$work/table-screen.html" 771 900
 
 "$build/pitchkeeper-league" -d "$work/league" export site -o "$work/site" >/dev/null
-picture site-table "file://$work/site/index.html" 900 960
-picture site-team-phone-dark "file://$work/site/team-1.html" 360 740 --force-dark-mode
+# The Premier League's own pages in the whole directory's site.
+picture site-table "file://$work/site/PRM/index.html" 900 960
+picture site-team-phone-dark "file://$work/site/PRM/team-1.html" 360 740 --force-dark-mode

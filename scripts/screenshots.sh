@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Screenshots of the league site as a phone (360 pixels wide) and a desktop (1280) show it,
 # in the light and the dark scheme, for a person to look at after a change of the pages or
-# their style: the table, the results grid, a team page and the table export, written from
+# their style: the divisions' index, a division's table, results, grid, seasons and a team
+# page, a club's seasons and the table export, written from
 # the sample league by the built pitchkeeper-league with headless Chromium.
 #   scripts/screenshots.sh [OUT-DIR]      (default: build/screenshots)
 # PK_BUILD names the build folder (default: build); CHROMIUM the browser (default: chromium).
@@ -35,11 +36,14 @@ shot() {
     echo "$out/$name.png"
 }
 
-for page in index results grid team-1 table; do
+# The divisions' index, then one division's pages, a club's seasons and the table export.
+club="$(cd "$work/site" && ls club-*.html | head -n 1)"
+for page in index PRM/index PRM/results PRM/grid PRM/history PRM/team-1 "${club%.html}" table; do
     url="file://$work/site/$page.html"
     [[ $page == table ]] && url="file://$work/table.html"
-    shot "$page-360" "$url" 360 1600
-    shot "$page-360-dark" "$url" 360 1600 --force-dark-mode
-    shot "$page-1280" "$url" 1280 1000
-    shot "$page-1280-dark" "$url" 1280 1000 --force-dark-mode
+    name="${page//\//-}"
+    shot "$name-360" "$url" 360 1600
+    shot "$name-360-dark" "$url" 360 1600 --force-dark-mode
+    shot "$name-1280" "$url" 1280 1000
+    shot "$name-1280-dark" "$url" 1280 1000 --force-dark-mode
 done
