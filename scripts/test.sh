@@ -5,8 +5,15 @@
 # and a non-zero status when any failed.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+# Parallel jobs for the builds and ctest: PK_JOBS when set, else one a core up to 8, so that
+# a large shared machine is not flooded (the e2e tests run real programs in tmux panes).
+jobs="${PK_JOBS:-$(nproc)}"
+if [[ -z "${PK_JOBS:-}" ]] && ((jobs > 8)); then jobs=8; fi
+if ! [[ "$jobs" =~ ^[1-9][0-9]*$ ]]; then
+    echo "PK_JOBS must be a whole number of jobs, 1 or more, not \"$jobs\"" >&2
+    exit 64
+fi
 "$root/scripts/setup.sh" --tests
-jobs="$(nproc)"
 
 # run_pass NAME BUILD-DIR CMAKE-ARGS...: builds and tests one pass; leaves its result in
 # pass_result ("N of M passed" or "build failed").

@@ -54,7 +54,7 @@ std::string CurrentFile() {
     return FileName(league::Current().params.leagueCode);
 }
 
-std::string Why(int code, const std::string& place) {
+std::string Why(int code, const rt::Place& place) {
     std::string words;
     if (code == rt::WriteFailed) words = "the disk is full. ";
     if (code == 150) words = "the disk is write-protected. ";
@@ -75,7 +75,7 @@ void Append(const Record& record) {
     }
     if (code == 0) return;
     session.failed = true;
-    journalbox::ShowAppendFailed(Why(code, std::string(AppendOperation) + " " + session.file));
+    journalbox::ShowAppendFailed(Why(code, {std::string(AppendOperation), session.file}));
 }
 
 // Redoes one record that fits the league.
@@ -163,7 +163,7 @@ Journal ReadJournal(const std::string& file) {
 void Retire(const std::string& entry) {
     const int code = dosfile::RetireFlushed(entry, entry + ".saved");
     if (code != 0)
-        rt::Fail(code, "RemoveChanges " + entry,
+        rt::Fail(code, {"RemoveChanges", entry},
                  "its changes are saved, but the journal can be neither removed, emptied nor "
                  "renamed, and would be put back again over later saves: remove it by hand");
 }

@@ -38,9 +38,9 @@ void ResetTeamRecords() {
 }
 
 namespace detail {
-void OutOfRange(long value, long lo, long hi, const char* place) {
-    rt::CheckRange(value, lo, hi, place);  // stops, with the report's words for the value
-    rt::Fail(rt::RangeCheck, place);       // not reached: the value is outside lo..hi
+void OutOfRange(long value, long lo, long hi, const char* operation) {
+    rt::CheckRange(value, lo, hi, {operation});  // stops, with the report's words for the value
+    rt::Fail(rt::RangeCheck, {operation});       // not reached: the value is outside lo..hi
 }
 }  // namespace detail
 

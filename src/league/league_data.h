@@ -109,7 +109,7 @@ void ResetTeamRecords();
 
 namespace detail {
 // The range-check stop (201) at `place` for a value outside lo..hi.
-[[noreturn]] void OutOfRange(long value, long lo, long hi, const char* place);
+[[noreturn]] void OutOfRange(long value, long lo, long hi, const char* operation);
 }  // namespace detail
 
 // The accessors check their index (201 otherwise) inline, at the cost of one comparison:

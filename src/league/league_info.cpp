@@ -93,7 +93,7 @@ void WriteLeagueInfo(dosfile::Save& save) {
     const league::LeagueParameters& p = lg.params;
     const std::string name = InfoFileName(p.leagueCode);
     const long team =
-        rt::CheckRange(lg.currentTeam, 0, league::MaxTeams, "WriteLeagueInfo " + name);
+        rt::CheckRange(lg.currentTeam, 0, league::MaxTeams, {"WriteLeagueInfo", name});
 
     std::string text = p.leagueName.substr(0, MaxNameLength) + "\r\n";
     text += Numbers({p.seasonStartYear, p.teamCount, p.pointsForWin, p.promotionPlaces,
@@ -115,7 +115,7 @@ void WriteLeagueInfo() {
 
 void CheckLeagueShape() {
     const league::LeagueParameters& p = league::Current().params;
-    const std::string place = "CheckLeagueShape " + InfoFileName(p.leagueCode);
+    const rt::Place place{"CheckLeagueShape", InfoFileName(p.leagueCode)};
     rt::CheckRange(p.teamCount, 2, league::MaxTeams, place, "as the number of teams");
     // The relegation test looks up position teamCount - relegationPlaces, which must lie in
     // 1..24: refuse the league now rather than stop when the table is first drawn, after

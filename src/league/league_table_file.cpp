@@ -83,8 +83,8 @@ league::TeamRecord DecodeRecord(const std::uint8_t* bytes) {
     return record;
 }
 
-std::string EndsEarlyPlace(const league::LeagueCode& code) {
-    return "ReadLeagueTable " + TableFileName(code);
+rt::Place EndsEarlyPlace(const league::LeagueCode& code) {
+    return {"ReadLeagueTable", TableFileName(code)};
 }
 
 void ReadLeagueTable() {

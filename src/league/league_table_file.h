@@ -17,7 +17,7 @@ std::string TableFileName(const league::LeagueCode& code);  // "LeagTabl." + cod
 
 // Where the program stops (100) on the league's table file ending before its last record:
 // "ReadLeagueTable LeagTabl.CODE", so that the tool can tell that stop from the others.
-std::string EndsEarlyPlace(const league::LeagueCode& code);
+rt::Place EndsEarlyPlace(const league::LeagueCode& code);
 std::array<std::uint8_t, RecordBytes> EncodeRecord(const league::TeamRecord& record);
 league::TeamRecord DecodeRecord(const std::uint8_t* bytes);
 

@@ -14,14 +14,7 @@ namespace {
 constexpr std::size_t CodeLengthOffset = 5;
 constexpr std::size_t MaxCodeLength = 3;
 
-std::string FilePlace(const char* operation) {
-    std::string place = operation;
-    place += ' ';
-    place += FileName;
-    return place;
-}
-
-void Unpack(const SettingsRecord& record, const std::string& place) {
+void Unpack(const SettingsRecord& record, const rt::Place& place) {
     const auto team = static_cast<league::TeamNumber>(rt::CheckRange(record[0], 0, 24, place));
     const auto byDate = static_cast<std::uint8_t>(rt::CheckRange(record[1], 0, 1, place));
 
@@ -38,7 +31,7 @@ void Unpack(const SettingsRecord& record, const std::string& place) {
     lg.params.leagueCode.assign(first, first + static_cast<std::ptrdiff_t>(length));
 }
 
-SettingsRecord Pack(const std::string& place) {
+SettingsRecord Pack(const rt::Place& place) {
     const league::League& lg = league::Current();
     const Settings& s = Current();
     SettingsRecord record{};
@@ -68,7 +61,7 @@ void ReadSettings() {
 }
 
 void ParseSettings(std::span<const std::uint8_t> bytes) {
-    const std::string place = FilePlace("ReadSettings");
+    const rt::Place place{"ReadSettings", FileName};
     SettingsRecord record{};
     if (bytes.size() < record.size()) rt::Fail(rt::ReadPastEnd, place);
     std::copy_n(bytes.begin(), record.size(), record.begin());
@@ -76,7 +69,7 @@ void ParseSettings(std::span<const std::uint8_t> bytes) {
 }
 
 void WriteSettings(dosfile::Save& save) {
-    const SettingsRecord record = Pack(FilePlace("WriteSettings"));
+    const SettingsRecord record = Pack({"WriteSettings", FileName});
     save.Stage(FileName, record, "WriteSettings");
 }
 
@@ -87,11 +80,11 @@ void WriteSettings() {
 }
 
 void UnpackSettings(const SettingsRecord& record) {
-    Unpack(record, "UnpackSettings");
+    Unpack(record, {"UnpackSettings"});
 }
 
 SettingsRecord PackSettings() {
-    return Pack("PackSettings");
+    return Pack({"PackSettings"});
 }
 
 }  // namespace settings

@@ -18,9 +18,9 @@ const league::LeagueParameters& Params() {
 }
 
 // Inline, as the tests ask for positions hundreds of times a table.
-int CheckPosition(int position, std::string_view place) {
+int CheckPosition(int position, const char* operation) {
     if (position < 1 || position > MaxPosition) [[unlikely]] {
-        rt::CheckRange(position, 1, MaxPosition, place);  // stops
+        rt::CheckRange(position, 1, MaxPosition, {operation});  // stops
     }
     return position;
 }
@@ -150,7 +150,7 @@ bool SomeTeamCanEndOn(int points) {
 // one result), with about teamCount comparisons when a result or two moved the table.
 void SortTable() {
     const int count = static_cast<int>(rt::CheckRange(Params().teamCount - 1, 1, MaxPosition,
-                                                      "SortTable teamCount")) +
+                                                      {"SortTable teamCount"})) +
                       1;
     // teamCount 25 passes that test, and its position 25 is outside the table.
     if (count > MaxPosition) league::detail::OutOfRange(count, 1, MaxPosition, "TableOrder");

@@ -23,8 +23,8 @@ std::string Score(std::int16_t stateWord, std::int16_t first, std::int16_t secon
     return text::IntToText(first, 2) + "-" + SecondGoals(second);
 }
 
-league::TeamNumber CheckedTeam(int team, std::string_view place) {
-    return static_cast<league::TeamNumber>(rt::CheckRange(team, 0, league::MaxTeams, place));
+league::TeamNumber CheckedTeam(int team, const char* operation) {
+    return static_cast<league::TeamNumber>(rt::CheckRange(team, 0, league::MaxTeams, {operation}));
 }
 
 }  // namespace

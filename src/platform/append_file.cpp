@@ -236,7 +236,7 @@ int RetireFlushed(std::string_view name, std::string_view aside) {
 }
 
 JournalBytes ReadJournalFile(std::string_view name, std::size_t most, std::string_view operation) {
-    const std::string place = calls::Place(operation, name);
+    const rt::Place place{std::string(operation), std::string(name)};
     const std::optional<std::string> found = FindFile(name);
     if (!found) rt::Fail(rt::FileNotFound, place);
     JournalBytes journal;

@@ -79,7 +79,7 @@ std::optional<std::string> FindFile(std::string_view name) {
 }
 
 std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view operation) {
-    const std::string place = calls::Place(operation, name);
+    const rt::Place place{std::string(operation), std::string(name)};
     // The exact spelling is opened straight away, with no look first: a league's reading is
     // four of these. Only when it cannot be opened and no entry has that spelling does the
     // search by letter case follow, as FindFile's; an entry that exists but cannot be opened

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime_error.h"
+
 namespace dosfile {
 
 // The DOS code nearest to an errno value (table in the README).
@@ -53,7 +55,7 @@ struct Save {
         std::string temp;
         std::string target;
         std::string directory;
-        std::string place;
+        rt::Place place;
         std::string backup;  // the old file's second name during the commit; empty when none
         bool existed = false;
         bool renamed = false;

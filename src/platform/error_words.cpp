@@ -79,21 +79,6 @@ bool StartsIgnoringCase(std::string_view text, std::string_view prefix) {
                       [](char a, char b) { return Upper(a) == Upper(b); });
 }
 
-struct Place {
-    std::string_view operation;
-    std::string_view file;  // empty when the place names none
-};
-
-// "OPERATION FILE": the file is the last word, when it has a dot in it.
-Place Parse(std::string_view place) {
-    const std::size_t space = place.find(' ');
-    Place p{place.substr(0, space), {}};
-    if (space == std::string_view::npos) return p;
-    const std::string_view last = place.substr(place.rfind(' ') + 1);
-    if (last.find('.') != std::string_view::npos) p.file = last;
-    return p;
-}
-
 // Operations that replace files; everything else reads.
 Way WayOf(std::string_view operation) {
     for (const std::string_view writer : {"Write", "Save", "CheckSaveFiles", "RecoverSave"}) {
@@ -125,13 +110,13 @@ const Reason& Find(int code, Way way) {
     return Reasons.back();
 }
 
-std::string Fill(std::string_view words, const Place& place) {
+std::string Fill(std::string_view words, const rt::Place& place) {
     const Kind* kind = KindOf(place.file);
     std::string text;
     for (std::size_t i = 0; i < words.size();) {
         const auto at = [&](std::string_view mark) { return words.substr(i).starts_with(mark); };
         if (at("{file}")) {
-            text += place.file.empty() ? std::string_view("a file") : place.file;
+            text += place.file.empty() ? std::string_view("a file") : std::string_view(place.file);
             i += 6;
         } else if (at("{kind}")) {
             text += kind != nullptr ? kind->name : std::string_view("league file");
@@ -148,7 +133,7 @@ std::string Fill(std::string_view words, const Place& place) {
 
 // The first letter of a sentence in capitals, unless the sentence starts with a file name,
 // which is shown as the directory spells it.
-std::string Capitalised(std::string_view words, const Place& place) {
+std::string Capitalised(std::string_view words, const rt::Place& place) {
     std::string text = Fill(words, place);
     if (!words.starts_with("{file}") && !text.empty()) text[0] = Upper(text[0]);
     return text;
@@ -156,18 +141,17 @@ std::string Capitalised(std::string_view words, const Place& place) {
 
 }  // namespace
 
-std::string PlainLine(int code, std::string_view place, std::string_view detail) {
-    const Place p = Parse(place);
+std::string PlainLine(int code, const rt::Place& p, std::string_view detail) {
     const Way way = WayOf(p.operation);
     const Kind* kind = KindOf(p.file);
     if (code == rt::FileNotFound && way == Way::Reading && kind != nullptr &&
         kind->prefix == "Settings.REC") {
         return std::string(NoLeague);
     }
-    if (place == "Enter terminal") return std::string(TerminalFault);
+    if (p.operation == "Enter terminal") return std::string(TerminalFault);
     const bool valueCheck = code == rt::RangeCheck || code == rt::InvalidNumber;
     if (valueCheck && way == Way::Reading && !p.file.empty() && !detail.empty()) {
-        return std::string(p.file) + " holds " + std::string(detail) + ".";
+        return p.file + " holds " + std::string(detail) + ".";
     }
     if (code == rt::RangeCheck && (p.file.empty() || way == Way::Writing)) {
         return std::string(ProgramFault);
@@ -176,8 +160,7 @@ std::string PlainLine(int code, std::string_view place, std::string_view detail)
     return Capitalised(r.cause, p) + ": " + Fill(r.advice, p) + ".";
 }
 
-SaveFailure SaveFailureWords(int code, std::string_view place) {
-    const Place p = Parse(place);
+SaveFailure SaveFailureWords(int code, const rt::Place& p) {
     const Reason& r = Find(code, Way::Writing);
     return {"The league could not be saved: " + Fill(r.cause, p) + ".", Capitalised(r.advice, p)};
 }

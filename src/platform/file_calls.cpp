@@ -40,14 +40,7 @@ bool Injected(Operation operation, const std::string& file) {
 
 }  // namespace
 
-std::string Place(std::string_view operation, std::string_view name) {
-    std::string place(operation);
-    place += ' ';
-    place += name;
-    return place;
-}
-
-void FailErrno(int err, bool writing, const std::string& place) {
+void FailErrno(int err, bool writing, const rt::Place& place) {
     rt::Fail(DosErrorFromErrno(err, writing), place);
 }
 
@@ -160,7 +153,7 @@ bool Sync(int fd, const std::string& file) {
     return fsync(fd) == 0 || errno == EINVAL || errno == ENOTSUP;
 }
 
-void SyncDirectory(const std::string& directory, const std::string& place) {
+void SyncDirectory(const std::string& directory, const rt::Place& place) {
     const int dirFd = OpenAs(directory, O_RDONLY | O_DIRECTORY | O_CLOEXEC, 0, directory);
     if (dirFd < 0) FailErrno(errno, true, place);
     // Some file systems cannot sync a directory; the rename has happened all the same.
@@ -172,7 +165,7 @@ void SyncDirectory(const std::string& directory, const std::string& place) {
 }
 
 void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& file,
-              const std::string& place) {
+              const rt::Place& place) {
     int writeError = 0;
     {
         const FileSizeSignalHeld guard;
@@ -185,18 +178,18 @@ void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& fi
     if (CloseAs(fd, file) != 0) FailErrno(errno, true, place);
 }
 
-std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place) {
+std::vector<std::uint8_t> ReadPath(const std::string& path, const rt::Place& place) {
     const int fd = OpenAs(path, ReadFlags, 0, path);
     if (fd < 0) FailErrno(errno, false, place);
     return ReadOpenFile(fd, path, place);
 }
 
-std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place) {
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const rt::Place& place) {
     bool tooLong = false;
     return ReadOpenFile(fd, path, place, SIZE_MAX, tooLong);
 }
 
-std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place,
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const rt::Place& place,
                                        std::size_t most, bool& tooLong) {
     tooLong = false;
     struct stat st {};

@@ -13,10 +13,11 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime_error.h"
+
 namespace dosfile::calls {
 
-std::string Place(std::string_view operation, std::string_view name);
-[[noreturn]] void FailErrno(int err, bool writing, const std::string& place);
+[[noreturn]] void FailErrno(int err, bool writing, const rt::Place& place);
 void CloseKeepingErrno(int fd);
 
 // The entries of the current directory but "." and "..", sorted by name (byte order).
@@ -40,21 +41,21 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes, const std::string& fi
 // fsync, where the file system can do it: some (FUSE, virtual ones) refuse with EINVAL or
 // ENOTSUP, which is no failure of the write itself.
 bool Sync(int fd, const std::string& file);
-void SyncDirectory(const std::string& directory, const std::string& place);
+void SyncDirectory(const std::string& directory, const rt::Place& place);
 
 // Writes `bytes` to the new file open at `fd`, flushes it to disk and closes it; on failure
 // the descriptor is closed and the program stops at `place`.
 void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& file,
-              const std::string& place);
+              const rt::Place& place);
 // Non-blocking so that a FIFO or device of a file's name cannot hang the program.
 inline constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // The whole content of the regular file at `path`.
-std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place);
+std::vector<std::uint8_t> ReadPath(const std::string& path, const rt::Place& place);
 // The same of a file already open at `fd`, which it closes.
-std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place);
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const rt::Place& place);
 // The same of a file already open at `fd`, which it closes: at most `most` bytes, `tooLong`
 // set (and nothing kept) when the file holds more.
-std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place,
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const rt::Place& place,
                                        std::size_t most, bool& tooLong);
 
 // Holds back SIGXFSZ while a file is written, so that going past the file-size limit fails

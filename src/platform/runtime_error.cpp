@@ -2,12 +2,16 @@
 
 namespace rt {
 
-std::string FatalError::Message() const {
-    return "Runtime error " + std::to_string(code) + " at " + place + ".";
+std::string Place::Text() const {
+    return file.empty() ? operation : operation + " " + file;
 }
 
-void Fail(int code, std::string_view place, std::string_view detail) {
-    throw FatalError{code, std::string(place), std::string(detail)};
+std::string FatalError::Message() const {
+    return "Runtime error " + std::to_string(code) + " at " + place.Text() + ".";
+}
+
+void Fail(int code, const Place& place, std::string_view detail) {
+    throw FatalError{code, place, std::string(detail)};
 }
 
 std::string OutsideRange(std::string_view value, long lo, long hi, std::string_view what) {
@@ -16,7 +20,7 @@ std::string OutsideRange(std::string_view value, long lo, long hi, std::string_v
     return text + ", which is outside " + std::to_string(lo) + ".." + std::to_string(hi);
 }
 
-long CheckRange(long value, long lo, long hi, std::string_view place, std::string_view what) {
+long CheckRange(long value, long lo, long hi, const Place& place, std::string_view what) {
     if (value < lo || value > hi) {
         Fail(RangeCheck, place, OutsideRange(std::to_string(value), lo, hi, what));
     }

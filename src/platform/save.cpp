@@ -16,7 +16,6 @@ namespace {
 
 using calls::CloseKeepingErrno;
 using calls::FailErrno;
-using calls::Place;
 using savejournal::Journal;
 using savejournal::JournalPlace;
 
@@ -58,7 +57,7 @@ struct Target {
     struct stat old {};
 };
 
-Target CheckedTarget(std::string_view name, const std::string& place) {
+Target CheckedTarget(std::string_view name, const rt::Place& place) {
     if (!IsSafeName(name)) rt::Fail(rt::FileNotFound, place);
     // A file spelt in another letter case is the same file to the user: replace it in place.
     Target target{FileBehind(FindFile(name).value_or(std::string(name)))};
@@ -151,7 +150,7 @@ Save::~Save() {
 
 void Save::Stage(std::string_view name, std::span<const std::uint8_t> bytes,
                  std::string_view operation) {
-    const std::string place = Place(operation, name);
+    const rt::Place place{std::string(operation), std::string(name)};
     const Target target = CheckedTarget(name, place);
     const ReplacedFile& file = target.file;
     const mode_t mode = target.exists ? target.old.st_mode & 07777 : 0666 & ~CurrentUmask();
@@ -215,7 +214,7 @@ void Save::Commit() {
 }
 
 void CheckReplaceable(std::string_view name, std::string_view operation) {
-    CheckedTarget(name, Place(operation, name));
+    CheckedTarget(name, {std::string(operation), std::string(name)});
 }
 
 }  // namespace dosfile

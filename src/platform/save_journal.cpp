@@ -14,8 +14,8 @@ namespace dosfile::savejournal {
 using calls::FailErrno;
 using calls::Missing;
 
-std::string JournalPlace() {
-    return calls::Place("Save", JournalName);
+rt::Place JournalPlace() {
+    return {"Save", std::string(JournalName)};
 }
 
 std::vector<std::uint8_t> JournalBytes(const std::vector<Save::Staged>& files) {
@@ -30,7 +30,7 @@ std::vector<std::uint8_t> JournalBytes(const std::vector<Save::Staged>& files) {
 }
 
 std::vector<Save::Staged> ParseJournal(const std::vector<std::uint8_t>& bytes,
-                                       const std::string& place) {
+                                       const rt::Place& place) {
     std::vector<std::string> parts;
     std::string part;
     for (const std::uint8_t b : bytes) {

@@ -12,14 +12,14 @@ namespace dosfile::savejournal {
 
 inline const std::string Journal(JournalName);
 
-std::string JournalPlace();  // "Save .Pitchkeeper.save"
+rt::Place JournalPlace();  // "Save .Pitchkeeper.save"
 
 // For each file its name, its backup (empty when there was no old file) and its temporary
 // file, each ended by a NUL, which no path contains.
 std::vector<std::uint8_t> JournalBytes(const std::vector<Save::Staged>& files);
 // The files of a journal; anything but a whole journal stops the program with 100 at `place`.
 std::vector<Save::Staged> ParseJournal(const std::vector<std::uint8_t>& bytes,
-                                       const std::string& place);
+                                       const rt::Place& place);
 
 // Each directory of the files once, the current one (the journal's) first when
 // `withJournal`.

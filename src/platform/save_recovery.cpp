@@ -37,7 +37,7 @@ bool IsLeftBySave(std::string_view entry) {
 
 void RecoverSave() {
     if (!calls::Missing(Journal)) {
-        const std::string place = calls::Place("RecoverSave", JournalName);
+        const rt::Place place{"RecoverSave", std::string(JournalName)};
         std::vector<Save::Staged> files =
             savejournal::ParseJournal(calls::ReadPath(Journal, place), place);
         savejournal::PutBackOldFiles(files);

@@ -215,7 +215,7 @@ void Enter() {
     // The glyphs need a UTF-8 locale; today's terminals are UTF-8 even when LANG is unset.
     std::setlocale(LC_CTYPE, "");
     if (!Utf8Locale()) std::setlocale(LC_CTYPE, "C.UTF-8");
-    if (!LoadTerminfo()) rt::Fail(rt::AccessDenied, "Enter terminal");
+    if (!LoadTerminfo()) rt::Fail(rt::AccessDenied, {"Enter terminal"});
     SetProgramModes(s);
     SetUpDisplay(NeededRows, NeededColumns);
     // Nothing is written yet: the set-up goes out with the first frame, in one write.

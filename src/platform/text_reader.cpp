@@ -27,13 +27,13 @@ std::string Shown(std::span<const std::uint8_t> token) {
     return text + "\"";
 }
 
-[[noreturn, gnu::cold, gnu::noinline]] void FailNotANumber(const std::string& place,
+[[noreturn, gnu::cold, gnu::noinline]] void FailNotANumber(const rt::Place& place,
                                                            std::span<const std::uint8_t> token) {
     rt::Fail(rt::InvalidNumber, place, Shown(token) + ", which is not a whole number");
 }
 
 // The detail quotes the file's own digits: a saturated value would show another number.
-[[noreturn, gnu::cold, gnu::noinline]] void FailOutOfRange(const std::string& place,
+[[noreturn, gnu::cold, gnu::noinline]] void FailOutOfRange(const rt::Place& place,
                                                            std::span<const std::uint8_t> token,
                                                            long lo, long hi) {
     const std::string digits(token.begin(), token.end());
@@ -173,14 +173,14 @@ std::size_t Reader::ReadRequiredNumbers(std::span<long> into, long lo, long hi) 
 Reader FromBytes(std::span<const std::uint8_t> bytes, std::string_view name,
                  std::string_view operation) {
     Reader reader;
-    reader.place = std::string(operation) + " " + std::string(name);
+    reader.place = {std::string(operation), std::string(name)};
     reader.bytes.assign(bytes.begin(), bytes.end());
     return reader;
 }
 
 Reader Open(std::string_view name, std::string_view operation) {
     Reader reader;
-    reader.place = std::string(operation) + " " + std::string(name);
+    reader.place = {std::string(operation), std::string(name)};
     reader.bytes = dosfile::ReadFile(name, operation);
     return reader;
 }

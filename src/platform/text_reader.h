@@ -9,12 +9,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/runtime_error.h"
+
 namespace textfile {
 
 struct Reader {
     std::vector<std::uint8_t> bytes;
     std::size_t pos = 0;
-    std::string place;  // "OPERATION FILENAME" for the report
+    rt::Place place;  // the operation and the file, for the report
 
     // The rest of the current line (without its CR LF, CR or LF, cut to maxLength); the
     // reader then stands at the start of the next line.

@@ -129,7 +129,7 @@ int Run(bool keyboardAlone) {
     } catch (const rt::FatalError& error) {
         return ReportFatal(error);
     } catch (const std::bad_alloc&) {
-        return ReportFatal(rt::FatalError{rt::HeapOverflow, "memory"});
+        return ReportFatal(rt::FatalError{rt::HeapOverflow, {"memory"}});
     } catch (const machine::QuitRequest&) {
         // SIGTERM, SIGHUP, SIGINT or Ctrl-C: end as the exit button does, so the results
         // entered since start-up are written. Before the league is loaded there is nothing

@@ -104,7 +104,7 @@ void AddButton(const std::string& identifier, int x, int y, int width, int heigh
     try {
         button = std::make_unique<Button>();
     } catch (const std::bad_alloc&) {
-        rt::Fail(rt::HeapOverflow, "AddButton");
+        rt::Fail(rt::HeapOverflow, {"AddButton"});
     }
     button->identifier = text::UpperCase(identifier).substr(0, IdentifierLength);
     button->top = y;
@@ -308,6 +308,15 @@ void AddKey(keys::Key key, const std::string& identifier, ButtonBar& bar) {
 void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& bar) {
     bar.keys.push_back(KeyBinding{keys::Alt(letter),
                                   text::UpperCase(identifier).substr(0, IdentifierLength), true});
+}
+
+keybar::Entry AddSteppingKeys(const std::string& previous, const std::string& next,
+                              const std::string& word, ButtonBar& bar) {
+    AddKey(keys::Scan(keycode::PageUp), previous, bar);
+    AddKey(keys::Scan(keycode::PageDown), next, bar);
+    AddKey(keys::Char('v'), previous, bar);
+    AddKey(keys::Char('n'), next, bar);
+    return {"PgUp/PgDn V/N", word};
 }
 
 void SetEscapeButton(const std::string& identifier, ButtonBar& bar) {

@@ -61,6 +61,11 @@ void FreeButtonBar(ButtonBar& bar);
 void AddKey(keys::Key key, const std::string& identifier, ButtonBar& bar);
 void AddAltKey(std::uint8_t letter, const std::string& identifier, ButtonBar& bar);
 void SetEscapeButton(const std::string& identifier, ButtonBar& bar);
+// The keys of a screen that steps through dates, pages or teams: Page Up and V press
+// `previous`, Page Down and N `next` (a VT100 has no Page Up or Page Down). Returns their
+// key bar entry, "PgUp/PgDn V/N" and `word`.
+keybar::Entry AddSteppingKeys(const std::string& previous, const std::string& next,
+                              const std::string& word, ButtonBar& bar);
 // The button the focus starts on once the keyboard is in use (else the first key's move).
 void SetStartFocus(const std::string& identifier, ButtonBar& bar);
 // The screen's keys as the key bar names them; F1, Escape and Tab are added as the bar has

@@ -219,7 +219,7 @@ void AddMenuItem(const std::string& identifier, const std::string& caption, Popu
     try {
         item = std::make_unique<MenuItem>();
     } catch (const std::bad_alloc&) {
-        rt::Fail(rt::HeapOverflow, "AddMenuItem");
+        rt::Fail(rt::HeapOverflow, {"AddMenuItem"});
     }
     if (identifier.empty()) {
         item->identifier = Separator;

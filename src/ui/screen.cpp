@@ -82,7 +82,7 @@ SavedScreen SaveScreen() {
         saved.cells = std::make_unique<video::Memory>(video::Screen());
         saved.roles = std::make_unique<video::RoleMap>(video::Roles());
     } catch (const std::bad_alloc&) {
-        rt::Fail(rt::HeapOverflow, "SaveScreen");
+        rt::Fail(rt::HeapOverflow, {"SaveScreen"});
     }
     return saved;
 }

@@ -29,7 +29,6 @@ command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tes
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin crash crash
 e2e_need
-status_file="$work/status"
 # The system calls of the file services' numbered operations.
 file_calls=openat,read,write,fsync,fdatasync,close,rename,renameat,renameat2,link,linkat
 file_calls+=,unlink,unlinkat
@@ -340,13 +339,7 @@ kill_scenario() {
     ((stopped == operations)) || fail "$scenario: stopped at $stopped of $operations operations"
     ((during > 0)) || fail "$scenario: no kill landed during the save"
 }
-tm new-session -d -x 80 -y 50 -s crash "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server crash
 
 kill_scenario shutdown "LeagTabl.PRM Scores.PRM Settings.REC"
 kill_scenario switch "LeagTabl.PRM Scores.PRM LeagInfo.PRM"

@@ -2,8 +2,9 @@
 # when the script ends, mouse clicks sent as SGR reports, and the pass and fail lines.
 #
 # e2e_begin NAME [PANE] starts it: $server names the private tmux server, `tm` talks to it,
-# $work is a fresh folder, $failures counts the failed checks; when PANE is given a failed
-# check also shows that pane's screen.
+# $work is a fresh folder, $status_file in it is where a pane's shell leaves the program's
+# exit status, $failures counts the failed checks; when PANE is given a failed check also
+# shows that pane's screen.
 
 tm() { tmux -L "$server" -f /dev/null "$@"; }
 
@@ -18,9 +19,23 @@ e2e_begin() {
     server="pk-$1-$$-$RANDOM"
     e2e_pane="${2:-}"
     work="$(mktemp -d)"
+    status_file="$work/status"
     failures=0
     trap e2e_cleanup EXIT
     trap 'exit 1' INT TERM HUP  # runs the EXIT trap too
+}
+
+# e2e_server SESSION: the private server started with an idle 80 x 50 session SESSION (the
+# pane given to e2e_begin, as a rule), a lone Escape taken after 10 ms, and tmux-256color as
+# the terminal where this machine knows it (screen otherwise).
+e2e_server() {
+    tm new-session -d -x 80 -y 50 -s "$1" "sleep 600"
+    tm set -sg escape-time 10
+    if infocmp tmux-256color >/dev/null 2>&1; then
+        tm set -g default-terminal tmux-256color
+    else
+        tm set -g default-terminal screen
+    fi
 }
 
 # e2e_need PROGRAM...: tmux and each program must be there.
@@ -72,6 +87,39 @@ wait_for() {
     done
     if ((negate == 1)); then fail "$what ('$text' still shown)"; else fail "$what ('$text' not shown)"; fi
     return 1
+}
+
+# click_when_idle COLUMN ROW: the click once the pane's program waits for input, so that it
+# cannot come while a screen is still being drawn or a change flushed, when it is not acted
+# on; a plain click where no program runs.
+click_when_idle() {
+    local pid
+    pid="$(program_pid)"
+    if [[ -n "$pid" ]]; then wait_idle "$pid" || return 1; fi
+    click "$1" "$2"
+}
+
+# start_at_main_menu DIR: $prog started afresh in the pane, in DIR, its exit status written
+# to $status_file (and "back in the shell" shown after it); waits past the About box.
+# shellcheck disable=SC2154  # $prog is the calling script's
+start_at_main_menu() {
+    rm -f "$status_file"
+    tm respawn-pane -k -t "$e2e_pane" -c "$1" \
+        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || return 1
+    click_when_idle 40 33
+    wait_for ! "Version 1.2" "main menu reached"
+}
+
+# open_first_score_box: from the main menu, the fixtures of the date in view (the sample's
+# Saturday, 19 Dec 2026) and the score box of its first match.
+open_first_score_box() {
+    click_when_idle 5 1
+    wait_for "View fixtures for a date" "Fixtures menu opens" || return 1
+    click_when_idle 10 5
+    wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown" || return 1
+    click_when_idle 65 26
+    wait_for "Enter the Match Result" "the first box opens"
 }
 
 # The same wait, quietly and in steps of 20 ms, so that a kill or a key can follow the screen

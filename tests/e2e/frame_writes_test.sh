@@ -18,7 +18,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin frame-writes e2e
 e2e_need "$prog"
-status_file="$work/status"
 
 # ncurses sends a frame from a buffer of (2 + rows) x (6 + columns) bytes, flushed when full.
 buffer_bytes=$(((2 + 50) * (6 + 80)))

@@ -22,7 +22,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin journal journal
 e2e_need "$prog" "$checker" "$tool" "$recorder"
-status_file="$work/status"
 league="$work/league"
 journal="$league/.Pitchkeeper.PRM.changes"
 
@@ -197,13 +196,7 @@ killed_run() {
     [[ "$(wait_status)" == 137 ]] || fail "$count $how: not killed"
 }
 
-tm new-session -d -x 80 -y 50 -s journal "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server journal
 
 for run in "1 waiting" "1 between" "5 waiting" "5 between" "5 racing" "40 waiting" \
     "40 between"; do

@@ -24,7 +24,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin keyboard e2e
 e2e_need "$prog" "$tool"
 league="$work/league"
-status_file="$work/status"
 
 # One key (a tmux key name) to the pane, and the wait until the program has taken it and
 # waits for the next: a key that opens nothing new is taken before the next one comes, which

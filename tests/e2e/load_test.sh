@@ -160,13 +160,7 @@ answered() {
     fi
 }
 
-tm new-session -d -x 80 -y 50 -s idle "sleep 600"  # keeps the server up
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server idle  # keeps the server up
 
 echo "== two copies: the League menu open in one, the league table in the other"
 start menu || exit 1

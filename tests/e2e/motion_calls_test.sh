@@ -22,7 +22,6 @@ command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tes
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin motion-calls e2e
 e2e_need "$prog"
-status_file="$work/status"
 
 mkdir "$work/league"
 cp -L "$sample"/* "$work/league/"

@@ -24,7 +24,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin print-help e2e
 e2e_need
 league="$work/league"
-status_file="$work/status"
 lpt1="$league/LPT1"
 
 # The screen with its colours, for comparing a screen before and after a detour.
@@ -313,13 +312,7 @@ print_help_text() {
     wait_for ! "PITCHKEEPER - THE MAIN SCREEN" "$what: viewer closed"
 }
 
-tm new-session -d -x 80 -y 50 -s e2e "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server e2e
 
 echo "== every print button, each report added to LPT1 in turn"
 if start; then

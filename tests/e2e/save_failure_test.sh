@@ -19,7 +19,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin savefail savefail
 e2e_need "$prog" "$checker"
-status_file="$work/status"
 disk="$work/disk"
 
 # The program's pane goes first, so that nothing holds the small disk when it is unmounted.
@@ -33,16 +32,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-# Starts the program on the league copy in directory $1 and leaves it at the main menu.
-start_in() {
-    rm -f "$status_file"
-    tm respawn-pane -k -t savefail -c "$1" \
-        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; echo back in the shell; exec sleep 600'"
-    wait_for "Version 1.2" "About box shown" || return 1
-    click 40 33
-    wait_for ! "Version 1.2" "main menu reached"
-}
-
 copy_sample() {
     mkdir -p "$1"
     cp "$sample"/* "$1/"
@@ -52,11 +41,11 @@ copy_sample() {
 
 # League, Reset league & scores, Yes: every record and score of the session changes.
 reset_season() {
-    click 15 1
+    click_when_idle 15 1
     wait_for "Reset league" "League menu open" || return 1
-    click 10 7
+    click_when_idle 10 7
     wait_for "Are you sure?" "reset asked" || return 1
-    click 26 27
+    click_when_idle 26 27
     wait_for ! "Are you sure?" "season reset in memory"
 }
 
@@ -88,8 +77,7 @@ saved_whole() {
         fail "$what: the league table was not written" || true
 }
 
-tm new-session -d -x 80 -y 50 -s savefail "sleep 600"
-tm set -sg escape-time 10
+e2e_server savefail
 
 # --- A full disk at the exit, then space freed and Try Again. ---
 if [[ "$(id -u)" != 0 ]]; then
@@ -99,11 +87,11 @@ elif ! { mkdir -p "$disk" && mount -t tmpfs -o size=512k tmpfs "$disk"; } 2>/dev
 else
     league="$disk/league"
     copy_sample "$league"
-    start_in "$league"
+    start_at_main_menu "$league"
     reset_season
     # Every block of the disk taken: the save's first write meets a full disk.
     dd if=/dev/zero of="$disk/filler" bs=4k status=none 2>/dev/null || true
-    click 70 12
+    click_when_idle 70 12
     wait_for "The league could not be saved: the disk is full." "full disk: the box says why"
     wait_for "Runtime error 101 at WriteLeagueTable LeagTabl.PRM." "full disk: and the report line"
     wait_for "Try Again" "full disk: Try Again offered"
@@ -111,43 +99,43 @@ else
     [[ -z "$(cat "$status_file" 2>/dev/null)" ]] && pass "full disk: the program goes on" ||
         fail "full disk: the program ended"
     rm -f "$disk/filler"
-    click 26 28
+    click_when_idle 26 28
     saved_whole "$league" "full disk, then Try Again"
 fi
 
 # --- A league file made read-only during the session: Return, then writable and Try Again. ---
 league="$work/league"
 copy_sample "$league"
-start_in "$league"
+start_at_main_menu "$league"
 reset_season
 chmod 0444 "$league/LeagTabl.PRM"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved: LeagTabl.PRM may not be replaced." \
     "read-only file: the box says why"
 wait_for "Runtime error 5 at WriteLeagueTable LeagTabl.PRM." "read-only file: and the report line"
-click 45 28
+click_when_idle 45 28
 wait_for ! "could not be saved" "read-only file: Return to Main Menu closes the box"
 wait_for "Exit" "read-only file: the main menu is back"
 unchanged "$league" "read-only file"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved" "read-only file: the next exit tries again"
 chmod 0644 "$league/LeagTabl.PRM"
-click 26 28
+click_when_idle 26 28
 saved_whole "$league" "read-only file, then writable and Try Again"
 
 # --- The league's directory removed during the session: the box says so, Return keeps the
 # program going, and a signal then tries the save once and ends with the report. ---
 league="$work/removed"
 copy_sample "$league"
-start_in "$league"
+start_at_main_menu "$league"
 reset_season
 rm -rf "$league"
-click 70 12
+click_when_idle 70 12
 wait_for "The league could not be saved: the league's directory is missing." \
     "directory removed: the box says why"
-click 45 28
+click_when_idle 45 28
 wait_for ! "could not be saved" "directory removed: Return to Main Menu closes the box"
-pid="$(pgrep -P "$(tm display -p -t savefail '#{pane_pid}')" -x pitchkeeper || true)"
+pid="$(program_pid)"
 if [[ -z "$pid" ]]; then
     fail "directory removed: no program process"
 else

@@ -18,7 +18,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin watch watch
 e2e_need "$prog" "$league_tool"
-status_file="$work/status"
 league="$work/league"
 site="$work/site"
 log="$work/watch.log"
@@ -63,13 +62,7 @@ grep -qF 'every league here (NCL, PRM)' "$log_all" && pass "the whole site names
     pass "each league in a folder of its own" || fail "no folder per league"
 grep -qF '10&ndash;3' "$site/grid.html" && fail "the sample already has a 10-3"
 
-tm new-session -d -x 80 -y 50 -s watch "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server watch
 wait_for_log() {
     for _ in $(seq 600); do
         grep -qF "$1" "${2:-$log}" && return 0
@@ -80,17 +73,7 @@ wait_for_log() {
 
 # The program's session: a date's ten results entered, then Exit.
 session() {
-    tm respawn-pane -k -t watch -c "$league" \
-        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-    wait_for "Version 1.2" "About box shown" >/dev/null || return 1
-    click 40 33
-    wait_for ! "Version 1.2" "main menu" >/dev/null || return 1
-    click 5 1
-    wait_for "View fixtures for a date" "Fixtures menu opens" >/dev/null || return 1
-    click 10 5
-    wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown" >/dev/null || return 1
-    click 65 26
-    wait_for "Enter the Match Result" "the first box opens" >/dev/null || return 1
+    { start_at_main_menu "$league" && open_first_score_box; } >/dev/null || return 1
     # 2-1 3-0 1-1 0-0 P-P 4-2 10-3 5-5 6-1 7-0 ("!0" is ten).
     tm send-keys -l -t watch "21301100P42!03556170"
     wait_for ! "Enter the Match Result" "every box took its result" >/dev/null || return 1
@@ -104,9 +87,9 @@ session() {
     wait_for_log "waiting for the league to be saved" "$log_all" &&
         pass "the whole site's watch waits for the save" ||
         fail "the whole site's watch did not say it waits for the save"
-    click 65 42
+    click_when_idle 65 42
     wait_for ! "Fixtures for Saturday" "back at the main menu" >/dev/null || return 1
-    click 72 12
+    click_when_idle 72 12
     [[ "$(wait_status)" == 0 ]] && pass "Exit with status 0" || fail "the program did not end with 0"
 }
 session || fail "the program's session did not go through"

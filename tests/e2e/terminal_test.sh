@@ -20,7 +20,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin e2e e2e
 e2e_need
-status_file="$work/status"
 
 # Alternate screen, any-motion mouse mode and SGR reports, as tmux sees the pane: tmux
 # forwards mouse moves to the pane only while these are on.
@@ -82,13 +81,7 @@ not_rewritten() {
 }
 settings_code() { tail -c 3 "$work/league/Settings.REC"; }
 
-tm new-session -d -x 80 -y 50 -s e2e "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server e2e
 touch -d '2001-01-01 00:00' "$status_file.stamp"
 
 echo "== each menu opened and closed, then Exit"

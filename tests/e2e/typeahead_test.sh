@@ -18,7 +18,6 @@ sample="$source_dir/data/sample"
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin typeahead typeahead
 e2e_need "$prog" "$league_tool" "$checker"
-status_file="$work/status"
 
 # The keys of the ten results, and the results they give, in the order of the date's list.
 keys=(2 1 3 0 1 1 0 0 P 4 2 '!' 0 3 5 5 6 1 7 0)
@@ -31,17 +30,7 @@ open_run() {
     rm -rf "$work/league" "$status_file"
     mkdir "$work/league"
     cp -L "$sample"/* "$work/league/"
-    tm respawn-pane -k -t typeahead -c "$work/league" \
-        "sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-    wait_for "Version 1.2" "About box shown" >/dev/null || return 1
-    click 40 33
-    wait_for ! "Version 1.2" "main menu" >/dev/null || return 1
-    click 5 1
-    wait_for "View fixtures for a date" "Fixtures menu opens" >/dev/null || return 1
-    click 10 5
-    wait_for "Fixtures for Saturday, 19 Dec 2026" "the date in view shown" >/dev/null || return 1
-    click 65 26
-    wait_for "Enter the Match Result" "the first box opens" >/dev/null
+    { start_at_main_menu "$work/league" && open_first_score_box; } >/dev/null
 }
 
 # Sends the keys with `gap` seconds between them; "paste" sends them as one tmux paste and
@@ -74,9 +63,9 @@ run() {
     open_run || { fail "$how: the run did not start"; return; }
     type_keys "$2"
     wait_for ! "Enter the Match Result" "$how: every box took its result" >/dev/null || return
-    click 65 42
+    click_when_idle 65 42
     wait_for ! "Fixtures for Saturday" "$how: back at the main menu" >/dev/null
-    click 72 12
+    click_when_idle 72 12
     [[ "$(wait_status)" == 0 ]] || { fail "$how: the program did not end with status 0"; return; }
     got="$(saved_results | paste -sd' ')"
     want="${expected[*]}"
@@ -85,13 +74,7 @@ run() {
         fail "$how: $(cat "$work/problems")"
 }
 
-tm new-session -d -x 80 -y 50 -s typeahead "sleep 600"
-tm set -sg escape-time 10
-if infocmp tmux-256color >/dev/null 2>&1; then
-    tm set -g default-terminal tmux-256color
-else
-    tm set -g default-terminal screen
-fi
+e2e_server typeahead
 
 run "all keys at once" 0
 run "50 ms between keys" 0.05

@@ -119,7 +119,7 @@ TEST_F(FixtureFiles, AFileThatEndsBeforeItsLastCellStopsWith100) {
         }
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 100);
-        EXPECT_EQ(e->place, std::string("ReadFixturesAndScores ") + c.file);
+        EXPECT_EQ(e->place, (rt::Place{"ReadFixturesAndScores", c.file}));
     }
 }
 
@@ -144,7 +144,7 @@ TEST_F(FixtureFiles, EveryCellsDateMustBeARealDate) {
         EXPECT_EQ(!e, c.accepted);
         if (e) {
             EXPECT_EQ(e->code, 201);
-            EXPECT_EQ(e->place, "ReadFixturesAndScores Fixtures.TST");
+            EXPECT_EQ(e->place, (rt::Place{"ReadFixturesAndScores", "Fixtures.TST"}));
         }
     }
 }
@@ -188,7 +188,7 @@ TEST_F(FixtureFiles, NumbersAreCheckedAgainstTheirFieldRanges) {
         }
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, std::string("ReadFixturesAndScores ") + c.file);
+        EXPECT_EQ(e->place, (rt::Place{"ReadFixturesAndScores", c.file}));
     }
 }
 
@@ -196,12 +196,12 @@ TEST_F(FixtureFiles, MissingFixturesFileIsFoundBeforeTheScoresFile) {
     const auto e = Stops(fixturefiles::ReadFixturesAndScores);
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 2);
-    EXPECT_EQ(e->place, "ReadFixturesAndScores Fixtures.TST");
+    EXPECT_EQ(e->place, (rt::Place{"ReadFixturesAndScores", "Fixtures.TST"}));
     WriteText("Fixtures.TST", "1 8");
     const auto s = Stops(fixturefiles::ReadFixturesAndScores);
     ASSERT_TRUE(s);
     EXPECT_EQ(s->code, 2);
-    EXPECT_EQ(s->place, "ReadFixturesAndScores Scores.TST");
+    EXPECT_EQ(s->place, (rt::Place{"ReadFixturesAndScores", "Scores.TST"}));
 }
 
 TEST_F(FixtureFiles, ScoresAreWrittenOneHomeTeamPerLine) {
@@ -266,7 +266,7 @@ TEST_F(FixtureFiles, ScoresFileInAnotherCaseIsReplacedInPlaceAndAReadOnlyOneKept
     const auto e = Stops([] { fixturefiles::WriteScores(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
-    EXPECT_EQ(e->place, "WriteScores Scores.TST");
+    EXPECT_EQ(e->place, (rt::Place{"WriteScores", "Scores.TST"}));
     EXPECT_EQ(ReadText("scores.tst"), "-1 -1 -1 -1 \r\n-1 -1 -1 -1 \r\n-1 -1 -1 -1 \r\n");
 }
 

@@ -129,7 +129,7 @@ TEST_F(LeagueInfoFile, AFileThatEndsBeforeItsDatesIsRefused) {
         const auto e = Stops([] { leagueinfo::ReadLeagueInfo("PRM"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 201);
-        EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+        EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo.PRM"}));
         ExpectWrittenLayoutLoaded();
     }
 }
@@ -160,7 +160,7 @@ TEST_F(LeagueInfoFile, EveryDateMustBeARealDate) {
             EXPECT_EQ(!e, c.accepted);
             if (e) {
                 EXPECT_EQ(e->code, 201);
-                EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+                EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo.PRM"}));
             }
         }
     }
@@ -192,7 +192,7 @@ TEST_F(LeagueInfoFile, EachNumberIsCheckedAgainstItsRange) {
         }
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.PRM");
+        EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo.PRM"}));
     }
 }
 
@@ -221,7 +221,7 @@ TEST_F(LeagueInfoFile, MissingFileStopsWithNotFoundAndUnsafeCodeCannotLeaveTheDi
         const auto e = Stops([&] { leagueinfo::ReadLeagueInfo(code); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 2);
-        EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo." + code);
+        EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo." + code}));
     }
 }
 
@@ -258,7 +258,7 @@ TEST_F(LeagueInfoFile, WriteFailureLeavesTheOldFile) {
     const auto e = Stops([] { leagueinfo::WriteLeagueInfo(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
-    EXPECT_EQ(e->place, "WriteLeagueInfo LeagInfo.PRM");
+    EXPECT_EQ(e->place, (rt::Place{"WriteLeagueInfo", "LeagInfo.PRM"}));
     EXPECT_EQ(ReadText("LeagInfo.PRM"), WrittenLayout);
 }
 
@@ -294,7 +294,7 @@ TEST(LeagueShape, TeamCountAndRelegationPlacesMustFitTheTables) {
         EXPECT_EQ(!e, c.accepted);
         if (e) {
             EXPECT_EQ(e->code, 201);
-            EXPECT_EQ(e->place, "CheckLeagueShape LeagInfo.ABC");
+            EXPECT_EQ(e->place, (rt::Place{"CheckLeagueShape", "LeagInfo.ABC"}));
         }
     }
 }
@@ -398,7 +398,7 @@ TEST_F(LeagueInfoFile, FailedLoadAfterASwitchLeavesTheOldLeagueSaved) {
     const auto e = Stops([] { leagueinfo::SwitchLeague("ZZZ"); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 2);
-    EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.ZZZ");
+    EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo.ZZZ"}));
     EXPECT_EQ(ReadText("Scores.AAA"), "2 1 \r\n5 5 \r\n");
 }
 
@@ -429,7 +429,7 @@ TEST_F(LeagueInfoFile, ASwitchThatCannotSaveEveryFileChangesNone) {
         const auto e = Stops([] { leagueinfo::SwitchLeague("BBB"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 5);
-        EXPECT_EQ(e->place, std::string(operation) + " " + file);
+        EXPECT_EQ(e->place, (rt::Place{operation, file}));
         EXPECT_EQ(Snapshot(), before);
         EXPECT_EQ(league::Current().params.leagueCode, "AAA");
         ASSERT_EQ(chmod(file, 0644), 0);
@@ -456,7 +456,7 @@ TEST_F(LeagueInfoFile, SwitchToALeagueThatCouldNotBeSavedStopsBeforeItsScreen) {
         const auto e = Stops([] { leagueinfo::SwitchLeague("BBB"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 5);
-        EXPECT_EQ(e->place, std::string("CheckSaveFiles ") + file);
+        EXPECT_EQ(e->place, (rt::Place{"CheckSaveFiles", file}));
         EXPECT_EQ(testsupport::RowText(1).find("League B"), std::string::npos);
         // The league left was saved before the new one was read.
         EXPECT_EQ(ReadText("Scores.AAA"), "2 1 2 1 \r\n-1 -1 4 0 \r\n-1 -1 -1 -1 \r\n");

@@ -138,7 +138,7 @@ TEST_F(LeagueTableFile, MissingOrShortFileStops) {
         const auto e = Stops(tablefile::ReadLeagueTable);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, "ReadLeagueTable LeagTabl.TST");
+        EXPECT_EQ(e->place, (rt::Place{"ReadLeagueTable", "LeagTabl.TST"}));
     }
 }
 
@@ -158,7 +158,7 @@ TEST_F(LeagueTableFile, FailedWriteStopsAndKeepsTheOldFile) {
     const auto e = Stops([] { tablefile::WriteLeagueTable(); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 5);
-    EXPECT_EQ(e->place, "WriteLeagueTable LeagTabl.TST");
+    EXPECT_EQ(e->place, (rt::Place{"WriteLeagueTable", "LeagTabl.TST"}));
     EXPECT_EQ(ReadBytes("LeagTabl.TST"), old);
 }
 

@@ -475,10 +475,7 @@ TEST(LeagueTableProgram, ViewLeagueTableFromTheLeagueMenuAndTheChoicesAreKept) {
     headless::QueueClick(40, 33);  // Continue from the About box
     headless::QueueClick(15, 1);   // League
     headless::QueueClick(10, 4);   // View league table
-    try {
-        shell::Run();
-    } catch (const headless::ScriptExhausted&) {
-    }
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_EQ(Cells(9, 3, 78), HeadingLines[2]);
     EXPECT_EQ(Cells(41, 23, 25), "[√]");
     EXPECT_EQ(Background(10, 11), 5);

@@ -137,8 +137,8 @@ void Classify(const std::function<void()>& load, const std::set<int>& allowed, c
     } catch (const rt::FatalError& e) {
         tally.codes.insert(e.code);
         if (!allowed.count(e.code)) {
-            ADD_FAILURE() << "code " << e.code << " at " << e.place << " for \"" << Printable(input)
-                          << "\"";
+            ADD_FAILURE() << "code " << e.code << " at " << e.place.Text() << " for \""
+                          << Printable(input) << "\"";
         }
     }
 }
@@ -333,7 +333,7 @@ TEST_F(ReaderFuzz, ReadingFromBytesStopsAndLoadsAsReadingTheFile) {
     ASSERT_TRUE(fromFiles && fromBytes);
     EXPECT_EQ(fromBytes->code, rt::ReadPastEnd);
     EXPECT_EQ(fromBytes->place, fromFiles->place);
-    EXPECT_EQ(fromBytes->place, "ReadFixturesAndScores Scores.TST");
+    EXPECT_EQ(fromBytes->place, (rt::Place{"ReadFixturesAndScores", "Scores.TST"}));
     // Every number before the missing one was read.
     EXPECT_EQ(league::Cell(4, 2).awayGoals, 1);
     EXPECT_EQ(league::Cell(4, 3).homeGoals, 1);

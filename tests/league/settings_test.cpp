@@ -100,7 +100,7 @@ TEST_F(SettingsFile, BadFilesStopWithTheirCodes) {
         const auto e = Stops(settings::ReadSettings);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, "ReadSettings Settings.REC");
+        EXPECT_EQ(e->place, (rt::Place{"ReadSettings", "Settings.REC"}));
     }
 }
 
@@ -130,7 +130,7 @@ TEST_F(SettingsFile, OutOfRangeValueInMemoryStopsTheWriteAndKeepsTheFile) {
         const auto e = Stops([] { settings::WriteSettings(); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 201);
-        EXPECT_EQ(e->place, "WriteSettings Settings.REC");
+        EXPECT_EQ(e->place, (rt::Place{"WriteSettings", "Settings.REC"}));
         EXPECT_EQ(ReadBytes("Settings.REC"), record);
     }
 }

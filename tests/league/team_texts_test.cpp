@@ -10,12 +10,8 @@
 
 namespace {
 
-void SetScore(int home, int away, int h, int a) {
-    league::Cell(home, away).homeGoals = static_cast<std::int16_t>(h);
-    league::Cell(home, away).awayGoals = static_cast<std::int16_t>(a);
-}
-
 using testsupport::ExpectRangeStop;
+using testsupport::SetScore;
 
 TEST(PaddedTeamName, PadsToFifteen) {
     testsupport::BuildLeague(3);

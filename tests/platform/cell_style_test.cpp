@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <set>
 
 using cellstyle::Palette;
@@ -128,7 +129,8 @@ TEST(CellStyle, WithoutColoursTheRolesGiveOneLookToEachKindOfCell) {
     const cellstyle::Style button{0, false, true, false, false};
     // Green, white on red (HELP), light grey on red (Show Key), red on light grey (Print),
     // cyan, brown.
-    for (const std::uint8_t a : {0x20, 0x4F, 0x47, 0x74, 0x30, 0x60}) {
+    for (const std::uint8_t a :
+         std::initializer_list<std::uint8_t>{0x20, 0x4F, 0x47, 0x74, 0x30, 0x60}) {
         SCOPED_TRACE(a);
         EXPECT_EQ(cellstyle::StyleOf(a, Palette::Mono, 0, false, Role::Button), button);
         EXPECT_EQ(cellstyle::StyleOf(a, Palette::Mono, 0, false, Role::Letter),

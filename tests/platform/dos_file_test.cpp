@@ -111,7 +111,7 @@ TEST(ReadFile, ReadsAnyLetterCaseAndReportsMissingOrUnsafeAsNotFound) {
         const auto e = Stops([&] { dosfile::ReadFile(name, "ReadLeagueTable"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 2);
-        EXPECT_EQ(e->place, "ReadLeagueTable " + name);
+        EXPECT_EQ(e->place, (rt::Place{"ReadLeagueTable", name}));
     }
 }
 
@@ -233,7 +233,7 @@ TEST(ReplaceFileMend, ReadOnlyFileIsAccessDeniedAndStaysIntact) {
         const auto e = Stops([] { Replace("SCORES.prm", "replacement"); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 5);
-        EXPECT_EQ(e->place, "Test SCORES.prm");
+        EXPECT_EQ(e->place, (rt::Place{"Test", "SCORES.prm"}));
         EXPECT_EQ(ReadText("Scores.PRM"), "precious");
         EXPECT_EQ(ModeOf("Scores.PRM"), mode);
         ExpectNoTemporaryFiles();
@@ -456,7 +456,7 @@ TEST(CheckReplaceable, StopsAsAReplacementWouldAndWritesNothing) {
         const auto e = Stops([&] { dosfile::CheckReplaceable(c.name, "CheckSaveFiles"); });
         EXPECT_EQ(e ? e->code : 0, c.code);
         if (e) {
-            EXPECT_EQ(e->place, std::string("CheckSaveFiles ") + c.name);
+            EXPECT_EQ(e->place, (rt::Place{"CheckSaveFiles", c.name}));
         }
     }
     EXPECT_EQ(DirectoryNames(),
@@ -528,7 +528,7 @@ TEST(TextReader, NumbersAreAFreeStreamWithZeroAtTheEnd) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        textfile::Reader r{Bytes(c.text), 0, "Test"};
+        textfile::Reader r{Bytes(c.text), 0, {"Test"}};
         for (const long n : c.numbers) EXPECT_EQ(r.ReadNumber(-40000, 70000), n);
     }
 }
@@ -559,11 +559,11 @@ TEST(TextReader, BadTokensAndRangesStopWithTheirCodes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        textfile::Reader r{Bytes(c.text), 0, "ReadScores Scores.X"};
+        textfile::Reader r{Bytes(c.text), 0, {"ReadScores", "Scores.X"}};
         const auto e = Stops([&] { r.ReadNumber(c.lo, c.hi); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, "ReadScores Scores.X");
+        EXPECT_EQ(e->place, (rt::Place{"ReadScores", "Scores.X"}));
     }
 }
 
@@ -592,7 +592,7 @@ TEST(TextReader, ASweepStopsBeforeTheFirstNumberThatWouldFail) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.text));
-        textfile::Reader r{Bytes(c.text), 0, "ReadFixturesAndScores Fixtures.X"};
+        textfile::Reader r{Bytes(c.text), 0, {"ReadFixturesAndScores", "Fixtures.X"}};
         std::vector<long> into(c.wanted, -1);
         const std::size_t read = r.ReadRequiredNumbers(into, 0, 9);
         into.resize(read);
@@ -604,7 +604,7 @@ TEST(TextReader, ASweepStopsBeforeTheFirstNumberThatWouldFail) {
         const auto e = Stops([&] { r.ReadRequiredNumber(0, 9); });
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
-        EXPECT_EQ(e->place, "ReadFixturesAndScores Fixtures.X");
+        EXPECT_EQ(e->place, (rt::Place{"ReadFixturesAndScores", "Fixtures.X"}));
     }
 }
 
@@ -612,11 +612,11 @@ TEST(TextReader, LineIsCutAndTheRestSkippedWhateverTheLineEnd) {
     const std::string texts[] = {"abcdef\r\n42", "abcdef\n42", "abcdef\r42", "abcdefgh\r\n42"};
     for (const std::string& t : texts) {
         SCOPED_TRACE(testing::PrintToString(t));
-        textfile::Reader r{Bytes(t), 0, "Test"};
+        textfile::Reader r{Bytes(t), 0, {"Test"}};
         EXPECT_EQ(r.ReadLine(6), "abcdef");
         EXPECT_EQ(r.ReadNumber(0, 99), 42);
     }
-    textfile::Reader r{Bytes("one\r\n\r\nthree\x1atail"), 0, "Test"};
+    textfile::Reader r{Bytes("one\r\n\r\nthree\x1atail"), 0, {"Test"}};
     EXPECT_EQ(r.ReadLine(255), "one");
     EXPECT_EQ(r.ReadLine(255), "");
     EXPECT_EQ(r.ReadLine(255), "three");
@@ -629,10 +629,10 @@ TEST(TextReader, OpenNamesTheFileInItsPlace) {
     const auto e = Stops([] { textfile::Open("LeagInfo.ZZZ", "ReadLeagueInfo"); });
     ASSERT_TRUE(e);
     EXPECT_EQ(e->code, 2);
-    EXPECT_EQ(e->place, "ReadLeagueInfo LeagInfo.ZZZ");
+    EXPECT_EQ(e->place, (rt::Place{"ReadLeagueInfo", "LeagInfo.ZZZ"}));
     WriteText("leaginfo.zzz", "Name\r\n1");
     textfile::Reader r = textfile::Open("LeagInfo.ZZZ", "ReadLeagueInfo");
-    EXPECT_EQ(r.place, "ReadLeagueInfo LeagInfo.ZZZ");
+    EXPECT_EQ(r.place, (rt::Place{"ReadLeagueInfo", "LeagInfo.ZZZ"}));
     EXPECT_EQ(r.ReadLine(30), "Name");
 }
 

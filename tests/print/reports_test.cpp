@@ -47,11 +47,6 @@ void SetCell(int home, int away, int day, int month, int homeGoals, int awayGoal
     c.awayGoals = static_cast<std::int16_t>(awayGoals);
 }
 
-void SetScore(int home, int away, int homeGoals, int awayGoals) {
-    const league::FixtureCell c = league::Cell(home, away);
-    SetCell(home, away, c.day, c.month, homeGoals, awayGoals);
-}
-
 league::ResultBlock Block(int w, int d, int l, int f, int a) {
     const auto s = [](int v) { return static_cast<std::int16_t>(v); };
     return {s(w), s(d), s(l), s(f), s(a)};

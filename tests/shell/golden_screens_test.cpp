@@ -433,10 +433,7 @@ void SetUpRun(const ScreenState& s) {
 long FirstSaveWrite(const ScreenState& s) {
     SetUpRun(s);
     dosfile::testseam::seam = {true, 0, 0, 0, 0, {}, 0};
-    try {
-        shell::Run();
-    } catch (const headless::ScriptExhausted&) {
-    }
+    RunUntilScriptEnds([] { shell::Run(); });
     const auto log = dosfile::testseam::seam.log;
     dosfile::testseam::seam = {};
     for (std::size_t i = 0; i < log.size(); ++i)

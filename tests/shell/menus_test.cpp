@@ -28,15 +28,6 @@ class Menus : public ::testing::Test {
     TempDir dir;
 };
 
-// Runs the program up to the point where the script ends, and returns with the screen as it
-// was then.
-void RunUntilScriptEnds() {
-    try {
-        shell::Run();
-    } catch (const headless::ScriptExhausted&) {
-    }
-}
-
 // The main screen's work area holds nothing but the exit and help buttons.
 bool WorkAreaIsBlankBesideTheButtons() {
     for (int row = 2; row <= 49; ++row) {
@@ -55,7 +46,7 @@ TEST_F(Menus, AboutBoxShowsNameAndVersionAndWaitsForContinue) {
     headless::QueueClick(10, 10);  // outside the box's button: ignored
     headless::QueueClick(20, 33);  // inside the box, outside the button: ignored
     // The script ends while the box still waits.
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     const std::string name = RowText(14);
     EXPECT_EQ(name.substr(16, 49).find("Pitchkeeper"), 19u);
     EXPECT_EQ(video::AttributeAt(36, 14), 0x3F);  // white on cyan
@@ -71,7 +62,7 @@ TEST_F(Menus, AboutBoxShowsNameAndVersionAndWaitsForContinue) {
 
 TEST_F(Menus, AfterTheAboutBoxTheMainScreenShowsItsFiveButtons) {
     Continue();
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_EQ(RowText(1).substr(1, 10), " Fixtures ");
     EXPECT_EQ(RowText(1).substr(12, 8), " League ");
     EXPECT_EQ(RowText(1).substr(21, 6), " Help ");
@@ -105,7 +96,7 @@ TEST_P(EachMenu, OpensAtTheTitleLineAndClosesWithItsMarkChangingNothing) {
     const MenuCase& m = GetParam();
     Continue();
     headless::QueueClick(m.buttonColumn, 1);
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_EQ(video::CharAt(m.closeColumn, 1), 127);  // the close mark
     EXPECT_NE(RowText(4).find(m.firstItem), std::string::npos);
     EXPECT_EQ(video::AttributeAt(m.rightColumn, m.lastRow), 0x70);  // light grey margin
@@ -132,7 +123,7 @@ TEST_F(Menus, AboutFromTheHelpMenuShowsTheBoxAgainAndLeavesTheWorkAreaEmpty) {
     Continue();
     headless::QueueClick(24, 1);  // Help
     headless::QueueClick(20, 6);  // About Pitchkeeper
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_NE(RowText(15).find("Version 1.2 (July 1995)"), std::string::npos);
 
     FreshProcess();
@@ -140,7 +131,7 @@ TEST_F(Menus, AboutFromTheHelpMenuShowsTheBoxAgainAndLeavesTheWorkAreaEmpty) {
     headless::QueueClick(24, 1);
     headless::QueueClick(20, 6);
     Continue();
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_TRUE(WorkAreaIsBlankBesideTheButtons());
     EXPECT_EQ(RowText(12).substr(70, 4), "Exit");
 }
@@ -149,7 +140,7 @@ TEST_F(Menus, APressOnASeparatorKeepsTheMenuOpen) {
     Continue();
     headless::QueueClick(15, 1);  // League
     headless::QueueClick(10, 5);  // the separator under "View league table"
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_EQ(video::CharAt(7, 1), 127);  // still open
 }
 
@@ -163,7 +154,7 @@ TEST_F(Menus, ChangeLeagueOffersTheOtherLeaguesOnly) {
     std::filesystem::create_directory("LeagInfo.OLD");  // not a league: left out
     Continue();
     OpenChangeLeague();
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_NE(RowText(11).find("Change to a different league"), std::string::npos);
     EXPECT_NE(RowText(13).find("Northern Counties League"), std::string::npos);
     EXPECT_EQ(video::CharAt(27, 14), 196);  // the separator
@@ -188,7 +179,7 @@ TEST_F(Menus, ChoosingALeagueSavesTheOldOneLoadsTheNewAndTheNextStartOpensIt) {
     Continue();
     OpenChangeLeague();
     headless::QueueClick(30, 13);  // Northern Counties League
-    RunUntilScriptEnds();
+    RunUntilScriptEnds([] { shell::Run(); });
     EXPECT_EQ(league::Current().params.leagueCode, "NCL");
     EXPECT_EQ(league::Current().params.teamCount, 12);
     const std::string title = "Northern Counties League, Season 2026-27.";

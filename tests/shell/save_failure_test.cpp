@@ -65,8 +65,8 @@ void ChangeToNcl() {
     headless::QueueClick(30, 13);  // Northern Counties League
 }
 
-// Runs the program until the script ends, leaving the screen as it was then.
-void RunUntilScriptEnds() {
+// Runs the program until the script ends, leaving the screen as it was then; it must not end.
+void RunProgramUntilScriptEnds() {
     try {
         shell::Run();
         ADD_FAILURE() << "the program ended";
@@ -94,10 +94,7 @@ class SaveFailure : public ::testing::Test {
     void FailFirstWrite(const std::function<void()>& script, int err) {
         dosfile::testseam::seam = {true, 0, 0, 0, 0, {}};
         script();
-        try {
-            shell::Run();
-        } catch (const headless::ScriptExhausted&) {
-        }
+        testsupport::RunUntilScriptEnds([] { shell::Run(); });
         const auto& log = dosfile::testseam::seam.log;
         long first = 0;
         for (std::size_t i = 0; i < log.size() && first == 0; ++i) {
@@ -126,7 +123,7 @@ TEST_F(SaveFailure, TheBoxSaysWhatFailedAndTouchesNoFile) {
     Continue();
     ResetSeason();
     Exit();
-    RunUntilScriptEnds();
+    RunProgramUntilScriptEnds();
     EXPECT_EQ(Cells(16, 10, 20), "Information");
     EXPECT_EQ(Cells(19, 16, 63), "The league could not be saved: the disk is full.");
     EXPECT_EQ(Cells(20, 14, 64), "Runtime error 101 at WriteLeagueTable LeagTabl.PRM.");
@@ -163,7 +160,7 @@ TEST_F(SaveFailure, ReturnToMainMenuKeepsTheSessionForTheNextExit) {
     ResetSeason();
     Exit();
     ReturnToMainMenu();
-    RunUntilScriptEnds();
+    RunProgramUntilScriptEnds();
     EXPECT_EQ(Cells(12, 71, 74), "Exit");  // the main menu is back, the box gone
     EXPECT_EQ(video::CharAt(40, 19), ' ');
     EXPECT_EQ(Snapshot(), before);
@@ -192,7 +189,7 @@ TEST_F(SaveFailure, ReturnAtAChangeOfLeagueKeepsTheLeagueLeftOpenAndReadsNothing
     Continue();
     ResetSeason();
     ChangeToNcl();
-    RunUntilScriptEnds();
+    RunProgramUntilScriptEnds();
     EXPECT_EQ(Cells(19, 8, 71), "The league could not be saved: LeagTabl.PRM may not be replaced.");
     EXPECT_EQ(Snapshot(), before);
 

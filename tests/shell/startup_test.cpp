@@ -349,7 +349,7 @@ TEST_F(StartUp, AShutDownThatCannotSaveEveryFileChangesNone) {
         const auto e = Stops(shell::ShutDown);
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, 5);
-        EXPECT_EQ(e->place, std::string(operation) + " " + file);
+        EXPECT_EQ(e->place, (rt::Place{operation, file}));
         EXPECT_EQ(Snapshot(), before);  // every old file, and no temporary one
         ASSERT_EQ(chmod(file, 0644), 0);
     }

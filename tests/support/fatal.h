@@ -7,8 +7,18 @@
 
 #include <functional>
 #include <optional>
+#include <ostream>
 
 #include "platform/runtime_error.h"
+
+namespace rt {
+
+// How a test failure shows a place: its operation and its file.
+inline void PrintTo(const Place& place, std::ostream* os) {
+    *os << "{\"" << place.operation << "\", \"" << place.file << "\"}";
+}
+
+}  // namespace rt
 
 namespace testsupport {
 

@@ -48,4 +48,14 @@ void SetRecord(int team, int won, int drawn, int lost, int goalsFor, int goalsAg
     r.points = s(won * league::Current().params.pointsForWin + drawn - deducted);
 }
 
+void SetDate(int home, int away, int day, int month) {
+    league::Cell(home, away).day = static_cast<std::uint16_t>(day);
+    league::Cell(home, away).month = static_cast<std::uint16_t>(month);
+}
+
+void SetScore(int home, int away, int homeGoals, int awayGoals) {
+    league::Cell(home, away).homeGoals = static_cast<std::int16_t>(homeGoals);
+    league::Cell(home, away).awayGoals = static_cast<std::int16_t>(awayGoals);
+}
+
 }  // namespace testsupport

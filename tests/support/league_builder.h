@@ -18,4 +18,8 @@ void BuildLeague(int teamCount, int pointsForWin = 3,
 void SetRecord(int team, int won, int drawn, int lost, int goalsFor, int goalsAgainst,
                int deducted = 0);
 
+// One fixture's date, and its score (league::NotPlayed, league::Postponed or goals).
+void SetDate(int home, int away, int day, int month);
+void SetScore(int home, int away, int homeGoals, int awayGoals);
+
 }  // namespace testsupport

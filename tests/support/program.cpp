@@ -4,6 +4,7 @@
 
 #include "league/change_journal.h"
 #include "league/league_data.h"
+#include "league/league_info.h"
 #include "league/settings.h"
 #include "matches/calendar.h"
 #include "platform/clock.h"
@@ -22,6 +23,12 @@ void FreshProcess() {
     keys::ResetForTests();
     calendar::ResetCalendarForTests();
     sysclock::SetTodayForTests(sysclock::Today{2026, 12, 19, 6});
+}
+
+void LoadLeague(const std::string& code) {
+    FreshProcess();
+    calendar::InitCalendar();
+    leagueinfo::ReadLeague(code);
 }
 
 void CopySample() {

@@ -67,4 +67,13 @@ std::vector<std::string> DirectoryNames() {
     return names;
 }
 
+std::map<std::string, std::vector<std::uint8_t>> FilesBelow() {
+    std::map<std::string, std::vector<std::uint8_t>> files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
+        if (entry.is_regular_file())
+            files[entry.path().string()] = ReadBytes(entry.path().string());
+    }
+    return files;
+}
+
 }  // namespace testsupport

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -26,5 +27,8 @@ std::vector<std::uint8_t> ReadBytes(const std::string& name);  // empty when mis
 std::string ReadText(const std::string& name);
 bool Exists(const std::string& name);
 std::vector<std::string> DirectoryNames();  // sorted entries of the current directory
+// Every regular file below the current directory and its bytes: what a refused run must
+// leave as it was.
+std::map<std::string, std::vector<std::uint8_t>> FilesBelow();
 
 }  // namespace testsupport

@@ -25,17 +25,11 @@ class ImportCorrections : public ::testing::Test {
     void SetUp() override {
         FreshProcess();
         ASSERT_EQ(MakeTestLeague(4).status, 0);
-        Load();
+        LoadLeague("TST");
     }
-    static void Load() {
-        FreshProcess();
-        calendar::InitCalendar();
-        leagueinfo::ReadLeague("TST");
+    static std::string IsoOf(int home, int away) {
+        return civildate::IsoText(TestLeagueDate(home, away));
     }
-    static civildate::Date DateOf(int home, int away) {
-        return civildate::InSeason(league::Cell(home, away).Date(), 2026);
-    }
-    static std::string IsoOf(int home, int away) { return civildate::IsoText(DateOf(home, away)); }
     // Every file of the league, to show that a refused or dry run wrote nothing.
     static std::vector<std::vector<std::uint8_t>> Files() {
         std::vector<std::vector<std::uint8_t>> files;
@@ -47,7 +41,8 @@ class ImportCorrections : public ::testing::Test {
     static std::pair<int, int> OtherOfTheRound() {
         for (int h = 1; h <= 4; ++h)
             for (int a = 1; a <= 4; ++a)
-                if (h != a && h % 2 == 0 && a % 2 == 0 && DateOf(h, a) == DateOf(1, 3))
+                if (h != a && h % 2 == 0 && a % 2 == 0 &&
+                    TestLeagueDate(h, a) == TestLeagueDate(1, 3))
                     return {h, a};
         return {0, 0};
     }
@@ -68,8 +63,8 @@ TEST_F(ImportCorrections, AnyDateMovesTheMatchToTheDatePlayedAndSaysSo) {
                            "date played.\n"),
               std::string::npos)
         << run.out;
-    Load();
-    EXPECT_EQ(DateOf(1, 2), (civildate::Date{2026, 12, 30}));
+    LoadLeague("TST");
+    EXPECT_EQ(TestLeagueDate(1, 2), (civildate::Date{2026, 12, 30}));
     EXPECT_EQ(league::Cell(1, 2).homeGoals, 2);
     EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
 
@@ -105,7 +100,7 @@ TEST_F(ImportCorrections, ADashForBothGoalsTakesAResultOutAndEmptyGoalsAreWarned
                            "1 as they were; 0 postponed, 2 taken out.\n"),
               std::string::npos)
         << run.out;
-    Load();
+    LoadLeague("TST");
     EXPECT_EQ(league::Cell(1, 2).homeGoals, league::NotPlayed);
     EXPECT_EQ(league::Cell(3, 4).homeGoals, league::NotPlayed);
     EXPECT_EQ(league::Cell(2, 1).homeGoals, 1);

@@ -89,18 +89,13 @@ class ImportLayouts : public ::testing::Test {
     void SetUp() override {
         FreshProcess();
         ASSERT_EQ(MakeTestLeague(4).status, 0);
-        Load();
-    }
-    static void Load() {
-        FreshProcess();
-        calendar::InitCalendar();
-        leagueinfo::ReadLeague("TST");
+        LoadLeague("TST");
     }
     // The match's date as footballcsv writes it: "Sat Aug 8 2026".
     static std::string Written(int home, int away) {
         static const char* const Months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                              "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        const civildate::Date d = civildate::InSeason(league::Cell(home, away).Date(), 2026);
+        const civildate::Date d = TestLeagueDate(home, away);
         return "Sat " + std::string(Months[d.month - 1]) + " " + std::to_string(d.day) + " " +
                std::to_string(d.year);  // every round of the test league is on a Saturday
     }
@@ -118,7 +113,7 @@ TEST_F(ImportLayouts, FootballCsvResultsWithTheirScoreInOneColumn) {
                            "as they were; 1 postponed.\n"),
               std::string::npos)
         << run.out;
-    Load();
+    LoadLeague("TST");
     EXPECT_EQ(league::Cell(1, 2).homeGoals, 2);
     EXPECT_EQ(league::Cell(1, 2).awayGoals, 1);
     EXPECT_EQ(league::Cell(3, 4).homeGoals, league::Postponed);

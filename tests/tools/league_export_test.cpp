@@ -1,6 +1,7 @@
 // pitchkeeper-league export: the bytes of each export of a small league.
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <string>
 
 #include "league/league_data.h"
@@ -89,7 +90,7 @@ TEST_F(LeagueExport, TableAsTextIsThePrintedLeagueTable) {
     }
     // Without either option, the line is as the table screen last showed it.
     auto settingsBytes = ReadBytes("Settings.REC");
-    for (const std::uint8_t shown : {0, 1}) {
+    for (const std::uint8_t shown : std::initializer_list<std::uint8_t>{0, 1}) {
         settingsBytes[2] = shown;
         WriteBytes("Settings.REC", settingsBytes);
         const std::string text = RunTool({"export", "table", "--format", "text"}).out;

@@ -20,13 +20,6 @@ using namespace testsupport;
 
 namespace {
 
-std::map<std::string, std::string> Snapshot() {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::directory_iterator("."))
-        if (e.is_regular_file()) files[e.path().string()] = ReadText(e.path().string());
-    return files;
-}
-
 // The teams' names in table order, from the CSV export.
 std::vector<std::string> TableOrder() {
     const ToolRun run = RunTool({"export", "table"});
@@ -57,12 +50,7 @@ class LeagueSettings : public ::testing::Test {
 };
 
 TEST_F(LeagueSettings, SetRefusesWhatNewRefusesAndChangesNothing) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> refused{
+    const std::vector<Refused> refused{
         {{"set"}, 64, "nothing to set: name a setting to change"},
         {{"set", "--win-points", "0"}, 64, "--win-points needs a whole number from 1 to 9"},
         {{"set", "--win-points", "10"}, 64, "--win-points needs a whole number from 1 to 9"},
@@ -82,17 +70,12 @@ TEST_F(LeagueSettings, SetRefusesWhatNewRefusesAndChangesNothing) {
         {{"deduct", "Team 1", "3x"}, 64, "a whole number from 0 to 99, not \"3x\""},
         {{"deduct", "Team 9", "3"}, 65, "no team \"Team 9\" in the league (did you mean"},
     };
-    const auto before = Snapshot();
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.args.back());
-        const ToolRun run = RunTool(c.args);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    }
-    EXPECT_EQ(Snapshot(), before);
+    const auto before = FilesBelow();
+    ExpectRefused(refused);
+    EXPECT_EQ(FilesBelow(), before);
     const ToolRun same = RunTool({"set", "--promotion", "1"});
     EXPECT_EQ(same.out, "TST, Test League 2026-27: nothing changed.\n");
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(FilesBelow(), before);
 }
 
 TEST_F(LeagueSettings, SetChangesTheRulesAndTheTableFollows) {
@@ -106,9 +89,7 @@ TEST_F(LeagueSettings, SetChangesTheRulesAndTheTableFollows) {
               "League\"), points for a win 2 (was 3), tie-break goals-scored (was "
               "goal-difference), relegation 1 (was 0), relegation extra 1 (was 0).\n");
     EXPECT_EQ(TableOrder(), (std::vector<std::string>{"Team 2", "Team 1", "Team 4", "Team 3"}));
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
+    LoadLeague("TST");
     const league::LeagueParameters& p = league::Current().params;
     EXPECT_EQ(p.leagueName, "Fourth Division 2026-27");
     EXPECT_EQ(p.pointsForWin, 2);
@@ -126,9 +107,7 @@ TEST_F(LeagueSettings, SetChoosesTheHeadToHeadRuleByItsName) {
     ASSERT_EQ(set.status, 0) << set.err;
     EXPECT_NE(set.out.find("tie-break head-to-head (was goal-difference)"), std::string::npos)
         << set.out;
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
+    LoadLeague("TST");
     EXPECT_EQ(league::Current().params.tieBreak, league::TieBreak::HeadToHead);
     EXPECT_EQ(RunTool({"check"}).status, 0);
 }
@@ -141,10 +120,10 @@ TEST_F(LeagueSettings, DeductTakesPointsOffAndZeroGivesThemBack) {
               "-2 points now.\n");
     EXPECT_EQ(TableOrder(), (std::vector<std::string>{"Team 2", "Team 4", "Team 3", "Team 1"}));
     EXPECT_EQ(RunTool({"check"}).status, 0);
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     EXPECT_EQ(RunTool({"deduct", "Team 1", "5"}).out,
               "Team 1 keeps 5 points deducted in TST, Test League 2026-27.\n");
-    EXPECT_EQ(Snapshot(), before);
+    EXPECT_EQ(FilesBelow(), before);
     EXPECT_EQ(RunTool({"deduct", "Team 1", "0"}).out,
               "Team 1: the deduction of 5 points removed in TST, Test League 2026-27.\n");
     EXPECT_EQ(TableOrder()[0], "Team 1");

@@ -24,6 +24,7 @@
 #include "refusal.h"
 #include "shell/startup.h"
 #include "support/program.h"
+#include "support/refusal.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
 
@@ -41,16 +42,10 @@ void MakeLeague(const std::string& code, const std::string& teams,
     ASSERT_EQ(run.status, 0) << run.err;
 }
 
-void Load(const std::string& code) {
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague(code);
-}
-
 // Every match played, the lower team number winning, so the table is the team order; one
 // match left unplayed when `leaveOne`.
 void PlaySeason(const std::string& code, bool leaveOne = false) {
-    Load(code);
+    LoadLeague(code);
     const int n = league::Current().params.teamCount;
     for (int h = 1; h <= n; ++h) {
         for (int a = 1; a <= n; ++a) {
@@ -65,20 +60,30 @@ void PlaySeason(const std::string& code, bool leaveOne = false) {
     save.Commit();
 }
 
-std::map<std::string, std::vector<std::uint8_t>> Snapshot() {
-    std::map<std::string, std::vector<std::uint8_t>> files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(".")) {
-        if (entry.is_regular_file())
-            files[entry.path().string()] = ReadBytes(entry.path().string());
-    }
-    return files;
-}
-
 std::vector<std::string> TeamNames() {
     std::vector<std::string> names;
     for (int t = 1; t <= league::Current().params.teamCount; ++t)
         names.push_back(league::Team(t).name.Text());
     return names;
+}
+
+// A request new-season must refuse: the status and a part of the message.
+struct RefusedRequest {
+    const char* what;
+    newseason::Request request;
+    int status;
+    std::string message;
+};
+
+void ExpectRefusedWritingNothing(const std::vector<RefusedRequest>& cases) {
+    const auto before = FilesBelow();
+    for (const RefusedRequest& c : cases) {
+        SCOPED_TRACE(c.what);
+        const leaguetool::Refusal r = RefusalOf([&] { newseason::Run(c.request); });
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
+        EXPECT_EQ(FilesBelow(), before);
+    }
 }
 
 class NewSeason : public ::testing::Test {
@@ -101,7 +106,7 @@ class NewSeason : public ::testing::Test {
 TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
     PlaySeason("UPR");
     PlaySeason("LWR");
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     const mode_t mask = umask(022);
     newseason::Run(TwoDivisions());
     umask(mask);
@@ -120,7 +125,7 @@ TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
                                        "Settings.REC", "LeagHelp.TXT"})
             EXPECT_TRUE(Exists(folder + file)) << file;
     }
-    Load("UPR");
+    LoadLeague("UPR");
     EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Alpha", "Bravo", "Charlie", "Echo"}));
     const league::LeagueParameters& p = league::Current().params;
     EXPECT_EQ(p.seasonStartYear, 2027);
@@ -131,19 +136,13 @@ TEST_F(NewSeason, TwoDivisionsChangePlacesAndTheOldSeasonsAreArchived) {
         EXPECT_EQ(league::Team(t).points, 0);
         EXPECT_EQ(league::Cell(t, t % 4 + 1).homeGoals, league::NotPlayed);
     }
-    Load("LWR");
+    LoadLeague("LWR");
     EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Delta", "Foxtrot", "Golf", "Hotel"}));
 }
 
 TEST_F(NewSeason, RefusalsWriteNothing) {
     PlaySeason("UPR");
     PlaySeason("LWR", true);
-    struct Case {
-        const char* what;
-        newseason::Request request;
-        int status;
-        std::string message;
-    };
     newseason::Request unfinished = TwoDivisions();
     newseason::Request itself = TwoDivisions();
     itself.lower->code = "UPR";
@@ -153,7 +152,7 @@ TEST_F(NewSeason, RefusalsWriteNothing) {
     newseason::Request otherTeams = TwoDivisions();
     otherTeams.force = true;
     otherTeams.upper.fixtures = "2027-08-07,Alpha,Bravo\n2027-08-07,Charlie,Delta\n";
-    const std::vector<Case> cases{
+    const std::vector<RefusedRequest> cases{
         {"a season not finished", unfinished, leaguetool::DataStatus, "is not finished"},
         {"the league with itself", itself, leaguetool::UsageStatus, "names the league itself"},
         {"a fixture list missing pairs", badList, leaguetool::DataStatus,
@@ -164,33 +163,18 @@ TEST_F(NewSeason, RefusalsWriteNothing) {
          "UPR fixtures: the fixture list names Delta, which next season does not have\n"
          "Nothing written."},
     };
-    const auto before = Snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            newseason::Run(c.request);
-            ADD_FAILURE() << "not refused";
-        } catch (const leaguetool::Refusal& r) {
-            EXPECT_EQ(r.status, c.status);
-            EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-        }
-        EXPECT_EQ(Snapshot(), before);
-    }
+    ExpectRefusedWritingNothing(cases);
     newseason::Request forced = TwoDivisions();
     forced.force = true;
     newseason::Run(forced);
     std::filesystem::create_directory("archive/LWR-2027");  // made by hand, say
-    const auto rolled = Snapshot();
-    try {
-        newseason::Run(forced);
-        ADD_FAILURE() << "not refused";
-    } catch (const leaguetool::Refusal& r) {
-        EXPECT_EQ(r.status, leaguetool::CannotCreate);
-        EXPECT_EQ(r.message,
-                  "archive/LWR-2027 exists already: the season is archived there; "
-                  "move it away to archive it again");
-    }
-    EXPECT_EQ(Snapshot(), rolled);
+    const auto rolled = FilesBelow();
+    const leaguetool::Refusal archived = RefusalOf([&] { newseason::Run(forced); });
+    EXPECT_EQ(archived.status, leaguetool::CannotCreate);
+    EXPECT_EQ(archived.message,
+              "archive/LWR-2027 exists already: the season is archived there; "
+              "move it away to archive it again");
+    EXPECT_EQ(FilesBelow(), rolled);
     EXPECT_FALSE(std::filesystem::exists("archive/UPR-2027"));
 }
 
@@ -200,19 +184,14 @@ TEST_F(NewSeason, ZonesThatDoNotMatchAreRefused) {
     PlaySeason("LW2");
     newseason::Request r = TwoDivisions();
     r.lower->code = "LW2";
-    try {
-        newseason::Run(r);
-        ADD_FAILURE() << "not refused";
-    } catch (const leaguetool::Refusal& refusal) {
-        EXPECT_EQ(refusal.message,
-                  "UPR sends down 1 team (Delta) but LW2 sends up 2 (Echo, Foxtrot): the "
-                  "numbers must match for the teams to change places");
-    }
+    EXPECT_EQ(RefusalOf([&] { newseason::Run(r); }).message,
+              "UPR sends down 1 team (Delta) but LW2 sends up 2 (Echo, Foxtrot): the "
+              "numbers must match for the teams to change places");
 }
 
 TEST_F(NewSeason, PitchkeeperOpensTheArchiveAsTheSeasonWas) {
     PlaySeason("UPR");
-    Load("UPR");
+    LoadLeague("UPR");
     const auto finished = league::Current().teams;
     newseason::Request r;
     r.upper.code = "UPR";
@@ -294,7 +273,7 @@ TEST_F(NewSeason, PlayOffsDecisionsAndLeaguesElsewhereDecideWhoMoves) {
          "Team,Went,Why,To\nBravo,down,places,LOW\nAlpha,down,places,LOW\n"
          "Charlie,left,decision,\n"},
     };
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         for (const auto& [name, bytes] : before) {
@@ -314,9 +293,9 @@ TEST_F(NewSeason, PlayOffsDecisionsAndLeaguesElsewhereDecideWhoMoves) {
             ADD_FAILURE() << refusal.message;
             continue;
         }
-        Load("TOP");
+        LoadLeague("TOP");
         EXPECT_EQ(TeamNames(), c.top);
-        Load("LOW");
+        LoadLeague("LOW");
         EXPECT_EQ(TeamNames(), c.low);
         EXPECT_EQ(Moves("TOP-2026", "TOP"), c.topMoves);
     }
@@ -329,19 +308,13 @@ TEST_F(NewSeason, PlayOffWinnersDecisionsAndArrivalsThatCannotBeAreRefused) {
                {"--promotion", "1", "--promotion-extra", "2", "--relegation-extra", "1"});
     PlaySeason("TOP");
     PlaySeason("LOW");  // the play-off zone Foxtrot, Golf; the play-out zone Hotel
-    struct Case {
-        const char* what;
-        newseason::Request request;
-        int status;
-        std::string message;
-    };
     auto with = [](auto change) {
         newseason::Request r = Pair("TOP", "LOW");
         r.playOffWinners = {"Golf"};
         change(r);
         return r;
     };
-    const std::vector<Case> cases{
+    const std::vector<RefusedRequest> cases{
         {"no play-off winner", with([](auto& r) { r.playOffWinners.clear(); }),
          leaguetool::DataStatus,
          "TOP sends down 2 teams (Charlie, Delta) but LOW sends up 1 (Echo): the numbers must "
@@ -398,25 +371,14 @@ TEST_F(NewSeason, PlayOffWinnersDecisionsAndArrivalsThatCannotBeAreRefused) {
          }),
          leaguetool::DataStatus, "next season's LOW would hold two teams named"},
     };
-    const auto before = Snapshot();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        try {
-            newseason::Run(c.request);
-            ADD_FAILURE() << "not refused";
-        } catch (const leaguetool::Refusal& r) {
-            EXPECT_EQ(r.status, c.status);
-            EXPECT_NE(r.message.find(c.message), std::string::npos) << r.message;
-        }
-        EXPECT_EQ(Snapshot(), before);
-    }
+    ExpectRefusedWritingNothing(cases);
     // The play-out loser goes down to a league kept elsewhere when one arrives from it.
     newseason::Request last = with([](auto& r) {
         r.playOutLosers = {"Hotel"};
         r.lower->arriving = {"Xray"};
     });
     newseason::Run(last);
-    Load("LOW");
+    LoadLeague("LOW");
     EXPECT_EQ(TeamNames(), (std::vector<std::string>{"Charlie", "Delta", "Foxtrot", "Xray"}));
     EXPECT_EQ(Moves("LOW-2026", "LOW"),
               "Team,Went,Why,To\nEcho,up,places,TOP\nGolf,up,play-off,TOP\n"
@@ -427,7 +389,7 @@ TEST_F(NewSeason, PlayOffWinnersDecisionsAndArrivalsThatCannotBeAreRefused) {
 TEST_F(NewSeason, TheNameTakesTheNewSeason) {
     MakeLeague("NAM", "Alpha\nBravo\n", {});
     MakeLeague("NOS", "Echo\nFoxtrot\n", {});
-    Load("NAM");
+    LoadLeague("NAM");
     league::Current().params.leagueName = "Coca-Cola Championship 2026-27";
     dosfile::Save save;
     leagueinfo::WriteLeagueInfo(save);
@@ -436,18 +398,18 @@ TEST_F(NewSeason, TheNameTakesTheNewSeason) {
     PlaySeason("NOS");
     newseason::Request r = Pair("NAM", "NOS");
     newseason::Run(r);
-    Load("NAM");
+    LoadLeague("NAM");
     EXPECT_EQ(league::Current().params.leagueName, "Coca-Cola Championship 2027-28");
-    Load("NOS");
+    LoadLeague("NOS");
     EXPECT_EQ(league::Current().params.leagueName, "NOS League");
     PlaySeason("NAM");
     PlaySeason("NOS");
     r.upper.name = "Top Flight";
     r.lower->name = "Second Tier";
     newseason::Run(r);
-    Load("NAM");
+    LoadLeague("NAM");
     EXPECT_EQ(league::Current().params.leagueName, "Top Flight");
-    Load("NOS");
+    LoadLeague("NOS");
     EXPECT_EQ(league::Current().params.leagueName, "Second Tier");
 }
 
@@ -457,7 +419,7 @@ TEST_F(NewSeason, TheNameTakesTheNewSeason) {
 TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
     std::filesystem::remove("LeagInfo.LWR");  // one division: half the steps, the same kinds
     PlaySeason("UPR");
-    const auto before = Snapshot();
+    const auto before = FilesBelow();
     const auto restore = [&] {
         for (const auto& entry : std::filesystem::directory_iterator("."))
             std::filesystem::remove_all(entry.path());
@@ -468,7 +430,7 @@ TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
     };
     const std::vector<std::string> args{"new-season", "-l", "UPR"};
     ASSERT_EQ(RunTool(args).status, 0);
-    const auto after = Snapshot();
+    const auto after = FilesBelow();
     long step = 1;
     for (;; ++step) {
         restore();
@@ -491,7 +453,7 @@ TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
             EXPECT_NE(rerun.err.find("UPR 2027 is not finished"), std::string::npos);
             EXPECT_EQ(RunTool({"check", "-l", "UPR"}).status, 0);
         }
-        EXPECT_EQ(Snapshot(), after);
+        EXPECT_EQ(FilesBelow(), after);
         if (HasFailure()) break;
     }
     EXPECT_GT(step, 60);  // the kills reached the archive and the save's renames

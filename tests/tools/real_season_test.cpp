@@ -1,13 +1,15 @@
 // Real seasons end to end (see tests/tools/data/README.md): the 2014-15 Premier League from
 // football-data.co.uk's results file, the 2004-05 Championship from footballcsv's raw file,
 // and the 2014-15 Spanish first division, whose league ranks teams level on points
-// head-to-head, from footballcsv's too. The fixture list makes the league, the results go
-// in on their dates, and the table is the published final table.
+// head-to-head, from footballcsv's raw file too. The fixture list makes the league, the
+// results go in on their dates, and the table is the published final table.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <fstream>
+#include <span>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -52,6 +54,24 @@ struct Row {
     int played, won, drawn, lost, goalsFor, goalsAgainst, points;
 };
 
+// The league in memory holds `table`, position by position.
+void ExpectTable(std::span<const Row> table) {
+    ASSERT_EQ(league::Current().params.teamCount, static_cast<int>(table.size()));
+    for (int pos = 1; pos <= league::Current().params.teamCount; ++pos) {
+        const Row& want = table[static_cast<std::size_t>(pos - 1)];
+        SCOPED_TRACE(want.team);
+        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
+        EXPECT_EQ(r.name.Text(), want.team);
+        EXPECT_EQ(r.played, want.played);
+        EXPECT_EQ(r.overall.won, want.won);
+        EXPECT_EQ(r.overall.drawn, want.drawn);
+        EXPECT_EQ(r.overall.lost, want.lost);
+        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
+        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
+        EXPECT_EQ(r.points, want.points);
+    }
+}
+
 // The published final table of the 2014-15 Premier League.
 const Row FinalTable[] = {
     {"Chelsea", 38, 26, 9, 3, 73, 32, 87},      {"Man City", 38, 24, 7, 7, 83, 38, 79},
@@ -84,22 +104,8 @@ TEST(RealSeason, PublishedFixturesAndResultsGiveThePublishedTable) {
     ASSERT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("Imported 380 results"), std::string::npos) << imported.out;
 
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("PL");
-    for (int pos = 1; pos <= 20; ++pos) {
-        const Row& want = FinalTable[pos - 1];
-        SCOPED_TRACE(want.team);
-        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
-        EXPECT_EQ(r.name.Text(), want.team);
-        EXPECT_EQ(r.played, want.played);
-        EXPECT_EQ(r.overall.won, want.won);
-        EXPECT_EQ(r.overall.drawn, want.drawn);
-        EXPECT_EQ(r.overall.lost, want.lost);
-        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
-        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
-        EXPECT_EQ(r.points, want.points);
-    }
+    LoadLeague("PL");
+    ExpectTable(FinalTable);
     const ToolRun check = RunTool({"check"});
     EXPECT_EQ(check.status, 0) << check.out;
 }
@@ -161,22 +167,8 @@ TEST(RealSeason, RawFootballCsvFileGivesThePublishedChampionshipTable) {
               std::string::npos)
         << imported.out;
 
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("CH");
-    for (int pos = 1; pos <= 24; ++pos) {
-        const Row& want = Championship[pos - 1];
-        SCOPED_TRACE(want.team);
-        const league::TeamRecord& r = league::Team(league::TeamAt(pos));
-        EXPECT_EQ(r.name.Text(), want.team);
-        EXPECT_EQ(r.played, want.played);
-        EXPECT_EQ(r.overall.won, want.won);
-        EXPECT_EQ(r.overall.drawn, want.drawn);
-        EXPECT_EQ(r.overall.lost, want.lost);
-        EXPECT_EQ(r.overall.goalsFor, want.goalsFor);
-        EXPECT_EQ(r.overall.goalsAgainst, want.goalsAgainst);
-        EXPECT_EQ(r.points, want.points);
-    }
+    LoadLeague("CH");
+    ExpectTable(Championship);
     EXPECT_EQ(RunTool({"check"}).status, 0);
     const std::string csv = RunTool({"export", "table", "--full-names"}).out;
     for (const char* row : {"\n1,Ch,Sunderland AFC,", "\n2,P,Wigan Athletic FC,",
@@ -187,9 +179,6 @@ TEST(RealSeason, RawFootballCsvFileGivesThePublishedChampionshipTable) {
 }
 
 // --- The 2014-15 Spanish first division ---------------------------------------------------
-
-const std::string SpainData = PK_SOURCE_DIR "/tests/tools/data/spain_2014_15_primera.csv";
-const std::string SpainScript = "python3 " PK_SOURCE_DIR "/tests/tools/footballcsv_season.py ";
 
 std::vector<std::string> Fields(const std::string& line) {
     std::vector<std::string> fields;
@@ -208,25 +197,8 @@ std::vector<std::vector<std::string>> CsvLines(const std::string& text) {
     return lines;
 }
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) return out;
-    char buffer[4096];
-    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
-        out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
-}
-
 // Team, played, won, drawn, lost, for, against, points: one row a position.
 using Table = std::vector<std::vector<std::string>>;
-
-// The final table the script works out from the match file by `rule`.
-Table ScriptTable(const std::string& rule) {
-    return CsvLines(Output(SpainScript + "table " + SpainData + " " + rule));
-}
 
 Table PublishedTable() {
     std::ifstream file(PK_SOURCE_DIR "/tests/tools/data/spain_2014_15_final_table.csv");
@@ -241,8 +213,25 @@ Table PublishedTable() {
     return rows;
 }
 
-// The season made with `--tie-break rule` from the converted files in the current directory,
-// its results imported: the exported table's marks, and its rows as Table has them.
+// The published table's rows ordered by goal difference then goals scored, or the other way
+// round: no two teams of the season are level on both.
+Table RankedBy(Table rows, const std::string& rule) {
+    auto number = [](const std::vector<std::string>& row, std::size_t k) {
+        return std::stoi(row.at(k));
+    };
+    auto key = [&](const std::vector<std::string>& row) {
+        const int goalsFor = number(row, 5), difference = goalsFor - number(row, 6);
+        return rule == "goal-difference" ? std::array{number(row, 7), difference, goalsFor}
+                                         : std::array{number(row, 7), goalsFor, difference};
+    };
+    std::sort(rows.begin(), rows.end(),
+              [&](const auto& a, const auto& b) { return key(a) > key(b); });
+    return rows;
+}
+
+// The Spanish season made with `--tie-break rule` from the raw file in the current directory
+// and the names file --suggest-names writes for it, its results imported from that file too:
+// the exported table's marks, and its rows as Table has them.
 struct ToolTable {
     std::vector<std::string> marks;
     Table rows;
@@ -251,13 +240,13 @@ struct ToolTable {
 ToolTable MakeSpanishSeason(const std::string& rule) {
     const ToolRun made =
         RunTool({"new", "-l", "ESP", "-n", "Primera Division", "--relegation", "3", "--tie-break",
-                 rule, "--fixtures", "fixtures.csv", "--names", "names.csv", "--force"});
+                 rule, "--fixtures", "es1.csv", "--names", "names.csv", "--force"});
     EXPECT_EQ(made.status, 0) << made.err;
     EXPECT_NE(made.out.find("20 teams, 380 matches from Saturday, 23 Aug 2014 to Saturday, 23 "
                             "May 2015"),
               std::string::npos)
         << made.out;
-    const ToolRun imported = RunTool({"import", "results.csv"});
+    const ToolRun imported = RunTool({"import", "es1.csv"});
     EXPECT_EQ(imported.status, 0) << imported.err;
     EXPECT_NE(imported.out.find("Imported 380 results"), std::string::npos) << imported.out;
     const ToolRun exported = RunTool({"export", "table", "--format", "csv", "--full-names"});
@@ -281,13 +270,21 @@ std::string TeamIn(const Table& table, int position) {
     return table.at(static_cast<std::size_t>(position - 1)).at(0);
 }
 
+// The raw match file and its suggested names file in the current directory.
+void WriteSpanishFiles() {
+    WriteText("es1.csv", DataFile("spain_2014_15_primera.csv"));
+    const ToolRun names = RunTool({"new", "--suggest-names", "--fixtures", "es1.csv"});
+    ASSERT_EQ(names.status, 0) << names.err;
+    WriteText("names.csv", names.out);
+}
+
 TEST(RealSeason, TheSpanishSeasonHeadToHeadIsThePublishedTable) {
     FreshProcess();
     TempDir dir;
-    ASSERT_EQ(std::system((SpainScript + "convert " + SpainData + " .").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(WriteSpanishFiles());
     const Table published = PublishedTable();
     ASSERT_EQ(published.size(), 20u);
-    // The published facts, and the script's own reading of the match file agreeing with them.
+    // The published facts where head-to-head decides.
     EXPECT_EQ(TeamIn(published, 14), "Levante UD");
     EXPECT_EQ(TeamIn(published, 15), "Getafe CF");
     EXPECT_EQ(TeamIn(published, 16), "RCD La Coruña");
@@ -295,7 +292,6 @@ TEST(RealSeason, TheSpanishSeasonHeadToHeadIsThePublishedTable) {
     EXPECT_EQ(TeamIn(published, 18), "SD Eibar");
     for (const int p : {14, 15}) EXPECT_EQ(published[static_cast<std::size_t>(p - 1)][7], "37");
     for (const int p : {16, 17, 18}) EXPECT_EQ(published[static_cast<std::size_t>(p - 1)][7], "35");
-    EXPECT_EQ(ScriptTable("head-to-head"), published);
 
     const ToolTable made = MakeSpanishSeason("head-to-head");
     for (int p = 1; p <= 20; ++p) {
@@ -315,10 +311,10 @@ TEST(RealSeason, TheSpanishSeasonHeadToHeadIsThePublishedTable) {
 TEST(RealSeason, TheSpanishSeasonByGoalDifferenceOrGoalsScoredFollowsThoseRules) {
     FreshProcess();
     TempDir dir;
-    ASSERT_EQ(std::system((SpainScript + "convert " + SpainData + " .").c_str()), 0);
+    ASSERT_NO_FATAL_FAILURE(WriteSpanishFiles());
     for (const std::string rule : {"goal-difference", "goals-scored"}) {
         SCOPED_TRACE(rule);
-        const Table expected = ScriptTable(rule);
+        const Table expected = RankedBy(PublishedTable(), rule);
         ASSERT_EQ(expected.size(), 20u);
         EXPECT_EQ(MakeSpanishSeason(rule).rows, expected);
         if (rule == "goal-difference") {

@@ -1,14 +1,15 @@
 #!/usr/bin/env bash
 # Two real divisions from start to rollover with the real binary: the 2004-05 Championship
-# and League One (footballcsv, see tests/tools/data/README.md) made from their fixture
-# lists with a names file, League One's play-off zone set afterwards, the results imported
-# in two batches, Wrexham's 10 points deducted, then new-season with the real play-off
-# winners and the exchanges with the Premier League and League Two, kept elsewhere. The new
-# seasons must hold exactly the teams of the real 2005-06 files, and their fixture lists
-# are those files'. On the way: a wrong play-off winner gives the team mismatch alone and
-# writes nothing; the archive keeps who went up and down and why, and its site shows it.
-# Then the 2005-06 season is played and rolled over as well, and the whole directory's site
-# holds both divisions with their two archived seasons each.
+# and League One (footballcsv, see tests/tools/data/README.md) made from the raw files with
+# the names file new --suggest-names writes for all four, League One's play-off zone set
+# afterwards, the results imported from the raw files in two batches (at the new year),
+# Wrexham's 10 points deducted, then new-season with the real play-off winners and the
+# exchanges with the Premier League and League Two, kept elsewhere. The new seasons must hold
+# exactly the teams of the real 2005-06 files, and their fixture lists are those raw files.
+# On the way: a wrong play-off winner gives the team mismatch alone and writes nothing; the
+# archive keeps who went up and down and why, and its site shows it. Then the 2005-06 season
+# is played and rolled over as well, and the whole directory's site holds both divisions
+# with their two archived seasons each.
 #
 # Usage: real_two_divisions_test.sh PITCHKEEPER-LEAGUE SOURCE-DIR
 set -euo pipefail
@@ -16,7 +17,6 @@ set -euo pipefail
 tool="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 data="$source_dir/tests/tools/data"
-convert="$source_dir/tests/tools/footballcsv_plain.py"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 failures=0
@@ -52,25 +52,40 @@ rows = list(csv.DictReader(open(sys.argv[1], encoding="utf-8")))
 print("\n".join(sorted({r["Team 1"] for r in rows} | {r["Team 2"] for r in rows})))' "$1"
 }
 
+raw() { echo "$data/england-$1-$([[ $2 == CH ]] && echo championship || echo league-one).csv"; }
+
+# One names file for every team of the four files, so that a team keeps its table name
+# across the divisions and no two share one (Sheffield United and Wednesday).
+{
+    cat "$(raw 2004-05 CH)"
+    for file in "$(raw 2004-05 L1)" "$(raw 2005-06 CH)" "$(raw 2005-06 L1)"; do
+        tail -n +2 "$file"
+    done
+} >"$work/all.csv"
+"$tool" new --suggest-names --fixtures "$work/all.csv" >"$work/names.csv"
+# The results in two batches, at the new year: the raw file's matches of each calendar year,
+# in its own layout ("$work/CH-2004-05-1.csv" and "-2.csv").
 for season in 2004-05 2005-06; do
-    split="$((${season:0:4} + 1))-01-01"  # the results in two batches, at the new year
-    python3 "$convert" "$data/england-$season-championship.csv" "$work/ch-$season" "$split"
-    python3 "$convert" "$data/england-$season-league-one.csv" "$work/l1-$season" "$split"
+    for code in CH L1; do
+        for batch in 1 2; do
+            year=$((${season:0:4} + batch - 1))
+            awk -F, -v year="$year" 'NR == 1 || $2 ~ (" " year "$")' "$(raw "$season" "$code")" \
+                >"$work/$code-$season-$batch.csv"
+        done
+    done
 done
 mkdir "$work/league"
 
 pl new -l CH -n "Coca-Cola Championship 2004-05" --promotion 2 --promotion-extra 4 \
-    --relegation 3 --fixtures "$work/ch-2004-05/fixtures.csv" \
-    --names "$work/ch-2004-05/names.csv" >/dev/null
+    --relegation 3 --fixtures "$(raw 2004-05 CH)" --names "$work/names.csv" >/dev/null
 pl new -l L1 -n "Coca-Cola League One 2004-05" --promotion 2 --relegation 4 \
-    --fixtures "$work/l1-2004-05/fixtures.csv" --names "$work/l1-2004-05/names.csv" >/dev/null
+    --fixtures "$(raw 2004-05 L1)" --names "$work/names.csv" >/dev/null
 out="$(pl set -l L1 --promotion-extra 4)"
 expect_same "set names what changed" \
     "Set L1, Coca-Cola League One 2004-05: promotion extra 4 (was 0)." "$out"
 for code in CH L1; do
-    lower="${code,,}"
     for batch in 1 2; do
-        pl import -l "$code" "$work/$lower-2004-05/results-$batch.csv" >/dev/null
+        pl import -l "$code" "$work/$code-2004-05-$batch.csv" >/dev/null
     done
 done
 pl deduct -l L1 "Wrexham AFC" 10 >/dev/null
@@ -93,7 +108,7 @@ arrivals=(--arriving "Crystal Palace FC=Crystal Palace" --arriving "Norwich City
     --with-arriving "Scunthorpe United FC=Scunthorpe"
     --with-arriving "Southend United FC=Southend United"
     --with-arriving "Swansea City FC=Swansea City" --with-arriving "Yeovil Town FC=Yeovil Town")
-fixtures=(--fixtures "$work/ch-2005-06/fixtures.csv" --with-fixtures "$work/l1-2005-06/fixtures.csv")
+fixtures=(--fixtures "$(raw 2005-06 CH)" --with-fixtures "$(raw 2005-06 L1)")
 
 # Without League One's play-off winner the zones do not match; with the wrong one (Tranmere,
 # 3rd) the fixture list names other teams: that alone is reported, and nothing is written.
@@ -114,7 +129,7 @@ pitchkeeper-league: CH fixtures: next season has Tranmere Rovers, which the fixt
 pitchkeeper-league: CH fixtures: the fixture list names Sheffield Wednesday FC, which next season does not have
 pitchkeeper-league: Nothing written." "$err"
 status=0
-err="$(pl new-season -l CH --with L1 --play-off-winner "Luton Town" "${arrivals[@]}" 2>&1)" ||
+err="$(pl new-season -l CH --with L1 --play-off-winner "Luton Town FC" "${arrivals[@]}" 2>&1)" ||
     status=$?
 expect_same "a play-off winner outside the zone: status" 65 "$status"
 [[ "$err" == *"Luton Town FC cannot be L1's play-off winner"* ]] || fail "outside the zone: $err"
@@ -128,8 +143,7 @@ out="$(pl new-season -l CH --with L1 --play-off-winner "West Ham United" \
 
 # Exactly the real 2005-06 teams, numbered (and so at 0 points listed) alphabetically.
 for code in CH L1; do
-    file="$data/england-2005-06-$([[ $code == CH ]] && echo championship || echo league-one).csv"
-    expect_same "$code 2005-06 teams" "$(teams_in "$file")" "$(teams_of "$code" | sort)"
+    expect_same "$code 2005-06 teams" "$(teams_in "$(raw 2005-06 "$code")")" "$(teams_of "$code" | sort)"
     table="$(pl export table -l "$code" | python3 -c '
 import csv, sys
 print("\n".join(r[2] for r in list(csv.reader(sys.stdin))[1:]))')"
@@ -167,12 +181,11 @@ index="$(cat "$work/site/index.html")"
 # real play-off winners (Watford, Barnsley) and the exchanges with the Premier League (down:
 # Birmingham, West Brom and Sunderland, back after a season away) and League Two.
 for code in CH L1; do
-    lower="${code,,}"
     for batch in 1 2; do
-        pl import -l "$code" "$work/$lower-2005-06/results-$batch.csv" >/dev/null
+        pl import -l "$code" "$work/$code-2005-06-$batch.csv" >/dev/null
     done
 done
-out="$(pl new-season -l CH --with L1 --play-off-winner Watford --play-off-winner Barnsley \
+out="$(pl new-season -l CH --with L1 --play-off-winner "Watford FC" --play-off-winner "Barnsley FC" \
     --arriving "Birmingham City FC=Birmingham" --arriving "West Bromwich Albion FC=West Brom" \
     --arriving "Sunderland AFC=Sunderland" --with-arriving "Carlisle United FC=Carlisle" \
     --with-arriving "Northampton Town FC=Northampton" \

@@ -32,27 +32,22 @@ class Reschedule : public ::testing::Test {
     void SetUp() override {
         FreshProcess();
         ASSERT_EQ(MakeTestLeague(4).status, 0);
-        FreshProcess();
-        calendar::InitCalendar();
-        leagueinfo::ReadLeague("TST");
+        LoadLeague("TST");
     }
     TempDir dir;
 };
-
-civildate::Date DateOf(int home, int away) {
-    return civildate::InSeason(league::Cell(home, away).Date(), 2026);
-}
 
 TEST_F(Reschedule, MovesKeepResultsAndWidenTheSeason) {
     posting::PostResult(1, 2, 3, 1);
     const league::SeasonDate first = league::Current().params.seasonFirstDate;
     const civildate::Date later{2027, 7, 30};
-    const reschedule::Applied applied = reschedule::Apply(
-        {{0, 1, 2, later}, {0, 3, 4, DateOf(3, 4)}, {0, 2, 1, civildate::Date{2026, 8, 1}}});
+    const reschedule::Applied applied = reschedule::Apply({{0, 1, 2, later},
+                                                           {0, 3, 4, TestLeagueDate(3, 4)},
+                                                           {0, 2, 1, civildate::Date{2026, 8, 1}}});
     EXPECT_EQ(applied.moved, 2);
     EXPECT_EQ(applied.unchanged, 1);
     EXPECT_TRUE(applied.widened);
-    EXPECT_EQ(DateOf(1, 2), later);
+    EXPECT_EQ(TestLeagueDate(1, 2), later);
     EXPECT_EQ(league::Cell(1, 2).homeGoals, 3);
     EXPECT_EQ(league::Cell(1, 2).awayGoals, 1);
     const league::LeagueParameters& p = league::Current().params;
@@ -109,16 +104,11 @@ TEST_F(Reschedule, PitchkeeperShowsAMovedMatchOnItsNewDate) {
               std::string::npos)
         << moved.out;
 
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
+    LoadLeague("TST");
     screen::ResetScreen();
     mouse::SetMouseRows(50);
     league::Current().dateInView = {7, 10};
-    try {
-        datefixtures::FixturesForDateScreen();
-    } catch (const headless::ScriptExhausted&) {
-    }
+    RunUntilScriptEnds(datefixtures::FixturesForDateScreen);
     EXPECT_EQ(RowText(9).substr(9, 40),
               " \xB3" + text::CentreText("Fixtures for Wednesday, 7 Oct 2026", 37) + "\xB3");
     EXPECT_EQ(RowText(11).substr(9, 40), " \xB3" + text::PadRight("Team 1", 15) + "\xB3 3-1 \xB3" +

@@ -27,16 +27,6 @@ struct Score {
     std::int16_t homeGoals, awayGoals;
 };
 
-void LoadTestLeague() {
-    FreshProcess();
-    calendar::InitCalendar();
-    leagueinfo::ReadLeague("TST");
-}
-
-civildate::Date DateOf(int home, int away) {
-    return civildate::InSeason(league::Cell(home, away).Date(), 2026);
-}
-
 std::string DayMonthYear(civildate::Date d) {
     char text[16];
     std::snprintf(text, sizeof text, "%02d/%02d/%02d", d.day, d.month, d.year % 100);
@@ -46,7 +36,7 @@ std::string DayMonthYear(civildate::Date d) {
 // The league's records after posting `scores` straight through the program's posting, to a
 // league with no result yet: nothing of what the tool wrote counts.
 std::array<league::TeamRecord, league::MaxTeams + 1> Posted(const std::vector<Score>& scores) {
-    LoadTestLeague();
+    LoadLeague("TST");
     league::ResetTeamRecords();
     for (int i = 1; i <= 4; ++i)
         for (int j = 1; j <= 4; ++j) league::Cell(i, j).homeGoals = league::NotPlayed;
@@ -62,20 +52,20 @@ std::string Goals(std::int16_t g) {
 }
 
 std::string PlainFile(const std::vector<Score>& scores) {
-    LoadTestLeague();
+    LoadLeague("TST");
     std::string text = "Date,Home,Away,HomeGoals,AwayGoals\n";
     for (const Score& s : scores)
-        text += civildate::IsoText(DateOf(s.home, s.away)) + ",Team " + std::to_string(s.home) +
-                ",\"team " + std::to_string(s.away) + "\"," + Goals(s.homeGoals) + "," +
-                Goals(s.awayGoals) + "\r\n";
+        text += civildate::IsoText(TestLeagueDate(s.home, s.away)) + ",Team " +
+                std::to_string(s.home) + ",\"team " + std::to_string(s.away) + "\"," +
+                Goals(s.homeGoals) + "," + Goals(s.awayGoals) + "\r\n";
     return text;
 }
 
 std::string FootballDataFile(const std::vector<Score>& scores) {
-    LoadTestLeague();
+    LoadLeague("TST");
     std::string text = "Div,Date,Time,HomeTeam,AwayTeam,FTHG,FTAG,FTR,HTHG,HTAG\n";
     for (const Score& s : scores)
-        text += "E0," + DayMonthYear(DateOf(s.home, s.away)) + ",15:00,TEAM " +
+        text += "E0," + DayMonthYear(TestLeagueDate(s.home, s.away)) + ",15:00,TEAM " +
                 std::to_string(s.home) + ",Team " + std::to_string(s.away) + "," +
                 std::to_string(s.homeGoals) + "," + std::to_string(s.awayGoals) + ",H,0,0\n";
     return text;
@@ -113,7 +103,7 @@ TEST_F(ResultsImport, BothLayoutsGiveTheTableThatPostingTheResultsGives) {
         all.insert(all.end(), later.begin(), later.end());
         const auto expected = Posted(all);
         EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
-        LoadTestLeague();
+        LoadLeague("TST");
         for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Current().teams[t], expected[t]) << t;
         EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
         EXPECT_EQ(league::Cell(2, 4).homeGoals, football ? 5 : league::Postponed);
@@ -122,9 +112,9 @@ TEST_F(ResultsImport, BothLayoutsGiveTheTableThatPostingTheResultsGives) {
 }
 
 TEST_F(ResultsImport, OneBadLineRefusesTheWholeFileAndEveryFaultIsReported) {
-    LoadTestLeague();
-    const std::string d12 = civildate::IsoText(DateOf(1, 2));
-    const std::string d34 = civildate::IsoText(DateOf(3, 4));
+    LoadLeague("TST");
+    const std::string d12 = civildate::IsoText(TestLeagueDate(1, 2));
+    const std::string d34 = civildate::IsoText(TestLeagueDate(3, 4));
     const std::string text = "Date,Home,Away,HG,AG\n" + d12 + ",Team 1,Team 2,2,0\n" +  // sound
                              d34 + ",Team 3,Team 9,1,0\n" +      // line 3: no such team
                              "2026-08-09,Team 3,Team 4,1,0\n" +  // line 4: not that day
@@ -157,7 +147,7 @@ TEST_F(ResultsImport, AnyDateMatchesARescheduledMatchByItsTeams) {
     WriteText("moved.csv", "2027-03-01,Team 1,Team 2,1,0\n");
     EXPECT_EQ(RunTool({"import", "moved.csv"}).status, leaguetool::DataStatus);
     ASSERT_EQ(RunTool({"import", "--any-date", "moved.csv"}).status, 0);
-    LoadTestLeague();
+    LoadLeague("TST");
     EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
     EXPECT_EQ(league::Team(1).points, 3);
 }
@@ -165,9 +155,9 @@ TEST_F(ResultsImport, AnyDateMatchesARescheduledMatchByItsTeams) {
 // Each case is a whole file against the league as made; what it must say, and its status.
 // A refused file writes nothing.
 TEST_F(ResultsImport, RefusesWhatIsNotASoundResultsFileAndSaysWhy) {
-    LoadTestLeague();
-    const std::string d12 = civildate::IsoText(DateOf(1, 2));
-    const std::string d34 = civildate::IsoText(DateOf(3, 4));
+    LoadLeague("TST");
+    const std::string d12 = civildate::IsoText(TestLeagueDate(1, 2));
+    const std::string d34 = civildate::IsoText(TestLeagueDate(3, 4));
     std::filesystem::create_directory("folder.csv");
     struct Case {
         const char* what;
@@ -270,10 +260,10 @@ TEST_F(ResultsImport, RefusesWhatIsNotASoundResultsFileAndSaysWhy) {
 // The bounds of a score at home and away, every kind of line end, and a quoted field that
 // runs over a line break (its line numbers stay the file's own).
 TEST_F(ResultsImport, TakesEveryScoreFrom0To99AndAnyLineEnd) {
-    LoadTestLeague();
-    const std::string d12 = civildate::IsoText(DateOf(1, 2));
-    const std::string d34 = civildate::IsoText(DateOf(3, 4));
-    const std::string d21 = civildate::IsoText(DateOf(2, 1));
+    LoadLeague("TST");
+    const std::string d12 = civildate::IsoText(TestLeagueDate(1, 2));
+    const std::string d34 = civildate::IsoText(TestLeagueDate(3, 4));
+    const std::string d21 = civildate::IsoText(TestLeagueDate(2, 1));
     for (const char* end : {"\n", "\r\n", "\r"}) {
         SCOPED_TRACE(testing::PrintToString(std::string(end)));
         ASSERT_EQ(MakeTestLeague(4, {"--force"}).status, 0);
@@ -289,7 +279,7 @@ TEST_F(ResultsImport, TakesEveryScoreFrom0To99AndAnyLineEnd) {
         const ToolRun good = RunTool({"import", "in.csv"});
         ASSERT_EQ(good.status, 0) << good.err;
         EXPECT_NE(good.out.find("Imported 2 results"), std::string::npos) << good.out;
-        LoadTestLeague();
+        LoadLeague("TST");
         EXPECT_EQ(league::Cell(1, 2).homeGoals, 0);
         EXPECT_EQ(league::Cell(1, 2).awayGoals, 99);
         EXPECT_EQ(league::Cell(3, 4).homeGoals, 99);

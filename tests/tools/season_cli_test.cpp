@@ -24,13 +24,6 @@ const std::string FourTeams =
     "2026-09-05,Colne,Brent\n2026-09-05,Ashby,Dunmow\n"
     "2026-09-12,Ashby,Colne\n2026-09-12,Dunmow,Brent\n";
 
-std::map<std::string, std::string> Snapshot() {
-    std::map<std::string, std::string> files;
-    for (const auto& e : std::filesystem::recursive_directory_iterator("."))
-        if (e.is_regular_file()) files[e.path().string()] = ReadText(e.path().string());
-    return files;
-}
-
 class SeasonCli : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -42,12 +35,7 @@ class SeasonCli : public ::testing::Test {
 };
 
 TEST_F(SeasonCli, NewFromAFixtureListWritesItsNamesAndRefusesBadCommandLines) {
-    struct Case {
-        std::vector<std::string> args;
-        int status;
-        std::string err;
-    };
-    const std::vector<Case> refused{
+    const std::vector<Refused> refused{
         {{"new", "-l", "X", "-n", "X", "--fixtures", "fx.csv", "--first-day", "2026-08-08"},
          64,
          "--first-day makes a round robin; --fixtures gives the dates"},
@@ -67,14 +55,9 @@ TEST_F(SeasonCli, NewFromAFixtureListWritesItsNamesAndRefusesBadCommandLines) {
     WriteText("up.csv",
               "Date,Home,Away\n2026-08-28,line up,Brent\n2026-09-04,Brent,Colne\n"
               "2026-09-11,Colne,line up\nline 2x,a,b\n");
-    const auto before = Snapshot();
-    for (const Case& c : refused) {
-        SCOPED_TRACE(c.args.back());
-        const ToolRun run = RunTool(c.args);
-        EXPECT_EQ(run.status, c.status);
-        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
-    }
-    EXPECT_EQ(Snapshot(), before);
+    const auto before = FilesBelow();
+    ExpectRefused(refused);
+    EXPECT_EQ(FilesBelow(), before);
 
     const ToolRun made =
         RunTool({"new", "-l", "SEA", "-n", "Sea League", "--fixtures", "fx.csv", "teams.txt"});
@@ -117,13 +100,13 @@ TEST_F(SeasonCli, RescheduleAndImportDates) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        const auto before = Snapshot();
+        const auto before = FilesBelow();
         const ToolRun run = RunTool(c.args, c.input);
         EXPECT_EQ(run.status, c.status) << run.err;
         EXPECT_NE((c.status == 0 ? run.out : run.err).find(c.text), std::string::npos)
             << run.out << run.err;
         if (c.status != 0) {
-            EXPECT_EQ(Snapshot(), before);
+            EXPECT_EQ(FilesBelow(), before);
         }
     }
     EXPECT_NE(RunTool({"export", "fixtures"}).out.find("2027-07-31,Ashby,Brent,,"),

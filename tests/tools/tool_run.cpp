@@ -1,8 +1,11 @@
 #include "tools/tool_run.h"
 
+#include <gtest/gtest.h>
+
 #include <sstream>
 #include <string_view>
 
+#include "league/league_data.h"
 #include "tool_cli.h"
 
 namespace testsupport {
@@ -26,6 +29,19 @@ ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options) {
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("-");
     return RunTool(args, list);
+}
+
+void ExpectRefused(const std::vector<Refused>& cases) {
+    for (const Refused& c : cases) {
+        SCOPED_TRACE(c.args.back());
+        const ToolRun run = RunTool(c.args);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_NE(run.err.find(c.err), std::string::npos) << run.err;
+    }
+}
+
+civildate::Date TestLeagueDate(int home, int away) {
+    return civildate::InSeason(league::Cell(home, away).Date(), 2026);
 }
 
 }  // namespace testsupport

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "civil_date.h"
+
 namespace testsupport {
 
 struct ToolRun {
@@ -18,5 +20,17 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
 // "new" for a league of the teams named "Team 1".."Team n" in the current directory: code
 // TST, first match day Saturday 8 August 2026, one round a week; extra options appended.
 ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options = {});
+
+// A command line the tool must refuse: its exit status and a part of its message.
+struct Refused {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+};
+// Runs each case and checks it is refused so.
+void ExpectRefused(const std::vector<Refused>& cases);
+
+// The date of `home` v `away` in that league, as it stands in memory.
+civildate::Date TestLeagueDate(int home, int away);
 
 }  // namespace testsupport

@@ -72,16 +72,21 @@ def two_divisions(tool, source, work):
     (the new seasons, not begun, with the archived ones where the site shows them) and the
     finished season's own site, with its marks and its moves, from the archive."""
     data = os.path.join(source, "tests", "tools", "data")
-    convert = os.path.join(source, "tests", "tools", "footballcsv_plain.py")
     league = os.path.join(work, "two")
     os.mkdir(league)
-    lists = {}
-    for season in ("2004-05", "2005-06"):
-        for code, name in (("ch", "championship"), ("l1", "league-one")):
-            folder = os.path.join(work, f"{code}-{season}")
-            run([sys.executable, convert, os.path.join(data, f"england-{season}-{name}.csv"),
-                 folder, "2005-01-01"])
-            lists[code, season] = folder
+    raw = {(code, season): os.path.join(data, f"england-{season}-{name}.csv")
+           for season in ("2004-05", "2005-06")
+           for code, name in (("ch", "championship"), ("l1", "league-one"))}
+    # One names file for the teams of all four raw files, as the tool suggests it.
+    every = os.path.join(work, "two-all.csv")
+    with open(every, "w", encoding="utf-8") as out:
+        for k, path in enumerate(raw.values()):
+            with open(path, encoding="utf-8") as f:
+                lines = f.readlines()
+            out.writelines(lines if k == 0 else lines[1:])
+    names = os.path.join(work, "two-names.csv")
+    with open(names, "w", encoding="utf-8") as out:
+        out.write(run([tool, "new", "--suggest-names", "--fixtures", every]).stdout)
 
     def pl(*args):
         run([tool, "-d", league, *args])
@@ -92,11 +97,9 @@ def two_divisions(tool, source, work):
                                ("L1", "Coca-Cola League One 2004-05",
                                 ["--promotion", "2", "--promotion-extra", "4", "--relegation",
                                  "4"])):
-        folder = lists[code.lower(), "2004-05"]
-        pl("new", "-l", code, "-n", title, *zones, "--fixtures",
-           os.path.join(folder, "fixtures.csv"), "--names", os.path.join(folder, "names.csv"))
-        for batch in (1, 2):
-            pl("import", "-l", code, os.path.join(folder, f"results-{batch}.csv"))
+        season = raw[code.lower(), "2004-05"]
+        pl("new", "-l", code, "-n", title, *zones, "--fixtures", season, "--names", names)
+        pl("import", "-l", code, season)
     pl("deduct", "-l", "L1", "Wrexham AFC", "10")
     pl("new-season", "-l", "CH", "--with", "L1", "--play-off-winner", "West Ham United",
        "--play-off-winner", "Sheffield Wednesday FC",
@@ -106,8 +109,7 @@ def two_divisions(tool, source, work):
        "--with-arriving", "Southend United FC=Southend United",
        "--with-arriving", "Swansea City FC=Swansea City",
        "--with-arriving", "Yeovil Town FC=Yeovil Town",
-       "--fixtures", os.path.join(lists["ch", "2005-06"], "fixtures.csv"),
-       "--with-fixtures", os.path.join(lists["l1", "2005-06"], "fixtures.csv"))
+       "--fixtures", raw["ch", "2005-06"], "--with-fixtures", raw["l1", "2005-06"])
     run([tool, "-d", league, "export", "site", "-o", os.path.join(work, "two-site")])
     run([tool, "-d", os.path.join(league, "archive", "L1-2004"), "export", "site", "-o",
          os.path.join(work, "archived-site")])

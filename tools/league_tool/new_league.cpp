@@ -178,20 +178,39 @@ std::vector<civildate::Date> RoundDates(const Plan& plan, int rounds) {
     return dates;
 }
 
-void SetUpLeague(const Plan& plan) {
-    league::League& lg = league::Current();
-    lg = league::League{};
-    league::LeagueParameters& p = lg.params;
+Plan PlanOf(const league::LeagueParameters& p) {
+    Plan plan;
+    plan.leagueName = p.leagueName;
+    plan.code = p.leagueCode;
+    plan.seasonStartYear = p.seasonStartYear;
+    plan.pointsForWin = p.pointsForWin;
+    plan.tieBreak = p.tieBreak;
+    plan.promotionPlaces = p.promotionPlaces;
+    plan.promotionZoneExtra = p.promotionZoneExtra;
+    plan.relegationPlaces = p.relegationPlaces;
+    plan.relegationZoneExtra = p.relegationZoneExtra;
+    plan.firstMatchDay = civildate::InSeason(p.seasonFirstDate, p.seasonStartYear);
+    return plan;
+}
+
+void ApplySettings(const Plan& plan, league::LeagueParameters& p) {
     p.leagueName = plan.leagueName;
-    p.leagueCode = plan.code;
-    p.seasonStartYear = static_cast<std::int16_t>(plan.seasonStartYear);
-    p.teamCount = static_cast<std::int16_t>(plan.teams.size());
     p.pointsForWin = static_cast<std::int16_t>(plan.pointsForWin);
     p.tieBreak = plan.tieBreak;
     p.promotionPlaces = static_cast<std::int16_t>(plan.promotionPlaces);
     p.promotionZoneExtra = static_cast<std::int16_t>(plan.promotionZoneExtra);
     p.relegationPlaces = static_cast<std::int16_t>(plan.relegationPlaces);
     p.relegationZoneExtra = static_cast<std::int16_t>(plan.relegationZoneExtra);
+}
+
+void SetUpLeague(const Plan& plan) {
+    league::League& lg = league::Current();
+    lg = league::League{};
+    league::LeagueParameters& p = lg.params;
+    p.leagueCode = plan.code;
+    p.seasonStartYear = static_cast<std::int16_t>(plan.seasonStartYear);
+    p.teamCount = static_cast<std::int16_t>(plan.teams.size());
+    ApplySettings(plan, p);
     leagueinfo::CheckLeagueShape();
     for (std::size_t t = 0; t < plan.teams.size(); ++t) lg.teams[t + 1].name.Assign(plan.teams[t]);
     league::ResetTeamRecords();

@@ -39,6 +39,14 @@ struct Plan {
     std::vector<DateRange> skips;  // no round is played on these days
 };
 
+// The plan a league's parameters describe: its name, code, season, points, tie-break, zones
+// and first match day; no teams (the caller names them).
+Plan PlanOf(const league::LeagueParameters& p);
+
+// The other way: the plan's name, points for a win, tie-break and zones put in `p`, as new
+// makes them and set changes them.
+void ApplySettings(const Plan& plan, league::LeagueParameters& p);
+
 // The names of a team list in UTF-8, one a line, blanks around a name and blank lines
 // ignored. Refuses with every fault found, each with its line number: a name too long, a
 // character code page 437 lacks, a name given twice (ignoring case), fewer than 2 or more

@@ -113,8 +113,8 @@ bool AnyOtherName(const teamnames::Names& names) {
 
 newleague::Plan PlanFor(const Season& s, const std::vector<std::string>& teams,
                         const Division& division, const Request& request) {
-    newleague::Plan plan;
     const league::LeagueParameters& p = s.params;
+    newleague::Plan plan = newleague::PlanOf(p);
     plan.leagueName = seasonname::NextSeasonName(p.leagueName, p.seasonStartYear);
     if (division.name) {
         const std::optional<std::string> name = charset::Utf8ToCp437(*division.name);
@@ -124,19 +124,11 @@ newleague::Plan PlanFor(const Season& s, const std::vector<std::string>& teams,
                                    "\" has a character that Pitchkeeper cannot show");
         plan.leagueName = *name;
     }
-    plan.code = p.leagueCode;
     plan.teams = teams;
     plan.seasonStartYear = p.seasonStartYear + 1;
-    plan.pointsForWin = p.pointsForWin;
-    plan.tieBreak = p.tieBreak;
-    plan.promotionPlaces = p.promotionPlaces;
-    plan.promotionZoneExtra = p.promotionZoneExtra;
-    plan.relegationPlaces = p.relegationPlaces;
-    plan.relegationZoneExtra = p.relegationZoneExtra;
     plan.daysBetweenRounds = request.daysBetweenRounds;
     plan.skips = request.skips;
-    plan.firstMatchDay = division.firstMatchDay.value_or(
-        NextFirstMatchDay(civildate::InSeason(p.seasonFirstDate, p.seasonStartYear)));
+    plan.firstMatchDay = division.firstMatchDay.value_or(NextFirstMatchDay(plan.firstMatchDay));
     return plan;
 }
 
@@ -388,7 +380,8 @@ std::vector<Mover> LeavingOf(const Season& s, const std::vector<int>& named,
     for (const int t : named)
         if (std::find(internal.begin(), internal.end(), t) != internal.end())
             leaguetool::Refuse(leaguetool::DataStatus,
-                               "--leaving " + charset::Shown(s.table.teams[static_cast<std::size_t>(t - 1)]) +
+                               "--leaving " +
+                                   charset::Shown(s.table.teams[static_cast<std::size_t>(t - 1)]) +
                                    ": it changes places with the other division");
     if (named.empty()) return arriving > 0 ? outward : std::vector<Mover>{};
     std::vector<Mover> leaving;
@@ -412,7 +405,8 @@ void RefuseNowhereToGo(const Season& s, const std::vector<Mover>& outward,
             continue;
         leaguetool::Refuse(leaguetool::DataStatus,
                            charset::Shown(s.table.teams[static_cast<std::size_t>(m.team - 1)]) +
-                               " (" + seasonmoves::WhyWord(m.why) + ") leaves " + s.params.leagueCode +
+                               " (" + seasonmoves::WhyWord(m.why) + ") leaves " +
+                               s.params.leagueCode +
                                " for a league kept elsewhere: name the teams coming in its "
                                "place with " +
                                option);

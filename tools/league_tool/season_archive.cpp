@@ -33,7 +33,7 @@ std::vector<std::uint8_t> Bytes(const std::string& text) {
 }
 
 [[noreturn]] void Fail(const std::string& operation, const std::string& name, int err) {
-    throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), operation + " " + name};
+    throw rt::FatalError{dosfile::DosErrorFromErrno(err, true), {operation, name}};
 }
 
 void SyncPath(const std::string& directory) {

@@ -30,7 +30,10 @@ bool Holds(const std::vector<int>& teams, int team) {
 
 std::string Names(const Table& table, const std::vector<int>& teams) {
     std::string text;
-    for (const int t : teams) text += (text.empty() ? "" : ", ") + NameOf(table, t);
+    for (const int t : teams) {
+        if (!text.empty()) text += ", ";
+        text += NameOf(table, t);
+    }
     return text.empty() ? "no team" : text;
 }
 
@@ -117,7 +120,8 @@ const char* WhyWord(Why why) {
 std::string MoverList(const Table& table, const std::vector<Mover>& movers) {
     std::string text;
     for (const Mover& m : movers) {
-        text += (text.empty() ? "" : ", ") + NameOf(table, m.team);
+        if (!text.empty()) text += ", ";
+        text += NameOf(table, m.team);
         if (m.why != Why::Places) text += std::string(" (") + WhyWord(m.why) + ")";
     }
     return text.empty() ? "none" : text;

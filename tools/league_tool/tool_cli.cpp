@@ -99,7 +99,8 @@ int Run(std::span<const std::string_view> arguments, std::istream& in, std::ostr
             err << ProgramName << ": " << error.detail << ".\n";  // what to do about it
         return error.code;
     } catch (const std::bad_alloc&) {
-        err << ProgramName << ": " << rt::FatalError{rt::HeapOverflow, "memory"}.Message() << '\n';
+        err << ProgramName << ": " << rt::FatalError{rt::HeapOverflow, {"memory"}}.Message()
+            << '\n';
         return rt::HeapOverflow;
     }
 }

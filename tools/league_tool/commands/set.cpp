@@ -24,18 +24,8 @@ constexpr cli::OptionDef Options[] = {{"league", 'l', true},   {"name", 'n', tru
 
 // The league's settings as new checks them: its name, points, zones and season.
 newleague::Plan PlanOf(const league::LeagueParameters& p) {
-    newleague::Plan plan;
-    plan.leagueName = p.leagueName;
-    plan.code = p.leagueCode;
+    newleague::Plan plan = newleague::PlanOf(p);
     for (int t = 1; t <= p.teamCount; ++t) plan.teams.push_back(league::Team(t).name.Text());
-    plan.seasonStartYear = p.seasonStartYear;
-    plan.pointsForWin = p.pointsForWin;
-    plan.tieBreak = p.tieBreak;
-    plan.promotionPlaces = p.promotionPlaces;
-    plan.promotionZoneExtra = p.promotionZoneExtra;
-    plan.relegationPlaces = p.relegationPlaces;
-    plan.relegationZoneExtra = p.relegationZoneExtra;
-    plan.firstMatchDay = civildate::InSeason(p.seasonFirstDate, p.seasonStartYear);
     return plan;
 }
 
@@ -135,13 +125,7 @@ int Set(const cli::Parsed& parsed, cli::Io& io) {
         return 0;
     }
     RepointWins(p.pointsForWin, plan.pointsForWin);
-    p.leagueName = plan.leagueName;
-    p.pointsForWin = static_cast<std::int16_t>(plan.pointsForWin);
-    p.tieBreak = plan.tieBreak;
-    p.promotionPlaces = static_cast<std::int16_t>(plan.promotionPlaces);
-    p.promotionZoneExtra = static_cast<std::int16_t>(plan.promotionZoneExtra);
-    p.relegationPlaces = static_cast<std::int16_t>(plan.relegationPlaces);
-    p.relegationZoneExtra = static_cast<std::int16_t>(plan.relegationZoneExtra);
+    newleague::ApplySettings(plan, p);
     standings::SortTable();
     leaguedir::SaveInfoAndTable();
     std::string text;
