@@ -68,8 +68,8 @@ def make_sites(tool, source, work):
 
 
 def two_divisions(tool, source, work):
-    """Two real divisions played to the end and rolled on a season: the directory's site
-    (the new seasons, not begun, with the archived ones where the site shows them) and the
+    """Two real divisions played to the end and rolled on twice: the directory's site (the
+    new seasons, not begun, with the two archived ones each where the site shows them) and the
     finished season's own site, with its marks and its moves, from the archive."""
     data = os.path.join(source, "tests", "tools", "data")
     league = os.path.join(work, "two")
@@ -110,6 +110,20 @@ def two_divisions(tool, source, work):
        "--with-arriving", "Swansea City FC=Swansea City",
        "--with-arriving", "Yeovil Town FC=Yeovil Town",
        "--fixtures", raw["ch", "2005-06"], "--with-fixtures", raw["l1", "2005-06"])
+    # The second season played and rolled over too, so that each division keeps two.
+    for code in ("CH", "L1"):
+        pl("import", "-l", code, raw[code.lower(), "2005-06"])
+    pl("new-season", "-l", "CH", "--with", "L1", "--play-off-winner", "Watford FC",
+       "--play-off-winner", "Barnsley FC",
+       "--arriving", "Birmingham City FC=Birmingham",
+       "--arriving", "West Bromwich Albion FC=West Brom", "--arriving", "Sunderland AFC=Sunderland",
+       "--with-arriving", "Carlisle United FC=Carlisle",
+       "--with-arriving", "Northampton Town FC=Northampton",
+       "--with-arriving", "Leyton Orient FC=Leyton Orient",
+       "--with-arriving", "Cheltenham Town FC=Cheltenham")
+    for archive in ("CH-2004", "CH-2005", "L1-2004", "L1-2005"):
+        if not os.path.isdir(os.path.join(league, "archive", archive)):
+            raise SystemExit(f"validate_site: no archive {archive} after two rollovers")
     run([tool, "-d", league, "export", "site", "-o", os.path.join(work, "two-site")])
     run([tool, "-d", os.path.join(league, "archive", "L1-2004"), "export", "site", "-o",
          os.path.join(work, "archived-site")])
