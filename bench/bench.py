@@ -517,8 +517,9 @@ class Bench:
                         f"results, {dates} match dates)", pairs("times"), "ms", what)
         self.paired_row("  the same, 90th percentile", [(p90(ours["times"]),
                                                          p90(ref["times"]))], "ms", what)
-        self.paired_row("  the next box (or the date redrawn): its first byte to its last",
-                        pairs("second"), "ms", what)
+        self.paired_row(f"  the keys to the next box's last byte, beyond the {date_entry.PAUSE_MS} "
+                        "ms pause (the journal's flush overlaps the pause)", pairs("to_next"),
+                        "ms", what)
         self.paired_row("the pause after a result, as measured", pairs("pauses"), "ms",
                         f"{what} ({date_entry.PAUSE_MS} ms asked)")
         self.paired_row("bytes sent per result (both frames)", pairs("bytes"), "bytes", what)
@@ -623,8 +624,6 @@ class Bench:
         for measure, ours, ref, ratios, unit, ref_is in self.rows:
             print(f"| {measure} | {fmt(ours)} | {fmt(ref)} | {fmt_ratio(ratios)} | {unit} "
                   f"| {ref_is} |")
-        print("| journal cost per result | – | – | – | µs | not on this branch: the change "
-              "journal's own benchmark fills it |")
         for note in self.notes:
             print(f"\nNote: {note}.")
         if self.args.json:

@@ -65,11 +65,12 @@ def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None, 
     screen on the way is captured into it for the replay; with `replay` (a frames file),
     `prog` is the replay program drawing them, given the same input. Returns lists per
     result: ms from the keys to the last byte of the first answer (the score shown), the
-    second answer's first byte to its last (ms), the pause between the two answers as
+    second answer's first byte to its last (ms), the keys to the second answer's last byte
+    less the pause asked (ms), the pause between the two answers as
     measured (ms), the bytes sent, the write(2) calls and the cells changed; with `fewest`,
     each answer's bytes and the fewest it needs (bench/fewest.py) as pairs too."""
     work = tempfile.mkdtemp(prefix="pk-bench-season-")
-    out = {"times": [], "second": [], "pauses": [], "bytes": [], "writes": [], "cells": [],
+    out = {"times": [], "second": [], "to_next": [], "pauses": [], "bytes": [], "writes": [], "cells": [],
            "fewest_score": [], "fewest_next": [], "frames": frames}
 
     def capture(trigger):
@@ -119,6 +120,7 @@ def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None, 
                              fw.frame_bytes(shown_state, fw.state(p.screen))))
                     out["times"].append((first - sent) * 1000)
                     out["second"].append((last - second) * 1000)
+                    out["to_next"].append((last - sent) * 1000 - PAUSE_MS)
                     out["pauses"].append((second - first) * 1000)
                     out["bytes"].append(p.bytes - before_bytes)
                     out["writes"].append(p.writes() - before_writes)
