@@ -37,7 +37,7 @@ HELP_MENU_ITEMS = [(20, 4), (20, 5), (20, 6)]
 OFF_MENU = (60, 30)
 EXIT = (72, 12)
 LEAGUE_MENU = (16, 1)
-SAVED_AT_EXIT = ["LeagTabl.PRM", "Scores.PRM", "LeagInfo.PRM"]  # the files Exit saves
+SAVED_AT_EXIT = ["LeagTabl.PRM", "Scores.PRM", "Settings.REC"]  # the files Exit saves
 
 
 def main_screen(s):
