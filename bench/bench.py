@@ -534,7 +534,7 @@ class Bench:
                      a, r, "x the fewest", "the replay's bytes against the fewest its own "
                      "frame needs", ratios=[a / r])
             a, r = max(ratios["ours"]), max(ratios["ref"])
-            self.row("  the same, the result furthest from its fewest", a, r, "x the fewest",
+            self.row(f"  {label}: the result furthest from its fewest", a, r, "x the fewest",
                      "the same of the replay", ratios=[a / r])
 
     def exit_time(self):

@@ -467,11 +467,12 @@ class Program:
             return int(f.read().split()[0])
 
     def writes(self):
-        """The write system calls the process has made so far (/proc/PID/io, syscw)."""
+        """The write system calls the process has made so far (/proc/PID/io, syscw), less
+        the one the forked harness made before the exec to tell its time."""
         with open(f"/proc/{self.pid}/io") as f:
             for line in f:
                 if line.startswith("syscw:"):
-                    return int(line.split()[1])
+                    return int(line.split()[1]) - 1
         raise RuntimeError("no syscw in /proc/PID/io")
 
     def peak_kib(self):
