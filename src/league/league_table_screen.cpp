@@ -238,14 +238,14 @@ void LeagueTableScreen() {
     buttons::InitButtonBar(bar);
     AddScreenButtons(bar);
     DrawSampleFrame();
-    DrawScreen(standard);
     std::string choice;
     do {
+        DrawScreen(standard);
         choice = buttons::WaitForClick(bar);
         Act(choice);
-        // The changed screen drawn before the change is kept: the journal then flushes it
-        // after the frame, not between the click and its answer.
-        if (choice != "MAINMENU") DrawScreen(standard);
+        // Kept (and flushed) before the changed screen shows: a click made while the journal
+        // flushed would be dropped as one made while busy, so the screen changes only once
+        // the next click can be taken.
         changejournal::NoteSettings();
     } while (choice != "MAINMENU");
     buttons::FreeButtonBar(bar);
