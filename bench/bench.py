@@ -603,6 +603,8 @@ class Bench:
                  "the same table sorted by goal difference"),
                 ("reading a 24-team league (four files)", "ReadLeague", "ReadLeaguePlain",
                  "reading the same files with read()"),
+                ("  of which parsing: the same bytes already in memory", "ParseLeague",
+                 "ReadLeaguePlain", "reading the same files with read()"),
                 ("saving a 24-team league (three files, flushed to disk)", "SaveLeague",
                  "SaveLeaguePlain", "the same bytes: write, fsync, rename")):
             a, b = runs.get(ours, []), runs.get(ref, [])

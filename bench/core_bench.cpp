@@ -444,6 +444,24 @@ void ReadLeaguePlain(benchmark::State& state) {
     }
 }
 
+// The parsing alone: the same four files' bytes already in memory, so that the reading's
+// figure splits into its file calls and its parsing.
+void ParseLeague(benchmark::State& state) {
+    const LeagueDirectory dir;
+    std::vector<std::vector<std::uint8_t>> bytes;
+    for (const std::string& name : LeagueFiles()) {
+        const std::string text = Slurp(name);
+        bytes.emplace_back(text.begin(), text.end());
+    }
+    for (auto _ : state) {
+        leagueinfo::ParseLeagueInfo(bytes[0], Code);
+        league::ResetTeamRecords();
+        tablefile::ParseLeagueTable(bytes[1]);
+        fixturefiles::ParseFixturesAndScores(bytes[2], bytes[3]);
+        benchmark::DoNotOptimize(league::Current().fixtures);
+    }
+}
+
 void SaveLeague(benchmark::State& state) {
     const LeagueDirectory dir;
     for (auto _ : state) {
@@ -495,6 +513,7 @@ BENCHMARK(MarksOfTable)->Name("Marks");
 BENCHMARK(MarksPlain);
 BENCHMARK(ReadLeague);
 BENCHMARK(ReadLeaguePlain);
+BENCHMARK(ParseLeague);
 BENCHMARK(SaveLeague)->UseRealTime();
 BENCHMARK(SaveLeaguePlain)->UseRealTime();
 

@@ -59,6 +59,10 @@ std::optional<MouseReport> NextMouseReport();  // one queued report, without wai
 // what has come anyway, so looking for more first would cost a system call for nothing.
 std::optional<MouseReport> ReadMouseReport();
 bool KeyWaiting();
+// The same, of the keys already read only: for a loop that goes back to a wait which reads
+// what has come and wakes for a key (a button bar's, a menu's), where a look at the terminal
+// first would cost a system call for nothing.
+bool KeyInHand();
 std::uint8_t NextKey();  // the next queued key byte; only call when KeyWaiting()
 // Whether keys were lost, for want of room in the key buffer, between the key read last and
 // the next one; asking forgets it.

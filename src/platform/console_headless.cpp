@@ -128,6 +128,10 @@ bool KeyWaiting() {
     return !S().keys.keys.empty();
 }
 
+bool KeyInHand() {
+    return KeyWaiting();
+}
+
 std::uint8_t NextKey() {
     return keybuffer::Take(S().keys);
 }

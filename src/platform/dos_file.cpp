@@ -80,6 +80,17 @@ std::optional<std::string> FindFile(std::string_view name) {
 
 std::vector<std::uint8_t> ReadFile(std::string_view name, std::string_view operation) {
     const std::string place = calls::Place(operation, name);
+    // The exact spelling is opened straight away, with no look first: a league's reading is
+    // four of these. Only when it cannot be opened and no entry has that spelling does the
+    // search by letter case follow, as FindFile's; an entry that exists but cannot be opened
+    // is reported with its open's errno, as before.
+    if (IsSafeName(name)) {
+        const std::string exact(name);
+        const int fd = calls::OpenAs(exact, calls::ReadFlags, 0, exact);
+        if (fd >= 0) return calls::ReadOpenFile(fd, exact, place);
+        const int err = errno;
+        if (EntryExists(exact)) calls::FailErrno(err, false, place);
+    }
     const std::optional<std::string> found = FindFile(name);
     if (!found) rt::Fail(rt::FileNotFound, place);
     return calls::ReadPath(*found, place);

@@ -186,9 +186,12 @@ void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& fi
 }
 
 std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place) {
-    // Non-blocking so that a FIFO or device of that name cannot hang the program.
-    const int fd = OpenAs(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK, 0, path);
+    const int fd = OpenAs(path, ReadFlags, 0, path);
     if (fd < 0) FailErrno(errno, false, place);
+    return ReadOpenFile(fd, path, place);
+}
+
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place) {
     bool tooLong = false;
     return ReadOpenFile(fd, path, place, SIZE_MAX, tooLong);
 }
@@ -205,34 +208,42 @@ std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const st
         close(fd);
         rt::Fail(rt::AccessDenied, place);
     }
-    if (static_cast<std::uintmax_t>(st.st_size) > most) {
+    const auto size = static_cast<std::uintmax_t>(st.st_size);
+    if (size > most) {
         tooLong = true;
         close(fd);
         return {};
     }
 
+    // One read of the size fstat gave, and a byte more: a read that stops short once that
+    // size is in is the file's end, with no second read to learn it. A file that grows while
+    // it is read fills the spare byte and is read on to its end.
     std::vector<std::uint8_t> bytes;
+    std::size_t have = 0;
     try {
-        std::array<std::uint8_t, 16384> chunk{};
+        bytes.resize(static_cast<std::size_t>(size) + 1);
         for (;;) {
-            const ssize_t n = ReadAs(fd, chunk, path);
+            if (have == bytes.size()) bytes.resize(have + 16384);
+            const ssize_t n = ReadAs(fd, std::span<std::uint8_t>(bytes).subspan(have), path);
             if (n < 0) {
                 if (errno == EINTR) continue;
                 CloseKeepingErrno(fd);
                 FailErrno(errno, false, place);
             }
             if (n == 0) break;
-            bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + n);
-            if (bytes.size() > most) {  // it grew while being read
+            have += static_cast<std::size_t>(n);
+            if (have > most) {  // it grew while being read
                 tooLong = true;
                 close(fd);
                 return {};
             }
+            if (have < bytes.size() && have >= size) break;
         }
     } catch (const std::bad_alloc&) {
         close(fd);
         rt::Fail(rt::HeapOverflow, place);
     }
+    bytes.resize(have);
     if (CloseAs(fd, path) != 0) FailErrno(errno, false, place);
     return bytes;
 }

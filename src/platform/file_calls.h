@@ -3,6 +3,7 @@
 // share. Failures either come back with errno set or stop the program at `place`.
 #pragma once
 
+#include <fcntl.h>
 #include <signal.h>
 #include <sys/types.h>
 
@@ -45,8 +46,12 @@ void SyncDirectory(const std::string& directory, const std::string& place);
 // the descriptor is closed and the program stops at `place`.
 void FillFile(int fd, std::span<const std::uint8_t> bytes, const std::string& file,
               const std::string& place);
+// Non-blocking so that a FIFO or device of a file's name cannot hang the program.
+inline constexpr int ReadFlags = O_RDONLY | O_CLOEXEC | O_NONBLOCK;
 // The whole content of the regular file at `path`.
 std::vector<std::uint8_t> ReadPath(const std::string& path, const std::string& place);
+// The same of a file already open at `fd`, which it closes.
+std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place);
 // The same of a file already open at `fd`, which it closes: at most `most` bytes, `tooLong`
 // set (and nothing kept) when the file holds more.
 std::vector<std::uint8_t> ReadOpenFile(int fd, const std::string& path, const std::string& place,

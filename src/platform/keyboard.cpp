@@ -8,6 +8,10 @@ bool KeyPressed() {
     return console::KeyWaiting();
 }
 
+bool KeyInHand() {
+    return console::KeyInHand();
+}
+
 std::uint8_t ReadKey() {
     while (!console::KeyWaiting()) console::WaitForInput(-1);
     return console::NextKey();

@@ -7,6 +7,9 @@
 namespace keyboard {
 
 bool KeyPressed();
+// Whether a key is among those the terminal has already handed over, without asking it for
+// more (console::KeyInHand).
+bool KeyInHand();
 std::uint8_t ReadKey();  // waits for a key
 void FlushKeys();        // discards every waiting key; mouse reports stay queued
 // Whether keys typed after the key read last were lost because the key buffer was full (the

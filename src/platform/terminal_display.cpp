@@ -424,14 +424,23 @@ Cell CommonestBlank(const Display& d, const video::Memory& memory, bool roles,
     return CellOf(d, ' ', attribute, video::Role::None);
 }
 
-// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
-// changed (a mouse motion over a waiting screen) nothing is written.
-void Draw(Display& d) {
+// Roles change the look only without colours.
+bool RolesShown(const Display& d) {
+    return d.palette == Palette::Mono;
+}
+
+// Nothing changed since the last frame (a mouse motion over a waiting screen): two
+// comparisons of the whole memory, where SendChanges would look at each cell.
+bool Unchanged(const Display& d) {
+    return !d.redrawAll && video::Screen() == d.shown &&
+           (!RolesShown(d) || video::Roles() == d.shownRoles);
+}
+
+// The cells that differ from what the terminal shows.
+void SendChanges(Display& d) {
     const video::Memory& memory = video::Screen();
-    // Roles change the look only without colours.
-    const bool roles = d.palette == Palette::Mono;
+    const bool roles = RolesShown(d);
     const video::RoleMap& role = video::Roles();
-    if (d.redrawAll) ClearAll(d, CommonestBlank(d, memory, roles, role));
     for (int row = 0; row < NeededRows; ++row) {
         for (int column = 0; column < NeededColumns; ++column) {
             const auto at = static_cast<std::size_t>(row * NeededColumns + column);
@@ -463,6 +472,13 @@ void Draw(Display& d) {
         }
     }
     d.shown = memory;
+}
+
+// Sends the cells that differ from what the terminal shows, then the cursor. When nothing
+// changed (a mouse motion over a waiting screen) nothing is written.
+void Draw(Display& d) {
+    if (d.redrawAll) ClearAll(d, CommonestBlank(d, video::Screen(), RolesShown(d), video::Roles()));
+    if (!Unchanged(d)) SendChanges(d);
     d.redrawAll = false;
     const int cursor = video::CursorVisible() ? 1 : 0;
     if (cursor != 0) {

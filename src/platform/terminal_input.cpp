@@ -219,6 +219,10 @@ bool KeyWaiting() {
     return !q.keys.keys.empty();
 }
 
+bool KeyInHand() {
+    return !State().keys.keys.empty();
+}
+
 std::uint8_t NextKey() {
     return keybuffer::Take(State().keys);
 }

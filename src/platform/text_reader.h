@@ -26,6 +26,10 @@ struct Reader {
     // As ReadNumber, for a file that must list every number: a stream that has ended stops
     // with 100, as a record file that ends too early does.
     long ReadRequiredNumber(long lo, long hi);
+    // Up to into.size() numbers as ReadRequiredNumber reads them, for a file of many: it
+    // stops before the first that would fail, where the reader then stands, so that the next
+    // ReadRequiredNumber reports that failure. Gives how many it read.
+    std::size_t ReadRequiredNumbers(std::span<long> into, long lo, long hi);
     // True at the end of the bytes or at a character 26, which ends the text.
     bool AtEnd() const;
 };

@@ -276,9 +276,10 @@ bool IsWheel(keys::Key key) {
     return key == keys::Scan(keycode::WheelUp) || key == keys::Scan(keycode::WheelDown);
 }
 
-// Reads the keys that have come; the answer once one presses a button, else empty.
+// Reads the keys that have come; the answer once one presses a button, else empty. Only the
+// keys already read: the loop's next step is the mouse wait, which reads what has come.
 std::string TakeKeys(ButtonBar& bar, bool& altPrefix) {
-    while (const std::optional<keys::Key> key = keys::Next()) {
+    while (const std::optional<keys::Key> key = keys::NextInHand()) {
         // The wheel is the mouse's, though it comes as keys.
         if (IsWheel(*key)) {
             keys::NoteMouseUsed();

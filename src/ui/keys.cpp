@@ -23,6 +23,11 @@ std::optional<Key> Next() {
     return Char(code);
 }
 
+std::optional<Key> NextInHand() {
+    if (!keyboard::KeyInHand()) return std::nullopt;
+    return Next();
+}
+
 void Discard() {
     keyboard::FlushKeys();
 }

@@ -32,6 +32,10 @@ bool IsAlt(Key key);
 
 // The next waiting key, without waiting for one.
 std::optional<Key> Next();
+// The same, of the keys already read only: for a loop whose next step is a wait for the
+// mouse, which reads whatever has come and wakes for a key, so that nothing typed is missed
+// and no look at the terminal is made between a mouse report and that wait.
+std::optional<Key> NextInHand();
 // Throws away every waiting key: keys typed before a menu or a bar was there were meant for
 // something else.
 void Discard();

@@ -154,8 +154,10 @@ void Track(const PopupMenu& menu, Pen& pen, int& hover, bool& onClose) {
 }
 
 // Reads the keys that have come; the menu's answer once one chooses or closes, else empty.
+// Only the keys already read: the loop's next step is the mouse wait, which reads what has
+// come.
 std::string TakeKeys(const PopupMenu& menu, Pen& pen, int& hover, keybar::Shown& keyBar) {
-    while (const std::optional<keys::Key> key = keys::Next()) {
+    while (const std::optional<keys::Key> key = keys::NextInHand()) {
         keys::ClearNote();
         keys::NoteKeyUsed();
         keybar::Show(keybar::MenuEntries(menu.sideKeys), keyBar);

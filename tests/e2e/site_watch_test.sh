@@ -3,6 +3,8 @@
 # the real program in a private tmux server at 80 x 50: while a date's results are entered
 # (the change journal holding them) the site stays as it was; after Exit saves them the site
 # is written again with them; then after a tool import, and SIGTERM ends the watch with 0.
+# Two watches run: one of the league the program opens (-l PRM, its pages at the top) and
+# one of the whole directory (its two leagues, each in a folder of its own).
 #
 # Usage: site_watch_test.sh PITCHKEEPER SOURCE-DIR PITCHKEEPER-LEAGUE
 set -euo pipefail
@@ -20,34 +22,45 @@ status_file="$work/status"
 league="$work/league"
 site="$work/site"
 log="$work/watch.log"
+site_all="$work/site-all"
+log_all="$work/watch-all.log"
 
-# Waits up to 60 s (a loaded machine) until the site's page $1 holds text $2.
+# Waits up to 60 s (a loaded machine) until the page $1 (under $4, the site by default)
+# holds text $2.
 wait_site() {
-    local page="$1" text="$2" what="$3"
+    local page="$1" text="$2" what="$3" dir="${4:-$site}"
     for _ in $(seq 600); do
-        grep -qF -- "$text" "$site/$page" 2>/dev/null && { pass "$what"; return 0; }
+        grep -qF -- "$text" "$dir/$page" 2>/dev/null && { pass "$what"; return 0; }
         sleep 0.1
     done
     fail "$what ('$text' not in $page)"
     return 1
 }
 
-# Waits up to 60 s until the watch has told `count` exports.
+# Waits up to 60 s until the watch logging to $3 (the first by default) has told `count`
+# exports.
 wait_exports() {
-    local count="$1" what="$2"
+    local count="$1" what="$2" file="${3:-$log}"
     for _ in $(seq 600); do
-        (($(grep -c 'wrote the site' "$log" 2>/dev/null || true) >= count)) && { pass "$what"; return 0; }
+        (($(grep -c 'wrote the site' "$file" 2>/dev/null || true) >= count)) && { pass "$what"; return 0; }
         sleep 0.1
     done
-    fail "$what ($(grep -c 'wrote the site' "$log" || true) exports told, not $count)"
+    fail "$what ($(grep -c 'wrote the site' "$file" || true) exports told, not $count)"
     return 1
 }
 
 mkdir "$league"
 cp -L "$sample"/* "$league/"
-"$league_tool" -d "$league" export site -o "$site" --watch 2>"$log" &
+"$league_tool" -d "$league" export site -l PRM -o "$site" --watch 2>"$log" &
 watcher=$!
+"$league_tool" -d "$league" export site -o "$site_all" --watch 2>"$log_all" &
+watcher_all=$!
 wait_exports 1 "the first site written" || true
+wait_exports 1 "the first site of every league written" "$log_all" || true
+grep -qF 'every league here (NCL, PRM)' "$log_all" && pass "the whole site names its leagues" ||
+    fail "the whole site's line: $(cat "$log_all")"
+[[ -f "$site_all/index.html" && -f "$site_all/NCL/grid.html" ]] &&
+    pass "each league in a folder of its own" || fail "no folder per league"
 grep -qF '10&ndash;3' "$site/grid.html" && fail "the sample already has a 10-3"
 
 tm new-session -d -x 80 -y 50 -s watch "sleep 600"
@@ -59,7 +72,7 @@ else
 fi
 wait_for_log() {
     for _ in $(seq 600); do
-        grep -qF "$1" "$log" && return 0
+        grep -qF "$1" "${2:-$log}" && return 0
         sleep 0.1
     done
     return 1
@@ -88,6 +101,9 @@ session() {
         fail "the watch did not say it waits for the save"
     (($(grep -c 'wrote the site' "$log") == 1)) && pass "no site written from unsaved results" ||
         fail "a site written while the journal held changes"
+    wait_for_log "waiting for the league to be saved" "$log_all" &&
+        pass "the whole site's watch waits for the save" ||
+        fail "the whole site's watch did not say it waits for the save"
     click 65 42
     wait_for ! "Fixtures for Saturday" "back at the main menu" >/dev/null || return 1
     click 72 12
@@ -95,20 +111,26 @@ session() {
 }
 session || fail "the program's session did not go through"
 wait_site grid.html '10&ndash;3' "the site rewritten with the results after Exit" || true
+wait_site PRM/grid.html '10&ndash;3' "the whole site rewritten after Exit" "$site_all" || true
 
 printf '2026-12-19,%s\n' "$("$league_tool" -d "$league" export fixtures |
     awk -F, '$1 > "2026-12-19" && $4 == "" { print $2 "," $3; exit }'),7,6" >"$work/more.csv"
 "$league_tool" -d "$league" import --any-date "$work/more.csv" >/dev/null
 wait_site grid.html '7&ndash;6' "the site rewritten after a tool import" || true
+wait_site PRM/grid.html '7&ndash;6' "the whole site rewritten after a tool import" "$site_all" ||
+    true
+python3 "$source_dir/tests/tools/check_site.py" "$site_all" >/dev/null &&
+    pass "the whole site is sound" || fail "the whole site's checker found faults"
 
-kill -TERM "$watcher"
+kill -TERM "$watcher" "$watcher_all"
 if wait "$watcher"; then pass "SIGTERM ends the watch with 0"; else fail "the watch ended with $?"; fi
+if wait "$watcher_all"; then pass "and the whole site's"; else fail "the whole site's ended with $?"; fi
 grep -q 'stopped watching' "$log" && pass "the watch says it stopped" || fail "no last line"
-ls -a "$work" | grep -q '^\.site\.' && fail "a hidden site folder left behind"
+ls -a "$work" | grep -q '^\.site' && fail "a hidden site folder left behind"
 
 if ((failures > 0)); then
-    echo "--- watch log ---" >&2
-    cat "$log" >&2
+    echo "--- watch logs ---" >&2
+    cat "$log" "$log_all" >&2
     echo "$failures check(s) failed" >&2
     exit 1
 fi

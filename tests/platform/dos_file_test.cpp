@@ -127,6 +127,41 @@ TEST(ReadFile, DirectoryOrFifoIsAccessDeniedWithoutWaiting) {
     }
 }
 
+// A file is read in one read of the size fstat gives, larger than a page or empty alike.
+TEST(ReadFile, OneOpenOneReadAndOneCloseAFile) {
+    TempDir dir;
+    using dosfile::testseam::Entry;
+    using dosfile::testseam::Operation;
+    dosfile::testseam::Seam& seam = dosfile::testseam::seam;
+    std::string big(40000, '7');
+    big[39999] = '\x1a';
+    for (const std::string& content : {big, std::string()}) {
+        SCOPED_TRACE(content.size());
+        WriteText("Fixtures.PRM", content);
+        seam = {};
+        seam.active = true;
+        const std::vector<std::uint8_t> bytes = dosfile::ReadFile("Fixtures.PRM", "Op");
+        seam.active = false;
+        EXPECT_EQ(bytes, Bytes(content));
+        EXPECT_EQ(seam.log, (std::vector<Entry>{{Operation::Open, "Fixtures.PRM"},
+                                                {Operation::Read, "Fixtures.PRM"},
+                                                {Operation::Close, "Fixtures.PRM"}}));
+    }
+    seam = {};
+}
+
+// The exact spelling is opened first; an entry of that spelling that cannot be opened is
+// reported with the open's failure, not passed over for a file spelt in another case.
+TEST(ReadFile, AnExactNameThatCannotBeOpenedIsNotReadInAnotherCase) {
+    TempDir dir;
+    WriteText("LEAGINFO.PRM", "upper");
+    ASSERT_EQ(symlink("nowhere", "LeagInfo.PRM"), 0);
+    const auto e = Stops([] { dosfile::ReadFile("LeagInfo.PRM", "ReadLeagueInfo"); });
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->code, 2);
+    EXPECT_EQ(dosfile::ReadFile("leaginfo.prm", "ReadLeagueInfo"), Bytes("upper"));
+}
+
 TEST(ReplaceFile, NewFileGetsDefaultPermissionsAndOldKeepsItsOwn) {
     TempDir dir;
     const mode_t previous = umask(022);
@@ -529,6 +564,47 @@ TEST(TextReader, BadTokensAndRangesStopWithTheirCodes) {
         ASSERT_TRUE(e);
         EXPECT_EQ(e->code, c.code);
         EXPECT_EQ(e->place, "ReadScores Scores.X");
+    }
+}
+
+// A sweep of many numbers stops before the first that would fail and leaves it to be read,
+// and reported, on its own.
+TEST(TextReader, ASweepStopsBeforeTheFirstNumberThatWouldFail) {
+    struct Case {
+        std::string text;
+        std::size_t wanted;
+        std::vector<long> swept;
+        int code;  // of the next ReadRequiredNumber; 0: it reads `next`
+        long next;
+    };
+    const Case cases[] = {
+        {"1 2 3 4", 4, {1, 2, 3, 4}, 100, 0},
+        {"1 2 3 4", 2, {1, 2}, 0, 3},
+        {" 1\r\n2 x 4", 4, {1, 2}, 106, 0},
+        {"1 2 10 4", 4, {1, 2}, 201, 0},
+        {"1 2\x1a 3", 4, {1, 2}, 100, 0},
+        {"", 3, {}, 100, 0},
+        {"  \r\n ", 3, {}, 100, 0},
+        {"7", 3, {7}, 100, 0},
+        {"1 2 3 -", 4, {1, 2, 3}, 106, 0},
+        {"1 2 3 45", 4, {1, 2, 3}, 201, 0},
+        {"5 6", 0, {}, 0, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.text));
+        textfile::Reader r{Bytes(c.text), 0, "ReadFixturesAndScores Fixtures.X"};
+        std::vector<long> into(c.wanted, -1);
+        const std::size_t read = r.ReadRequiredNumbers(into, 0, 9);
+        into.resize(read);
+        EXPECT_EQ(into, c.swept);
+        if (c.code == 0) {
+            EXPECT_EQ(r.ReadRequiredNumber(0, 9), c.next);
+            continue;
+        }
+        const auto e = Stops([&] { r.ReadRequiredNumber(0, 9); });
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->code, c.code);
+        EXPECT_EQ(e->place, "ReadFixturesAndScores Fixtures.X");
     }
 }
 

@@ -2,12 +2,19 @@
 """Checks a static site as the league tool writes it: every page well-formed HTML5 (a
 doctype, a known element set, every element closed in order, unique ids), no scripts and
 nothing from elsewhere, and every link leading to a page or anchor that is there, every page
-reachable from index.html, no control byte but the line ends in any file, and every text at
-least 4.5:1 against its background in the colours style.css gives it (the browser's own
-blue and purple for a link it leaves alone). Prints each fault and ends with status 1 when
-there is one."""
+reachable from index.html, no control byte but the line ends in any file, the page's
+language named, all its text in a landmark (one main; a skip link may stand before them),
+every header cell with text (hidden text will do), and every text at least 4.5:1 against
+its background in the colours style.css gives it (the browser's own blue and purple for a
+link it leaves alone), on screen in the light and the dark scheme and on paper (where a
+dark scheme's rules may apply too). The pages of the folders below (a division's, in a
+site of every league) count as the top's: their links are followed from where they are,
+and lead nowhere above the site. A calendar linked must be an iCalendar file, a data file
+JSON. Prints each fault and ends with status 1 when there is one."""
 import html.parser
+import json
 import os
+import posixpath
 import re
 import sys
 import urllib.parse
@@ -17,6 +24,10 @@ LEAST_CONTRAST = 4.5
 DEFAULT_TEXT, DEFAULT_BACKGROUND = "#000000", "#ffffff"
 LINK_COLOURS = {"link": "#0000ee", "visited": "#551a8b"}
 STATES = ("link", "visited")
+# Each way the page is shown, with the @media blocks that apply to it; a block for neither
+# the scheme nor print (a narrow screen's) applies to all.
+SCHEMES = {"light": set(), "dark": {"dark"}, "print": {"print"},
+           "print in the dark scheme": {"dark", "print"}}
 
 
 def parse_colour(value):
@@ -103,32 +114,75 @@ class Rule:
         return True
 
 
+def media_kinds(query):
+    """What an @media query asks for: "dark", "print", both or neither."""
+    query = query.replace(" ", "").lower()
+    kinds = set()
+    if "prefers-color-scheme:dark" in query:
+        kinds.add("dark")
+    if re.search(r"\bprint\b", query):
+        kinds.add("print")
+    if "prefers-color-scheme:light" in query or re.search(r"\bscreen\b", query):
+        kinds.add("never")  # not one the checks know: taken as applying nowhere
+    return kinds
+
+
 def read_style(path):
+    """The rules of each scheme, in the order of the style sheet."""
+    schemes = {name: [] for name in SCHEMES}
     if not os.path.isfile(path):
-        return []
+        return schemes
     with open(path, encoding="utf-8") as f:
         text = re.sub(r"/\*.*?\*/", "", f.read(), flags=re.S)
-    rules = []
-    for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}", text):
-        for selector in selectors.split(","):
-            rules.append(Rule(selector.strip(), declarations, len(rules)))
-    return rules
+    blocks, at = [], 0  # (media kinds, selectors, declarations)
+    while True:
+        opening = text.find("{", at)
+        if opening < 0:
+            break
+        head = text[at:opening].strip()
+        if head.startswith("@media"):
+            closing, depth = opening + 1, 1
+            while depth:
+                depth += {"{": 1, "}": -1}.get(text[closing], 0)
+                closing += 1
+            kinds = media_kinds(head[len("@media"):])
+            for selectors, declarations in re.findall(r"([^{}]+)\{([^}]*)\}",
+                                                      text[opening + 1:closing - 1]):
+                if not selectors.strip().startswith("@"):  # @page: no element's colours
+                    blocks.append((kinds, selectors, declarations))
+            at = closing
+        else:
+            closing = text.index("}", opening)
+            blocks.append((set(), head, text[opening + 1:closing]))
+            at = closing + 1
+    for kinds, selectors, declarations in blocks:
+        for name, shown in SCHEMES.items():
+            if kinds <= shown:
+                for selector in selectors.split(","):
+                    rules = schemes[name]
+                    rules.append(Rule(selector.strip(), declarations, len(rules)))
+    return schemes
 
+LANDMARKS = {"header", "main", "nav", "footer"}
 VOID = {"meta", "link", "br", "hr", "img", "input", "col", "wbr"}
 KNOWN = VOID | {"html", "head", "title", "style", "body", "h1", "h2", "h3", "p", "nav", "a",
-                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span"}
+                "table", "thead", "tbody", "tr", "th", "td", "ul", "li", "b", "span", "header",
+                "main", "footer", "div", "caption", "section"}
 
 
 class Page(html.parser.HTMLParser):
-    def __init__(self, name, rules=()):
+    def __init__(self, name, schemes=None):
         super().__init__(convert_charrefs=False)
         self.name, self.stack, self.ids, self.links, self.faults = name, [], set(), [], []
         self.doctype = False
+        self.mains, self.lang, self.outside = 0, None, False
         self.started = False
-        self.rules = list(rules)
+        self.schemes = schemes or {}
+        self.views = [(scheme, state) for scheme in self.schemes for state in STATES]
         # The elements open, each with its colours; the children seen at each depth.
         self.styled, self.children = [], [0]
         self.low = set()
+        self.header_text = None  # the text of the <th> open, if one is
 
     def style_of(self, tag, attrs):
         classes = (dict(attrs).get("class") or "").split()
@@ -137,8 +191,9 @@ class Page(html.parser.HTMLParser):
         chain = [e["element"] for e in self.styled] + [element]
         parent = self.styled[-1] if self.styled else None
         element_style = {"element": element}
-        for state in STATES:
-            found = [r for r in self.rules if r.applies(chain, state)]
+        for view in self.views:
+            scheme, state = view
+            found = [r for r in self.schemes[scheme] if r.applies(chain, state)]
             colours = sorted((r for r in found if r.colour), key=lambda r: r.rank)
             grounds = sorted((r for r in found if r.background), key=lambda r: r.rank)
             if colours:
@@ -146,26 +201,26 @@ class Page(html.parser.HTMLParser):
             elif tag == "a":
                 colour = LINK_COLOURS[state]
             else:
-                colour = parent["colour"][state] if parent else DEFAULT_TEXT
+                colour = parent["colour"][view] if parent else DEFAULT_TEXT
             ground = grounds[-1].background if grounds else "transparent"
             if ground == "transparent":
-                ground = parent["background"][state] if parent else DEFAULT_BACKGROUND
-            element_style.setdefault("colour", {})[state] = colour
-            element_style.setdefault("background", {})[state] = ground
+                ground = parent["background"][view] if parent else DEFAULT_BACKGROUND
+            element_style.setdefault("colour", {})[view] = colour
+            element_style.setdefault("background", {})[view] = ground
         return element_style
 
     def check_contrast(self, data):
-        if not self.rules or not self.styled or not data.strip():
+        if not self.views or not self.styled or not data.strip():
             return
         if any(e["element"]["tag"] in ("head", "style", "title") for e in self.styled):
             return
         top = self.styled[-1]
-        for state in STATES:
-            fg, bg = top["colour"][state], top["background"][state]
+        for view in self.views:
+            fg, bg = top["colour"][view], top["background"][view]
             ratio = contrast(fg, bg)
-            if ratio < LEAST_CONTRAST and (fg, bg) not in self.low:
-                self.low.add((fg, bg))
-                self.fault(f"{data.strip()[:30]!r} is {fg} on {bg}, {ratio:.1f}:1 "
+            if ratio < LEAST_CONTRAST and (view[0], fg, bg) not in self.low:
+                self.low.add((view[0], fg, bg))
+                self.fault(f"{data.strip()[:30]!r} is {fg} on {bg} ({view[0]}), {ratio:.1f}:1 "
                            f"(at least {LEAST_CONTRAST}:1 wanted)")
 
     def fault(self, text):
@@ -177,6 +232,10 @@ class Page(html.parser.HTMLParser):
 
     def handle_starttag(self, tag, attrs):
         self.started = True
+        if tag == "html":
+            self.lang = dict(attrs).get("lang")
+        elif tag == "main":
+            self.mains += 1
         if tag not in KNOWN:
             self.fault(f"element <{tag}> is not one the site uses")
         for key, value in attrs:
@@ -192,6 +251,8 @@ class Page(html.parser.HTMLParser):
                     self.fault(f"{key}={value} is from elsewhere")
                 else:
                     self.links.append((self.getpos()[0], value))
+        if tag == "th":
+            self.header_text = ""
         if tag not in VOID:
             self.stack.append(tag)
             self.styled.append(self.style_of(tag, attrs))
@@ -203,6 +264,10 @@ class Page(html.parser.HTMLParser):
             self.pop()
 
     def pop(self):
+        if self.stack[-1] == "th":
+            if not (self.header_text or "").strip():
+                self.fault("a header cell without text")
+            self.header_text = None
         self.styled.pop()
         self.children.pop()
         return self.stack.pop()
@@ -224,57 +289,108 @@ class Page(html.parser.HTMLParser):
             return
         if "<" in data or ">" in data or "&" in data:
             self.fault(f"unescaped text {data.strip()[:40]!r}")
-        self.check_contrast(data)
+        self.shown(data)
 
     def handle_entityref(self, name):
-        self.check_contrast(name)
+        self.shown(name)
 
     def handle_charref(self, name):
-        self.check_contrast(name)
+        self.shown(name)
+
+    def shown(self, text):
+        if not text.strip():
+            return
+        if self.header_text is not None:
+            self.header_text += text
+        if "body" in self.stack and not any(
+                t in LANDMARKS for t in self.stack) and not any(
+                "skip" in e["element"]["classes"] for e in self.styled) and not self.outside:
+            self.outside = True  # once a page
+            self.fault(f"{text.strip()[:30]!r} is outside the page's landmarks")
+        self.check_contrast(text)
+
+
+def files_of(directory):
+    """Every file below `directory`, as a path from it ("CH/index.html")."""
+    found = []
+    for top, folders, names in os.walk(directory):
+        folders.sort()
+        for name in sorted(names):
+            found.append(os.path.relpath(os.path.join(top, name), directory).replace(os.sep, "/"))
+    return found
+
+
+def check_feed(directory, name):
+    """The fault of a calendar or data file the pages link, or None."""
+    with open(os.path.join(directory, name), "rb") as f:
+        data = f.read()
+    if name.endswith(".ics") and not data.startswith(b"BEGIN:VCALENDAR\r\n"):
+        return f"{name} is no iCalendar file"
+    if name.endswith(".json"):
+        try:
+            json.loads(data.decode("utf-8"))
+        except ValueError as error:
+            return f"{name} is no JSON: {error}"
+    return None
 
 
 def main(directory):
     faults, pages = [], {}
-    rules = read_style(os.path.join(directory, "style.css"))
-    for name in sorted(os.listdir(directory)):
+    schemes = read_style(os.path.join(directory, "style.css"))
+    if not any(schemes.values()):
+        schemes = {}
+    names = files_of(directory)
+    for name in names:
         path = os.path.join(directory, name)
-        if os.path.isfile(path):
-            with open(path, "rb") as f:
-                for number, line in enumerate(f.read().split(b"\n"), 1):
-                    bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
-                    if bad:
-                        faults.append(f"{name}:{number}: control bytes {bad}")
+        with open(path, "rb") as f:
+            for number, line in enumerate(f.read().split(b"\n"), 1):
+                bad = sorted({b for b in line if (b < 0x20 and b not in b"\t\r") or b == 0x7F})
+                if bad:
+                    faults.append(f"{name}:{number}: control bytes {bad}")
         if not name.endswith(".html"):
             continue
-        page = Page(name, rules)
-        with open(os.path.join(directory, name), encoding="utf-8") as f:
+        page = Page(name, schemes)
+        with open(path, encoding="utf-8") as f:
             page.feed(f.read())
         page.close()
+        if not page.lang:
+            page.fault("no lang on <html>")
+        if page.mains != 1:
+            page.fault(f"{page.mains} <main> elements, not one")
         if not page.doctype:
             page.fault("no <!DOCTYPE html> first")
         if page.stack:
             page.fault(f"left open: {page.stack}")
         pages[name] = page
         faults += page.faults
-    seen, todo = set(), ["index.html"]
+    seen, todo, feeds = set(), ["index.html"], set()
     while todo:
         name = todo.pop()
         if name in seen:
             continue
         seen.add(name)
         if name not in pages:
-            if not os.path.isfile(os.path.join(directory, name)):
+            if name not in names:
                 faults.append(f"a link leads to {name}, which is not there")
             continue
         for line, link in pages[name].links:
             target, _, anchor = link.partition("#")
-            target = target or name
-            if target.endswith(".html"):
+            target = posixpath.normpath(posixpath.join(posixpath.dirname(name), target)) \
+                if target else name
+            if target == ".." or target.startswith("../"):
+                faults.append(f"{name}:{line}: {link} leads out of the site")
+            elif target.endswith(".html"):
                 todo.append(target)
                 if anchor and target in pages and anchor not in pages[target].ids:
                     faults.append(f"{name}:{line}: no id {anchor} in {target}")
-            elif not os.path.isfile(os.path.join(directory, target)):
+            elif target not in names:
                 faults.append(f"{name}:{line}: {link} is not there")
+            elif target.endswith((".ics", ".json")):
+                feeds.add(target)
+    for name in sorted(feeds):
+        fault = check_feed(directory, name)
+        if fault:
+            faults.append(fault)
     for name in sorted(set(pages) - seen):
         faults.append(f"{name} is reached from no page")
     for f in faults:

@@ -7,6 +7,8 @@
 # seasons must hold exactly the teams of the real 2005-06 files, and their fixture lists
 # are those files'. On the way: a wrong play-off winner gives the team mismatch alone and
 # writes nothing; the archive keeps who went up and down and why, and its site shows it.
+# Then the 2005-06 season is played and rolled over as well, and the whole directory's site
+# holds both divisions with their two archived seasons each.
 #
 # Usage: real_two_divisions_test.sh PITCHKEEPER-LEAGUE SOURCE-DIR
 set -euo pipefail
@@ -51,8 +53,9 @@ print("\n".join(sorted({r["Team 1"] for r in rows} | {r["Team 2"] for r in rows}
 }
 
 for season in 2004-05 2005-06; do
-    python3 "$convert" "$data/england-$season-championship.csv" "$work/ch-$season" 2005-01-01
-    python3 "$convert" "$data/england-$season-league-one.csv" "$work/l1-$season" 2005-01-01
+    split="$((${season:0:4} + 1))-01-01"  # the results in two batches, at the new year
+    python3 "$convert" "$data/england-$season-championship.csv" "$work/ch-$season" "$split"
+    python3 "$convert" "$data/england-$season-league-one.csv" "$work/l1-$season" "$split"
 done
 mkdir "$work/league"
 
@@ -151,7 +154,7 @@ Torquay United FC,down,places,
 Wrexham AFC,down,places,
 Peterborough United FC,down,places,
 Stockport County FC,down,places," "$(cat "$work/league/archive/L1-2004/Moves.L1")"
-"$tool" -d "$work/league/archive/L1-2004" export site -o "$work/site" >/dev/null
+"$tool" -d "$work/league/archive/L1-2004" export site -l L1 -o "$work/site" >/dev/null
 python3 "$source_dir/tests/tools/check_site.py" "$work/site" >/dev/null ||
     fail "the archived season's site is not sound"
 index="$(cat "$work/site/index.html")"
@@ -159,6 +162,53 @@ index="$(cat "$work/site/index.html")"
     fail "the archived season's site shows the moves"
 [[ "$index" == *"<title>Table - Coca-Cola League One 2004-05</title>"* ]] ||
     fail "the site's title holds the season once"
+
+# The second season played out and rolled over too, so that each division keeps two: the
+# real play-off winners (Watford, Barnsley) and the exchanges with the Premier League (down:
+# Birmingham, West Brom and Sunderland, back after a season away) and League Two.
+for code in CH L1; do
+    lower="${code,,}"
+    for batch in 1 2; do
+        pl import -l "$code" "$work/$lower-2005-06/results-$batch.csv" >/dev/null
+    done
+done
+out="$(pl new-season -l CH --with L1 --play-off-winner Watford --play-off-winner Barnsley \
+    --arriving "Birmingham City FC=Birmingham" --arriving "West Bromwich Albion FC=West Brom" \
+    --arriving "Sunderland AFC=Sunderland" --with-arriving "Carlisle United FC=Carlisle" \
+    --with-arriving "Northampton Town FC=Northampton" \
+    --with-arriving "Leyton Orient FC=Leyton Orient" \
+    --with-arriving "Cheltenham Town FC=Cheltenham")" || fail "the second rollover: $out"
+[[ -d "$work/league/archive/CH-2005" && -d "$work/league/archive/L1-2005" ]] ||
+    fail "the second seasons are not archived"
+
+# The whole competition's site: both divisions in folders of their own with both archived
+# seasons, the clubs followed across seasons and divisions.
+out="$(pl export site -o "$work/all")"
+[[ "$out" == "Wrote the site of every league here (CH, L1): "* ]] || fail "the site's line: $out"
+python3 "$source_dir/tests/tools/check_site.py" "$work/all" >/dev/null ||
+    fail "the whole site is not sound: $(python3 "$source_dir/tests/tools/check_site.py" "$work/all" | tail -5)"
+for page in index.html CH/index.html CH/season-2004.html CH/season-2005.html CH/history.html \
+    L1/season-2004.html L1/season-2005.html L1/team-1.ics L1/calendar.ics L1/league.json; do
+    [[ -f "$work/all/$page" ]] || fail "no $page in the whole site"
+done
+grep -qF '<td>Sheffield Wednesday FC</td><td>up</td><td>play-off</td><td>CH</td>' \
+    "$work/all/L1/season-2004.html" || fail "L1's 2004-05 page shows the moves"
+# Sheffield Wednesday: League One in 2004-05, promoted through the play-off, then the
+# Championship; Sunderland: champions, a season away, back.
+wed="$(cat "$work/all/club-sheffield-wednesday-fc.html")"
+[[ "$wed" == *"Coca-Cola League One 2004-05"*"Coca-Cola Championship 2005-06"*"Coca-Cola Championship 2006-07"* ]] ||
+    fail "Sheffield Wednesday's seasons in both divisions"
+sun="$(cat "$work/all/club-sunderland-afc.html")"
+[[ "$sun" == *"Coca-Cola Championship 2004-05"*"<td>1</td>"*"Coca-Cola Championship 2006-07"* &&
+    "$sun" != *"2005-06"* ]] || fail "Sunderland's seasons: champions, away, back"
+# Sunderland and West Ham met in the Championship in 2004-05 only: two matches.
+[[ -f "$work/all/h2h-sunderland-afc--west-ham-united-fc.html" ]] ||
+    fail "no head to head of Sunderland and West Ham"
+grep -qF '2 matches played' "$work/all/h2h-sunderland-afc--west-ham-united-fc.html" ||
+    fail "Sunderland v West Ham: two matches"
+# The Championship's all-time table: Sunderland's 2004-05 title counted.
+grep -qF 'Sunderland AFC</a></td><td>2</td>' "$work/all/CH/history.html" ||
+    fail "the all-time table counts Sunderland's two seasons"
 
 if ((failures > 0)); then
     echo "$failures checks failed" >&2

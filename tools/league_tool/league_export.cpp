@@ -22,8 +22,14 @@ namespace {
 // The names the export shows: the table's, or the full names of a names file.
 struct Naming {
     const teamnames::Names* full = nullptr;
-    std::string (*link)(int team) = nullptr;  // a page per team, for the site's table
+    std::string (*link)(int team) = nullptr;          // a page per team, for the site's table
+    const std::vector<std::string>* hrefs = nullptr;  // or the page of each team, by number
 };
+
+std::string LinkOf(int team, const Naming& naming) {
+    if (naming.hrefs != nullptr) return naming.hrefs->at(static_cast<std::size_t>(team - 1));
+    return naming.link ? naming.link(team) : "";
+}
 
 std::string Name(int team, const Naming& naming = {}) {
     if (naming.full != nullptr) return charset::Printable(teamnames::FullName(*naming.full, team));
@@ -91,13 +97,18 @@ int SeasonRank(league::SeasonDate d) {
     return ((d.month + 4) % 12) * 32 + d.day;
 }
 
+// The page's colours in both schemes, its narrow-screen and its print layout; every text at
+// least 4.5:1 against its background (tests/tools/check_site.py checks both schemes).
 const char* const PageStyle =
-    "body{font-family:system-ui,sans-serif;margin:2em auto;max-width:60em;color:#222}\n"
+    ":root{color-scheme:light dark}\n"
+    "body{font-family:system-ui,sans-serif;margin:2em auto;padding:0 1em;max-width:66em;"
+    "color:#222;background:#fff;line-height:1.4}\n"
     "h1{margin-bottom:0}\n"
     "p.season{margin-top:.2em;color:#555}\n"
     "table{border-collapse:collapse;font-variant-numeric:tabular-nums}\n"
     "th,td{padding:.25em .5em;text-align:right}\n"
     "th{background:#1d3a7a;color:#fff}\n"
+    "th a,th a:visited{color:#fff}\n"
     "td.team,th.team{text-align:left}\n"
     "tbody tr:nth-child(odd){background:#eef1f8}\n"
     "tr.boundary td{border-bottom:2px solid #1d3a7a}\n"
@@ -109,7 +120,56 @@ const char* const PageStyle =
     "td.group{border-left:1px solid #bbb}\n"
     "ul.key{list-style:none;padding:0;color:#555}\n"
     "ul.key span.line{display:inline-block;width:2em;border-bottom:2px solid #1d3a7a;"
-    "vertical-align:middle}\n";
+    "vertical-align:middle}\n"
+    // Text for those who hear the page, not shown.
+    ".vh{position:absolute;width:1px;height:1px;overflow:hidden;clip:rect(0 0 0 0);"
+    "white-space:nowrap}\n"
+    // A wide table scrolls in its own box, its team column kept in view; the box is
+    // positioned, so that the hidden text of its headers stays inside it too.
+    ".wide{overflow-x:auto;max-width:100%;position:relative}\n"
+    ".wide:focus{outline:2px solid #1d3a7a}\n"
+    "table.league td.team,table.league th.team{position:sticky;left:0;white-space:nowrap}\n"
+    "table.league td.team{background:#fff}\n"
+    "table.league tr:nth-child(odd) td.team{background:#eef1f8}\n"
+    // Under the sticky header cell, which Chromium draws a pixel short.
+    "table.league thead{background:#1d3a7a}\n"
+    "@media (max-width:40em){body{margin:.5em auto;padding:0 .5em}h1{font-size:1.5em}"
+    "th,td{padding:.25em .3em}}\n"
+    "@media (prefers-color-scheme:dark){\n"
+    "body{color:#e4e4e4;background:#121417}\n"
+    "a{color:#8fb8ff}\n"
+    "a:visited{color:#d0a8ff}\n"
+    "p.season,ul.key{color:#b4b4b4}\n"
+    "th,table.league thead{background:#2a4b94}\n"
+    "tbody tr:nth-child(odd){background:#1e2430}\n"
+    "table.league td.team{background:#121417}\n"
+    "table.league tr:nth-child(odd) td.team{background:#1e2430}\n"
+    "tr.boundary td{border-bottom-color:#8fb8ff}\n"
+    "ul.key span.line{border-bottom-color:#8fb8ff}\n"
+    "td.group{border-left-color:#555}\n"
+    ".champions{color:#e8c547}\n"
+    ".promoted{color:#6fd08c}\n"
+    ".relegated{color:#ff8a80}\n"
+    ".deducted{color:#dda5f5}\n"
+    ".wide:focus{outline-color:#8fb8ff}\n"
+    "}\n"
+    // On paper: black on white, no navigation, every column of a table.
+    "@media print{\n"
+    "body{color:#000;background:#fff;margin:0;padding:0;max-width:none;font-size:10pt}\n"
+    "nav,.skip{display:none}\n"
+    "a,a:visited{color:#000;text-decoration:none}\n"
+    "th,th a,th a:visited,table.league thead{color:#000;background:#fff}\n"
+    "thead th{border-bottom:1px solid #000}\n"
+    "tbody tr:nth-child(odd),table.league td.team,table.league tr:nth-child(odd) td.team"
+    "{background:#fff}\n"
+    "p.season,ul.key,.champions,.promoted,.relegated,.deducted{color:#000}\n"
+    "tr.boundary td,ul.key span.line{border-bottom-color:#000}\n"
+    ".wide{overflow:visible}\n"
+    "table.league td.team,table.league th.team{position:static}\n"
+    "thead{display:table-header-group}\n"
+    "tr{break-inside:avoid}\n"
+    "h2,h3{break-after:avoid}\n"
+    "}\n";
 
 struct MarkInfo {
     leaguetable::Mark mark;
@@ -153,9 +213,9 @@ std::string HtmlRow(int position, const Naming& naming) {
             : "<tr>";
     row += "<td>" + std::to_string(position) + "</td>" + HtmlMark(position);
     const std::string name = Html(Name(team, naming));
+    const std::string link = LinkOf(team, naming);
     row += "<td class=\"team\">" +
-           (naming.link ? "<a href=\"" + naming.link(team) + "\">" + name + "</a>" : name) +
-           "</td>";
+           (link.empty() ? name : "<a href=\"" + link + "\">" + name + "</a>") + "</td>";
     const std::vector<int> values = Record(league::Team(team));
     for (std::size_t k = 0; k < values.size(); ++k) {
         // A rule before each block of five and before the goal difference.
@@ -273,11 +333,13 @@ std::string TableText(bool divisionLines) {
     return text;
 }
 
-std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
-    const Naming naming{fullNames, teamLink};
+namespace {
+
+std::string TableSection(const Naming& naming) {
     std::string table =
-        "<table>\n<thead>\n"
-        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\"></th>"
+        "<div class=\"wide\" role=\"region\" aria-label=\"League table\" tabindex=\"0\">\n"
+        "<table class=\"league\">\n<thead>\n"
+        "<tr><th rowspan=\"2\">Pos</th><th rowspan=\"2\"><span class=\"vh\">Mark</span></th>"
         "<th rowspan=\"2\" class=\"team\">Team</th>"
         "<th rowspan=\"2\">P</th><th colspan=\"5\">Home</th><th colspan=\"5\">Away</th>"
         "<th colspan=\"5\">Overall</th><th rowspan=\"2\">GD</th><th rowspan=\"2\">Pts</th></tr>\n"
@@ -287,7 +349,18 @@ std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*te
     table += "</tr>\n</thead>\n<tbody>\n";
     for (int pos = 1; pos <= league::Current().params.teamCount; ++pos)
         table += HtmlRow(pos, naming);
-    return table + "</tbody>\n</table>\n" + HtmlKey(naming);
+    return table + "</tbody>\n</table>\n</div>\n" + HtmlKey(naming);
+}
+
+}  // namespace
+
+std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int)) {
+    return TableSection(Naming{fullNames, teamLink});
+}
+
+std::string TableHtmlSection(const teamnames::Names& fullNames,
+                             const std::vector<std::string>& hrefs) {
+    return TableSection(Naming{&fullNames, nullptr, &hrefs});
 }
 
 std::string Style() {
@@ -312,8 +385,8 @@ std::string TableHtml(const teamnames::Names* fullNames) {
         "<title>" +
         seasonname::Titled(name, p.seasonStartYear, season) + "</title>\n<style>\n" + PageStyle +
         "</style>\n</head>\n<body>\n";
-    page += "<h1>" + name + "</h1>\n<p class=\"season\">" + SeasonLine() + "</p>\n";
-    page += TableHtmlSection(fullNames, nullptr) + "</body>\n</html>\n";
+    page += "<main>\n<h1>" + name + "</h1>\n<p class=\"season\">" + SeasonLine() + "</p>\n";
+    page += TableHtmlSection(fullNames, nullptr) + "</main>\n</body>\n</html>\n";
     return page;
 }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "team_names.h"
 
@@ -24,6 +25,9 @@ std::string TableHtml(const teamnames::Names* fullNames = nullptr);
 // name a link to teamLink(team) when given), the page style, the season line, and text
 // escaped for HTML.
 std::string TableHtmlSection(const teamnames::Names* fullNames, std::string (*teamLink)(int));
+// The same with each team's link from `hrefs` (by team number from 1).
+std::string TableHtmlSection(const teamnames::Names& fullNames,
+                             const std::vector<std::string>& hrefs);
 std::string Style();
 std::string SeasonLine();
 std::string HtmlText(std::string_view utf8);

@@ -1,273 +1,259 @@
 #include "league_site.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 
 #include "charset.h"
-#include "civil_date.h"
 #include "league/league_data.h"
+#include "league/league_info.h"
+#include "league_dir.h"
 #include "league_export.h"
-#include "matches/calendar.h"
+#include "league_set.h"
 #include "output_directory.h"
 #include "platform/dos_file.h"
-#include "platform/runtime_error.h"
-#include "platform/whole_file.h"
 #include "refusal.h"
-#include "season_moves.h"
-#include "season_name.h"
-#include "ui/text.h"
+#include "site/archive_pages.h"
+#include "site/clubs.h"
+#include "site/frame.h"
+#include "site/head_to_head.h"
+#include "site/history_pages.h"
+#include "site/league_pages.h"
+#include "site/season_record.h"
+#include "site/site_index.h"
+#include "site/site_names.h"
 
 namespace leaguesite {
 namespace {
 
-constexpr std::size_t FormLength = 5;
-
-const char* const ExtraStyle =
-    "nav{margin:1em 0}\n"
-    "nav a{margin-right:1em}\n"
-    "th a,th a:visited{color:#fff}\n"
-    "h2{margin-top:1.5em;font-size:1.1em}\n"
-    "td.score{text-align:center;white-space:nowrap}\n"
-    "table.grid td,table.grid th{text-align:center}\n"
-    "table.grid td.self{background:#ccc}\n"
-    "span.form{font-family:monospace;font-size:1.2em;letter-spacing:.2em}\n";
+using seasonarchive::File;
+using siterecord::Season;
 
 std::string E(std::string_view utf8) {
     return leagueexport::HtmlText(utf8);
 }
 
-std::string TeamPage(int team) {
-    return "team-" + std::to_string(team) + ".html";
-}
+// A division of the site: its code, its folder and the name its pages go under.
+struct Division {
+    std::string code;
+    std::string name;  // UTF-8: this season's league name, else the latest archived one's
+    bool current = false;
+};
 
-struct Site {
-    const teamnames::Names& names;
-    std::string leagueName;  // escaped
+// The site as it is put together: one league's (at the top) or the whole competition's.
+struct Builder {
+    bool whole = false;
+    std::vector<Division> divisions;
+    std::vector<File> files;
+    std::vector<Season> seasons;
+    siteclubs::Aliases aliases;
 
-    std::string Name(int team) const {
-        return E(charset::Printable(teamnames::FullName(names, team)));
+    // The season of the league in memory, its teams known by their clubs.
+    Season Take(const teamnames::Names& names, bool archived) const {
+        Season season = siterecord::OfLeague(names, archived);
+        season.place = Place(season.code);
+        for (siterecord::Team& t : season.teams) t.key = siteclubs::ClubOf(aliases, t.key);
+        return season;
     }
-    std::string Link(int team) const {
-        return "<a href=\"" + TeamPage(team) + "\">" + Name(team) + "</a>";
-    }
 
-    std::string Page(const std::string& title, const std::string& body) const {
-        return "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
-               "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
-               "<title>" +
-               title + " - " +
-               seasonname::Titled(leagueName, league::Current().params.seasonStartYear,
-                                  text::SeasonText()) +
-               "</title>\n<link rel=\"stylesheet\" href=\"style.css\">\n</head>\n<body>\n"
-               "<h1>" +
-               leagueName + "</h1>\n<p class=\"season\">" + E(leagueexport::SeasonLine()) +
-               "</p>\n<nav><a href=\"index.html\">Table</a> <a href=\"results.html\">Results</a> "
-               "<a href=\"fixtures.html\">Fixtures</a> <a href=\"grid.html\">Results "
-               "grid</a></nav>\n"
-               "<h2>" +
-               title + "</h2>\n" + body + "</body>\n</html>\n";
+    std::string Place(const std::string& code) const {
+        return whole ? sitenames::DivisionFolder(code) + "/" : "";
+    }
+    const Division& DivisionOf(const std::string& code) const {
+        return *std::find_if(divisions.begin(), divisions.end(),
+                             [&](const Division& d) { return d.code == code; });
+    }
+    std::vector<siteframe::Link> SiteLinks() const {
+        std::vector<siteframe::Link> links;
+        if (whole) {
+            links.push_back({"index.html", "All divisions"});
+            for (const Division& d : divisions)
+                links.push_back(
+                    {Place(d.code) + (d.current ? "index.html" : "history.html"), E(d.name)});
+        }
+        links.push_back({historypages::ClubsPage, "Clubs"});
+        return links;
+    }
+    // The frame of a division's pages.
+    siteframe::Frame DivisionFrame(const Division& d, const std::string& subline,
+                                   const std::string& title) const {
+        siteframe::Frame frame{whole ? "../" : "", E(d.name), subline, E(title), SiteLinks(), {}};
+        frame.pages = leaguepages::Navigation(true);
+        if (!d.current) frame.pages = {{historypages::DivisionPage, "Past seasons"}};
+        return frame;
+    }
+    siteframe::Frame TopFrame() const {
+        if (!whole) {
+            const Division& d = divisions.front();
+            siteframe::Frame frame = DivisionFrame(d, "", d.name);
+            frame.root = "";
+            for (siteframe::Link& l : frame.pages) l.href = Place(d.code) + l.href;
+            return frame;
+        }
+        return {"", "All divisions", "", "All divisions", SiteLinks(), {}};
+    }
+    void Add(const std::string& code, std::vector<File> pages) {
+        for (File& f : pages) {
+            f.name = Place(code) + f.name;
+            files.push_back(std::move(f));
+        }
     }
 };
 
-struct Match {
-    long day = 0;
-    int home = 0, away = 0;
+// This season of the league in memory: its pages, and its season for the pages across seasons.
+void AddCurrent(Builder& site, const teamnames::Names& names) {
+    Season season = site.Take(names, false);
+    const siteframe::Frame frame = site.DivisionFrame(site.DivisionOf(season.code),
+                                                      E(leagueexport::SeasonLine()), season.title);
+    site.Add(season.code, leaguepages::Pages(frame, season, names));
+    site.seasons.push_back(std::move(season));
+}
+
+// An archived season in memory, read inside its folder.
+void AddArchived(Builder& site, const teamnames::Names& names) {
+    Season season = site.Take(names, true);
+    siteframe::Frame frame =
+        site.DivisionFrame(site.DivisionOf(season.code),
+                           "Season " + E(season.seasonText) + ", as it ended", season.title);
+    frame.heading = E(season.name);  // the league's name that season
+    site.Add(season.code, {archivepages::SeasonPage(frame, season, names)});
+    site.seasons.push_back(std::move(season));
+}
+
+// The pages across seasons, the top page and the style sheet, once every season is in.
+std::vector<File> Finish(Builder& site) {
+    for (const Division& d : site.divisions)
+        site.Add(d.code, {historypages::DivisionHistory(site.DivisionFrame(d, "", d.name),
+                                                        site.seasons, d.code)});
+    const std::vector<siteclubs::Club> clubs = siteclubs::Clubs(site.seasons);
+    const siteframe::Frame top = site.TopFrame();
+    for (File& f : historypages::ClubPages(top, site.seasons, clubs)) site.files.push_back(f);
+    for (File& f : headtohead::Pages(top, site.seasons, clubs)) site.files.push_back(f);
+    if (site.whole) site.files.push_back(siteindex::Page(top, site.seasons));
+    site.files.insert(site.files.begin(), leaguepages::Text("style.css", siteframe::Style()));
+    return std::move(site.files);
+}
+
+std::string LeagueName() {
+    return charset::Cp437ToUtf8(charset::Printable(league::Current().params.leagueName));
+}
+
+// A season kept in archive/: its folder, its league, and what the navigation and the
+// matching of clubs need before it is read whole.
+struct Kept {
+    std::filesystem::path folder;
+    std::string code;
+    int year = 0;
+    std::string name;
 };
 
-civildate::Date DateOf(const league::FixtureCell& c) {
-    return civildate::InSeason(c.Date(), league::Current().params.seasonStartYear);
+// The names file of the league `code` here, if there is one (its faults are check's to tell).
+void AddNamesFile(const std::string& code, std::vector<siteclubs::NamesFile>& files) {
+    const auto entry = dosfile::FindFile(teamnames::FileName(code));
+    if (!entry) return;
+    const std::vector<std::uint8_t> bytes = dosfile::ReadFile(*entry, "ReadNames");
+    std::vector<std::string> faults;
+    files.push_back({teamnames::Parse(std::string(bytes.begin(), bytes.end()), faults)});
 }
 
-// Every match in date order, home team then away team by number.
-std::vector<Match> MatchesByDate() {
-    std::vector<Match> matches;
-    const int n = league::Current().params.teamCount;
-    for (int h = 1; h <= n; ++h) {
-        for (int a = 1; a <= n; ++a)
-            if (h != a) matches.push_back({civildate::DayNumber(DateOf(league::Cell(h, a))), h, a});
-    }
-    std::stable_sort(matches.begin(), matches.end(),
-                     [](const Match& x, const Match& y) { return x.day < y.day; });
-    return matches;
-}
-
-bool Played(const league::FixtureCell& c) {
-    return c.homeGoals >= 0 && c.awayGoals >= 0;
-}
-
-std::string DateText(const league::FixtureCell& c) {
-    return calendar::LongDateText(c.month, c.day);
-}
-
-std::string Score(const league::FixtureCell& c) {
-    if (Played(c)) return std::to_string(c.homeGoals) + "&ndash;" + std::to_string(c.awayGoals);
-    return c.homeGoals == league::Postponed ? "postponed" : "v";
-}
-
-// The matches that `wanted` picks, under a heading for each date.
-template <typename Pick>
-std::string ByDate(const Site& site, Pick wanted, const char* none) {
-    std::string body;
-    long day = -1;
-    for (const Match& m : MatchesByDate()) {
-        const league::FixtureCell& c = league::Cell(m.home, m.away);
-        if (!wanted(c)) continue;
-        if (m.day != day) {
-            if (day != -1) body += "</tbody>\n</table>\n";
-            body += "<h3 id=\"d" + civildate::IsoText(DateOf(c)) + "\">" + DateText(c) +
-                    "</h3>\n<table>\n<tbody>\n";
-            day = m.day;
+// The archived seasons of the league `code` (every one without), oldest first, with their
+// names files added to `files`.
+std::vector<Kept> Archived(const std::optional<league::LeagueCode>& code,
+                           std::vector<siteclubs::NamesFile>& files) {
+    std::vector<Kept> kept;
+    for (const std::filesystem::path& folder : leagueset::ArchiveFolders()) {
+        const leagueset::InDirectory inside(folder);
+        for (const std::string& c : leagueset::LeagueCodes()) {
+            if (code && c != *code) continue;
+            leagueinfo::ReadLeagueInfo(c);
+            kept.push_back({folder, c, league::Current().params.seasonStartYear, LeagueName()});
         }
-        body += "<tr><td class=\"team\">" + site.Link(m.home) + "</td><td class=\"score\">" +
-                Score(c) + "</td><td class=\"team\">" + site.Link(m.away) + "</td></tr>\n";
     }
-    if (day != -1) body += "</tbody>\n</table>\n";
-    return body.empty() ? "<p>" + std::string(none) + "</p>\n" : body;
-}
-
-constexpr int LatestDays = 3;
-
-// The results of the last few days with results, the latest first, for the index page.
-std::string LatestResults(const Site& site) {
-    std::vector<Match> played;
-    for (const Match& m : MatchesByDate())
-        if (Played(league::Cell(m.home, m.away))) played.push_back(m);
-    std::stable_sort(played.begin(), played.end(),
-                     [](const Match& x, const Match& y) { return x.day > y.day; });
-    std::string rows;
-    int days = 0;
-    long day = -1;
-    for (const Match& m : played) {
-        if (m.day != day && ++days > LatestDays) break;
-        day = m.day;
-        const league::FixtureCell& c = league::Cell(m.home, m.away);
-        rows += "<tr><td class=\"team\">" + DateText(c) + "</td><td class=\"team\">" +
-                site.Link(m.home) + "</td><td class=\"score\">" + Score(c) +
-                "</td><td class=\"team\">" + site.Link(m.away) + "</td></tr>\n";
+    std::stable_sort(kept.begin(), kept.end(), [](const Kept& a, const Kept& b) {
+        return a.year != b.year ? a.year < b.year : a.code < b.code;
+    });
+    for (const Kept& k : kept) {
+        const leagueset::InDirectory inside(k.folder);
+        AddNamesFile(k.code, files);
     }
-    if (rows.empty()) return "";
-    return "<h3>Latest results</h3>\n<table>\n<tbody>\n" + rows +
-           "</tbody>\n</table>\n<p><a href=\"results.html\">All results</a></p>\n";
+    return kept;
 }
 
-char Outcome(int forGoals, int againstGoals) {
-    return forGoals > againstGoals ? 'W' : forGoals == againstGoals ? 'D' : 'L';
-}
-
-std::string TeamBody(const Site& site, int team) {
-    std::string rows;
-    std::string form;
-    for (const Match& m : MatchesByDate()) {
-        if (m.home != team && m.away != team) continue;
-        const league::FixtureCell& c = league::Cell(m.home, m.away);
-        const bool home = m.home == team;
-        const int other = home ? m.away : m.home;
-        std::string result, score = Score(c);
-        if (Played(c)) {
-            const int f = home ? c.homeGoals : c.awayGoals, a = home ? c.awayGoals : c.homeGoals;
-            result = std::string(1, Outcome(f, a));
-            score = std::to_string(f) + "&ndash;" + std::to_string(a);  // the team's goals first
-            form += result;
-        }
-        rows += "<tr><td class=\"team\">" + DateText(c) + "</td><td>" + (home ? "H" : "A") +
-                "</td><td class=\"team\">" + site.Link(other) + "</td><td class=\"score\">" +
-                score + "</td><td>" + result + "</td></tr>\n";
+void OpenLeague(const std::string& code, bool withJournal, std::ostream& said) {
+    if (withJournal) {
+        leaguedir::OpenCode(code, leaguedir::Access::Read, said);
+    } else {
+        leagueinfo::ReadLeagueFiles(code);
     }
-    if (form.size() > FormLength) form = form.substr(form.size() - FormLength);
-    const league::TeamRecord& r = league::Team(team);
-    std::string record =
-        "<table>\n<thead>\n<tr><th class=\"team\"></th><th>P</th><th>W</th>"
-        "<th>D</th><th>L</th><th>F</th><th>A</th></tr>\n</thead>\n<tbody>\n";
-    for (const auto& [label, b] : {std::pair{"Home", &r.home}, std::pair{"Away", &r.away},
-                                   std::pair{"Overall", &r.overall}}) {
-        record += "<tr><td class=\"team\">" + std::string(label) + "</td><td>" +
-                  std::to_string(b->won + b->drawn + b->lost) + "</td>";
-        for (const int v : {b->won, b->drawn, b->lost, b->goalsFor, b->goalsAgainst})
-            record += "<td>" + std::to_string(v) + "</td>";
-        record += "</tr>\n";
-    }
-    record += "</tbody>\n</table>\n";
-    return "<p>Form (last " + std::to_string(FormLength) + ", latest last): <span class=\"form\">" +
-           (form.empty() ? std::string("none yet") : form) + "</span>; " +
-           std::to_string(r.points) + " points.</p>\n" + record +
-           "<h3>Fixtures and results</h3>\n<table>\n<thead>\n<tr><th class=\"team\">Date</th>"
-           "<th>H/A</th><th class=\"team\">Opponent</th><th>Score</th><th></th></tr>\n</thead>\n"
-           "<tbody>\n" +
-           rows + "</tbody>\n</table>\n";
 }
 
-std::string GridBody(const Site& site) {
-    const int n = league::Current().params.teamCount;
-    std::string grid = "<table class=\"grid\">\n<thead>\n<tr><th class=\"team\">Home \\ Away</th>";
-    for (int a = 1; a <= n; ++a)
-        grid += "<th><a href=\"" + TeamPage(a) + "\" title=\"" + site.Name(a) + "\">" +
-                E(charset::Cp437ToUtf8(charset::Printable(league::Team(a).name.Text()))) +
-                "</a></th>";
-    grid += "</tr>\n</thead>\n<tbody>\n";
-    for (int h = 1; h <= n; ++h) {
-        grid += "<tr><th class=\"team\">" + site.Link(h) + "</th>";
-        for (int a = 1; a <= n; ++a) {
-            if (h == a) {
-                grid += "<td class=\"self\"></td>";
-                continue;
-            }
-            const league::FixtureCell& c = league::Cell(h, a);
-            grid += "<td>" +
-                    (Played(c) || c.homeGoals == league::Postponed
-                         ? (Played(c) ? Score(c) : std::string("P"))
-                         : calendar::ShortDateText(c.Date()).substr(4)) +
-                    "</td>";
-        }
-        grid += "</tr>\n";
-    }
-    return grid +
-           "</tbody>\n</table>\n<p>Home teams down, away teams across; a date for a "
-           "match not played yet, P for one postponed.</p>\n";
-}
-
-seasonarchive::File Text(const std::string& name, const std::string& text) {
-    return {name, std::vector<std::uint8_t>(text.begin(), text.end())};
-}
-
-// ---- Writing --------------------------------------------------------------------------------
-
-// The names a site holds: every league's, up to the largest.
-outputdirectory::Kind SiteKind() {
+outputdirectory::Kind SiteKind(const std::string& leagues) {
     outputdirectory::Kind kind;
     kind.marker = std::string(Marker);
-    kind.markerText = "A web site of the league " + league::Current().params.leagueCode +
+    kind.markerText = "A web site of the league" +
+                      std::string(leagues.find(',') == std::string::npos ? " " : "s ") + leagues +
                       ", written by pitchkeeper-league export site, which replaces it whole.\n";
-    kind.names = {"style.css", "index.html", "results.html", "fixtures.html", "grid.html"};
-    for (int t = 1; t <= league::MaxTeams; ++t) kind.names.push_back(TeamPage(t));
+    kind.names = {"style.css",    "index.html",    "results.html", "fixtures.html", "grid.html",
+                  "history.html", "clubs.html",    "calendar.ics", "league.json",   "team-*.html",
+                  "team-*.ics",   "season-*.html", "club-*.html",  "h2h-*.html"};
+    kind.folderCharacters = std::string(sitenames::FolderCharacters);
+    kind.folderLength = sitenames::FolderLength;
     return kind;
 }
 
 }  // namespace
 
-std::vector<seasonarchive::File> Pages(const teamnames::Names& names) {
-    const league::LeagueParameters& p = league::Current().params;
-    const Site site{names, E(charset::Cp437ToUtf8(charset::Printable(p.leagueName)))};
-    std::vector<seasonarchive::File> pages;
-    pages.push_back(Text("style.css", leagueexport::Style() + ExtraStyle));
-    pages.push_back(Text("index.html",
-                         site.Page("Table", leagueexport::TableHtmlSection(
-                                                &names, [](int t) { return TeamPage(t); }) +
-                                                LatestResults(site) + seasonmoves::SiteSection())));
-    pages.push_back(
-        Text("results.html", site.Page("Results", ByDate(site, Played, "No results yet."))));
-    pages.push_back(Text(
-        "fixtures.html",
-        site.Page("Fixtures", ByDate(
-                                  site, [](const league::FixtureCell& c) { return !Played(c); },
-                                  "No fixtures left to play."))));
-    pages.push_back(Text("grid.html", site.Page("Results grid", GridBody(site))));
-    for (int t = 1; t <= p.teamCount; ++t)
-        pages.push_back(Text(TeamPage(t), site.Page(site.Name(t), TeamBody(site, t))));
-    return pages;
+std::vector<File> Pages(const teamnames::Names& names) {
+    Builder site;
+    site.aliases = siteclubs::AliasesOf({{names}});
+    site.divisions.push_back({league::Current().params.leagueCode, LeagueName(), true});
+    AddCurrent(site, names);
+    return Finish(site);
 }
 
-void Write(const std::string& directory, const std::vector<seasonarchive::File>& pages) {
-    outputdirectory::Replace(directory, pages, SiteKind(), "the site");
+std::vector<File> Read(const std::optional<league::LeagueCode>& code, bool withJournal,
+                       std::ostream& said) {
+    Builder site;
+    site.whole = !code;
+    const std::vector<std::string> codes =
+        code ? std::vector<std::string>{*code} : leagueset::LeagueCodes();
+    if (codes.empty())
+        leaguetool::Refuse(leaguetool::NoInputStatus,
+                           "there is no league here (no LeagInfo file) to make a site of");
+    // First what every page needs: the divisions' names for the navigation, the names files
+    // for the clubs.
+    std::vector<siteclubs::NamesFile> namesFiles;
+    const std::vector<Kept> archived = Archived(code, namesFiles);
+    for (const std::string& c : codes) {
+        leagueinfo::ReadLeagueInfo(c);
+        site.divisions.push_back({c, LeagueName(), true});
+        AddNamesFile(c, namesFiles);
+    }
+    site.aliases = siteclubs::AliasesOf(namesFiles);
+    for (auto k = archived.rbegin(); k != archived.rend(); ++k)
+        if (std::none_of(site.divisions.begin(), site.divisions.end(),
+                         [&](const Division& d) { return d.code == k->code; }))
+            site.divisions.push_back({k->code, k->name, false});
+    for (const Kept& k : archived) {
+        const leagueset::InDirectory inside(k.folder);
+        OpenLeague(k.code, withJournal, said);
+        AddArchived(site, teamnames::ForLeague(teamnames::Use::Showing));
+    }
+    // The leagues last, so that the league in memory after is the (last) league's.
+    for (const std::string& c : codes) {
+        OpenLeague(c, withJournal, said);
+        AddCurrent(site, teamnames::ForLeague(teamnames::Use::Showing));
+    }
+    return Finish(site);
+}
+
+void Write(const std::string& directory, const std::vector<File>& pages,
+           const std::string& leagues) {
+    outputdirectory::Replace(directory, pages, SiteKind(leagues), "the site");
+}
+
+void Write(const std::string& directory, const std::vector<File>& pages) {
+    Write(directory, pages, league::Current().params.leagueCode);
 }
 
 }  // namespace leaguesite

@@ -1,7 +1,9 @@
 #include "output_directory.h"
 
 #include <fcntl.h>
+#include <fnmatch.h>
 #include <stdio.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -50,6 +52,41 @@ fs::path Destination(const fs::path& target, const std::string& shown) {
     return real;
 }
 
+bool NameOfKind(const std::string& name, const Kind& kind) {
+    return std::any_of(kind.names.begin(), kind.names.end(), [&](const std::string& pattern) {
+        return fnmatch(pattern.c_str(), name.c_str(), FNM_PERIOD) == 0;
+    });
+}
+
+bool FolderOfKind(const std::string& name, const Kind& kind) {
+    return !name.empty() && name.size() <= kind.folderLength &&
+           name.find_first_not_of(kind.folderCharacters) == std::string::npos;
+}
+
+// The entries of `folder` (shown as `shown`) that are the kind's: its files, and at the top
+// its folders, whose entries are checked in turn. Counts them into `ours`.
+void CheckEntries(const fs::path& folder, const std::string& prefix, const Kind& kind,
+                  const std::string& shown, bool top, bool& marked, std::size_t& ours) {
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
+        const std::string name = entry.path().filename().string();
+        const bool link = entry.is_symlink(error);
+        const bool file = entry.is_regular_file(error) && !link;
+        if (top && file && name == kind.marker) {
+            marked = true;
+        } else if (file && NameOfKind(name, kind)) {
+            ++ours;
+        } else if (top && !link && entry.is_directory(error) && FolderOfKind(name, kind)) {
+            ++ours;  // even empty, a folder is a site's only where the marker says so
+            CheckEntries(entry.path(), name + "/", kind, shown, false, marked, ours);
+        } else {
+            Refuse(shown + " holds " + charset::Shown(prefix + name) +
+                   ", which is not part of a site: give an empty or new directory");
+        }
+    }
+    if (error) Fail("the site in", folder.string(), error.value());
+}
+
 // A directory the files may take: missing, empty, or one of the kind, and not the league
 // directory itself.
 void CheckTarget(const fs::path& where, const Kind& kind, const std::string& shown) {
@@ -63,20 +100,7 @@ void CheckTarget(const fs::path& where, const Kind& kind, const std::string& sho
     if (!fs::is_directory(status)) Refuse(shown + " is not a directory");
     bool marked = false;
     std::size_t ours = 0;
-    for (const fs::directory_entry& entry : fs::directory_iterator(where, error)) {
-        const std::string name = entry.path().filename().string();
-        const bool file = entry.is_regular_file(error) && !entry.is_symlink(error);
-        if (file && name == kind.marker) {
-            marked = true;
-        } else if (file &&
-                   std::find(kind.names.begin(), kind.names.end(), name) != kind.names.end()) {
-            ++ours;
-        } else {
-            Refuse(shown + " holds " + charset::Shown(name) +
-                   ", which is not part of a site: give an empty or new directory");
-        }
-    }
-    if (error) Fail("the site in", where.string(), error.value());
+    CheckEntries(where, "", kind, shown, true, marked, ours);
     if (ours > 0 && !marked)
         Refuse(shown + " holds no " + kind.marker +
                ", so it is no site this tool wrote: give an empty or new directory");
@@ -112,13 +136,22 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
             if (!path.empty()) fs::remove_all(path, ignored);
         }
     } cleanup{temp};
+    std::vector<std::string> folders{temp};
     const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = temp + "/" + name;
+        if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) {
+            const std::string folder = temp + "/" + name.substr(0, slash);
+            if (std::find(folders.begin(), folders.end(), folder) == folders.end()) {
+                if (::mkdir(folder.c_str(), 0777) != 0) Fail(what, folder, errno);
+                folders.push_back(folder);
+            }
+        }
         if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(what, path, err);
     };
     for (const seasonarchive::File& file : files) write(file.name, file.bytes);
     write(kind.marker, std::vector<std::uint8_t>(kind.markerText.begin(), kind.markerText.end()));
-    if (const int err = wholefile::SyncDirectory(temp)) Fail(what, temp, err);
+    for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
+        if (const int err = wholefile::SyncDirectory(*folder)) Fail(what, *folder, err);
     std::error_code error;
     if (fs::exists(fs::symlink_status(where, error))) {
         // One step: the new directory takes the old one's place, and the old goes to be

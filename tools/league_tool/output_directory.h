@@ -12,19 +12,24 @@
 namespace outputdirectory {
 
 // What a directory of one kind holds: its marker (written into every such directory, its
-// text naming what wrote it) and every name it may hold besides.
+// text naming what wrote it), every name it may hold besides, exact or a pattern of
+// fnmatch(3) ("team-*.html"), and the folders it may hold: each named by folderCharacters
+// alone, at most folderLength of them, and holding only files of those names.
 struct Kind {
     std::string marker;  // ".pitchkeeper-site"
     std::string markerText;
     std::vector<std::string> names;
+    std::string folderCharacters;
+    std::size_t folderLength = 0;
 };
 
-// Writes `files` and the marker into `directory` (absolute, or relative to the current
-// directory), all or nothing, an earlier directory of the kind there swapped out and
-// removed. A symbolic link is followed and stays. Refuses (73) the league directory, a file,
-// a link to nothing, and a directory holding anything that is not the kind's; a failing step
-// refuses with 74, naming `what` ("the site") and the path. Folders a killed run left beside it are
-// removed first. The files and folders get the modes the user's umask gives new ones.
+// Writes `files` (a name "FOLDER/NAME" in a folder of its own) and the marker into `directory`
+// (absolute, or relative to the current directory), all or nothing, an earlier directory of the
+// kind there swapped out and removed. A symbolic link is followed and stays. Refuses (73) the
+// league directory, a file, a link to nothing, and a directory holding anything that is not the
+// kind's; a failing step refuses with 74, naming `what` ("the site") and the path. Folders a killed
+// run left beside it are removed first. The files and folders get the modes the user's umask gives
+// new ones.
 void Replace(const std::string& directory, const std::vector<seasonarchive::File>& files,
              const Kind& kind, const std::string& what);
 

@@ -11,6 +11,7 @@
 #include "commands/messages.h"
 #include "league_dir.h"
 #include "league_export.h"
+#include "league_set.h"
 #include "league_site.h"
 #include "output_file.h"
 #include "season_archive.h"
@@ -40,32 +41,43 @@ void WriteOutput(const std::optional<std::string>& path, const std::string& byte
     }
 }
 
+// The leagues a site of the whole directory holds, for the marker: "CH, L1".
+std::string Codes() {
+    std::string codes;
+    for (const std::string& code : leagueset::LeagueCodes())
+        codes += (codes.empty() ? "" : ", ") + charset::Shown(code);
+    return codes;
+}
+
 int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& output, cli::Io& io) {
     if (!output || *output == "-")
         cli::UsageError(parsed.command, "export site needs -o DIR, the directory for its pages");
     for (const char* other :
-         {"format", "encoding", "full-names", "division-lines", "no-division-lines"})
+         {"format", "encoding", "full-names", "division-lines", "no-division-lines", "team"})
         if (parsed.Has(other))
             cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
-    for (const char* other : {"team", "all"})
-        if (parsed.Has(other))
-            cli::UsageError(parsed.command, "--" + std::string(other) + " is not for the site");
+    if (parsed.Has("all") && parsed.Has("league"))
+        cli::UsageError(parsed.command, "--all takes no --league");
     if (parsed.Has("watch")) return WatchSite(parsed, *output, io);
     if (parsed.Has("with-unsaved"))
         cli::UsageError(parsed.command, "--with-unsaved goes with --watch");
+    const bool whole = !parsed.Has("league");
     std::vector<seasonarchive::File> pages;
     std::ostringstream said;
     leaguedir::Reading reading;
     do {
         said.str("");
         leaguedir::Recover(leaguedir::Access::Read);
-        leaguedir::Open(parsed, leaguedir::Access::Read, said);
-        pages = leaguesite::Pages(teamnames::ForLeague(teamnames::Use::Showing));
+        std::optional<league::LeagueCode> code;
+        if (!whole) code = leaguedir::CodeOf(parsed);
+        pages = leaguesite::Read(code, true, said);
     } while (!reading.Settled());
     io.err << said.str();
-    leaguesite::Write(*output, pages);
-    io.out << "Wrote the site of " << toolmessages::LeagueTitle() << ": " << pages.size()
-           << " files in " << charset::Shown(parsed.Shown("output")) << ".\n";
+    const std::string codes = whole ? Codes() : league::Current().params.leagueCode;
+    leaguesite::Write(*output, pages, codes);
+    io.out << "Wrote the site of "
+           << (whole ? "every league here (" + codes + ")" : toolmessages::LeagueTitle()) << ": "
+           << pages.size() << " files in " << charset::Shown(parsed.Shown("output")) << ".\n";
     return 0;
 }
 
@@ -77,9 +89,13 @@ const std::string_view ExportUsage =
 const std::string_view ExportHelp =
     "Writes the league's table in table order with its marks (Ch champions, P promoted,\n"
     "R relegated, * points deducted), or its fixtures and results in date order, to standard\n"
-    "output or to a file. \"site\" writes a small web site into the directory -o names: the\n"
-    "table, the results and fixtures by date, a page per team and the results grid (HTML5,\n"
-    "one style sheet, no scripts), all or nothing, replacing an earlier site there.\n"
+    "output or to a file. \"site\" writes a small web site into the directory -o names: for\n"
+    "every league of the directory (or with --league, one) the table, the results and\n"
+    "fixtures by date, a page per team with its calendar, the results grid, the seasons\n"
+    "archive/ keeps and the all-time table; a page per club with its seasons, and one per\n"
+    "two clubs that met (HTML5, one style sheet, no scripts); all or nothing, replacing an\n"
+    "earlier site there. Every league's pages go in a folder named by its code, under an\n"
+    "index of the divisions.\n"
     "\"ics\" writes the matches as an iCalendar file (one all-day event each, the same UID in\n"
     "every export of the season, SEQUENCE counting the moves, postponed matches cancelled);\n"
     "\"json\" writes the league as one JSON document (format version 1, described by\n"
@@ -91,7 +107,8 @@ const std::string_view ExportHelp =
     "error tells each export. While a change journal holds changes Pitchkeeper has not saved\n"
     "yet it waits for the save, unless --with-unsaved puts them on the site.\n"
     "\n"
-    "  -l, --league CODE     the league (default: the one Settings.REC names)\n"
+    "  -l, --league CODE     the league (default: the one Settings.REC names; for the\n"
+    "                        site, every league)\n"
     "      --format F        table: csv (default), text (the printed league table) or html\n"
     "                        (one page for a website); fixtures: csv\n"
     "  -o, --output FILE     write FILE instead of standard output, all or nothing; never\n"
@@ -102,7 +119,8 @@ const std::string_view ExportHelp =
     "      --encoding E      text: cp437 (default, the printer's bytes) or utf8\n"
     "      --full-names      csv and html: the full names of Names.CODE\n"
     "      --team TEAM       ics: only TEAM's matches (named as import names them)\n"
-    "      --all             json: every league of the directory and every archived season\n"
+    "      --all             json and site: every league of the directory and every\n"
+    "                        archived season (the site's default)\n"
     "      --watch           site: keep the site current (see above)\n"
     "      --with-unsaved    site --watch: show the changes a journal keeps, unsaved\n";
 

@@ -14,56 +14,13 @@
 #include "league_calendar.h"
 #include "league_dir.h"
 #include "league_json.h"
+#include "league_set.h"
 #include "match_moves.h"
 #include "platform/clock.h"
 #include "refusal.h"
 #include "team_names.h"
 
 namespace commands {
-namespace {
-
-namespace fs = std::filesystem;
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
-
-// The codes of the leagues in the current directory, from their information files.
-std::vector<std::string> LeagueCodes() {
-    std::vector<std::string> codes;
-    for (const fs::directory_entry& entry : fs::directory_iterator(".")) {
-        const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && Lower(name).starts_with("leaginfo.") && name.size() > 9 &&
-            name.size() <= 12)
-            codes.push_back(name.substr(9));
-    }
-    std::sort(codes.begin(), codes.end());
-    return codes;
-}
-
-// The season folders new-season wrote, archive/CODE-YEAR, in name order.
-std::vector<fs::path> ArchiveFolders() {
-    std::vector<fs::path> folders;
-    std::error_code error;
-    if (!fs::is_directory("archive", error)) return folders;
-    for (const fs::directory_entry& entry : fs::directory_iterator("archive"))
-        if (entry.is_directory() && entry.path().filename().string().find('-') != std::string::npos)
-            folders.push_back(entry.path());
-    std::sort(folders.begin(), folders.end());
-    return folders;
-}
-
-// Changes the current directory for a scope.
-struct InDirectory {
-    fs::path back = fs::current_path();
-    explicit InDirectory(const fs::path& there) { fs::current_path(there); }
-    ~InDirectory() { fs::current_path(back); }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-};
-
-}  // namespace
 
 // Each reads again when a save came between its reads (leaguedir::Reading), as every export
 // does, and tells what the reads said only once.
@@ -109,14 +66,14 @@ std::string JsonExport(const cli::Parsed& parsed, cli::Io& io) {
             continue;
         }
         std::vector<std::string> leagues, archives;
-        for (const std::string& code : LeagueCodes()) {
+        for (const std::string& code : leagueset::LeagueCodes()) {
             leaguedir::OpenCode(code, leaguedir::Access::Read, said);
             leagues.push_back(
                 leaguejson::LeagueObject(teamnames::ForLeague(teamnames::Use::Showing)));
         }
-        for (const fs::path& folder : ArchiveFolders()) {
-            const InDirectory inside(folder);
-            for (const std::string& code : LeagueCodes()) {
+        for (const std::filesystem::path& folder : leagueset::ArchiveFolders()) {
+            const leagueset::InDirectory inside(folder);
+            for (const std::string& code : leagueset::LeagueCodes()) {
                 leaguedir::OpenCode(code, leaguedir::Access::Read, said);
                 archives.push_back(
                     leaguejson::LeagueObject(teamnames::ForLeague(teamnames::Use::Showing)));

@@ -11,6 +11,8 @@
 #include <chrono>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +21,7 @@
 #include "league/change_journal.h"
 #include "league/league_data.h"
 #include "league_dir.h"
+#include "league_set.h"
 #include "league_site.h"
 #include "platform/dos_file.h"
 #include "platform/runtime_error.h"
@@ -56,11 +59,19 @@ struct Watch {
                                                  what + "): " + std::strerror(errno));
 }
 
+// archive/ and each season folder in it, where a season opened in Pitchkeeper is saved (a
+// folder already watched keeps its watch).
 void WatchArchive(Watch& watch) {
-    if (watch.archive >= 0) return;
     struct stat st {};
-    if (stat("archive", &st) == 0 && S_ISDIR(st.st_mode))
+    if (watch.archive < 0 && stat("archive", &st) == 0 && S_ISDIR(st.st_mode))
         watch.archive = inotify_add_watch(watch.inotify, "archive", DirectoryEvents);
+    if (watch.archive < 0) return;
+    try {
+        for (const std::filesystem::path& folder : leagueset::ArchiveFolders())
+            inotify_add_watch(watch.inotify, folder.c_str(), DirectoryEvents);
+    } catch (const std::filesystem::filesystem_error&) {
+        // archive/ went while it was listed: its removal's event comes, and a look again.
+    }
 }
 
 // Reads the events waiting; true when one may concern a league or an archive. The site's
@@ -114,25 +125,27 @@ enum class Outcome { Written, Busy, Changed, Unsaved };
 
 // One export, whole. Not while a save is under way (its dot-files are there), nor when the
 // directory changed while it was read, as what was read may be half of a save; and when
-// waitForJournal, not while the league's journal holds changes. The site holds the saved
-// league, or with withUnsaved the journal's changes too.
+// waitForJournal, not while the journal of a league the site shows holds changes. The site holds
+// the saved league, or with withUnsaved the journal's changes too.
 Outcome ExportOnce(const cli::Parsed& parsed, const std::string& output, bool withUnsaved,
                    bool waitForJournal, Watch& watch, cli::Io& io) {
     if (dosfile::SaveLeftBehind()) return Outcome::Busy;
-    const league::LeagueCode code = leaguedir::CodeOf(parsed);
-    if (waitForJournal && !withUnsaved && UnsavedChanges(code)) return Outcome::Unsaved;
-    if (withUnsaved) {
-        leaguedir::Open(parsed, leaguedir::Access::Read, io.err);
-    } else {
-        leaguedir::OpenAsSaved(parsed);
-    }
-    const std::vector<seasonarchive::File> pages =
-        leaguesite::Pages(teamnames::ForLeague(teamnames::Use::Showing));
+    const bool whole = !parsed.Has("league");
+    std::optional<league::LeagueCode> code;
+    if (!whole) code = leaguedir::CodeOf(parsed);
+    const std::vector<std::string> codes =
+        whole ? leagueset::LeagueCodes() : std::vector<std::string>{*code};
+    if (waitForJournal && !withUnsaved)
+        for (const std::string& c : codes)
+            if (UnsavedChanges(c)) return Outcome::Unsaved;
+    const std::vector<seasonarchive::File> pages = leaguesite::Read(code, withUnsaved, io.err);
     if (Drain(watch)) return Outcome::Changed;
-    leaguesite::Write(output, pages);
+    std::string shown;
+    for (const std::string& c : codes) shown += (shown.empty() ? "" : ", ") + charset::Shown(c);
+    leaguesite::Write(output, pages, shown);
     io.err << cli::ProgramName << ": " << TimeNow() << " wrote the site of "
-           << toolmessages::LeagueTitle() << ": " << pages.size() << " files in "
-           << charset::Shown(parsed.Shown("output")) << ".\n";
+           << (whole ? "every league here (" + shown + ")" : toolmessages::LeagueTitle()) << ": "
+           << pages.size() << " files in " << charset::Shown(parsed.Shown("output")) << ".\n";
     io.err.flush();
     return Outcome::Written;
 }
