@@ -16,6 +16,7 @@ import datetime
 import json
 import os
 import platform
+import re
 import shutil
 import statistics
 import subprocess
@@ -24,6 +25,7 @@ import tempfile
 import time
 
 import date_entry
+import fewest
 import ptyterm as pt
 from ptyterm import click, motion
 
@@ -34,6 +36,8 @@ HELP_MENU_CLOSE = (17, 1)
 HELP_MENU_ITEMS = [(20, 4), (20, 5), (20, 6)]
 OFF_MENU = (60, 30)
 EXIT = (72, 12)
+LEAGUE_MENU = (16, 1)
+SAVED_AT_EXIT = ["LeagTabl.PRM", "Scores.PRM", "Settings.REC"]  # the files Exit saves
 
 
 def main_screen(s):
@@ -52,6 +56,19 @@ def about_box(s):
     return s.shows("Continue")
 
 
+def table_screen(s):
+    return s.shows("Stripe Colour")
+
+
+def stripe_colour(s):
+    """The background of the stripe colour's sample, in the frame between the arrows."""
+    where = s.find("»")
+    if where is None:
+        return None
+    row = where[1] - 1
+    return s.cells[row][s.text(where[1]).index("║") + 1][1][1]
+
+
 class Bench:
     def __init__(self, args):
         self.args = args
@@ -62,6 +79,9 @@ class Bench:
         self.env = dict(os.environ, LC_ALL="C.UTF-8")
         self.frames_dir = tempfile.mkdtemp(prefix="pk-bench-frames-")
         self.dirs.append(self.frames_dir)
+        # Per frame of the list: (label, side) -> (bytes sent, the fewest it needs).
+        self.fewest = {}
+        self.fewest_order = []
 
     # --- set-up ----------------------------------------------------------------------------
 
@@ -83,13 +103,39 @@ class Bench:
         p.first_screen = p.settle(about_box, quiet=0.05, what="the About box")
         return p
 
-    def replay(self, frames):
-        p = pt.Program([self.args.replay, frames], env=self.env)
+    def replay(self, frames, saving=False):
+        """The replay; `saving`: in a copy of the sample leagues, saving the files Exit saves
+        when it is given the Exit click."""
+        argv, cwd = [self.args.replay, frames], None
+        if saving:
+            argv, cwd = argv + SAVED_AT_EXIT, self.league_dir()
+        p = pt.Program(argv, cwd=cwd, env=self.env)
         p.first_screen = p.settle(about_box, quiet=0.05, what="the replayed About box")
         return p
 
-    def echo(self):
-        return pt.Program(["/bin/cat"], raw=True, env=self.env)
+    # --- the fewest bytes a frame needs --------------------------------------------------------
+
+    def note_frame(self, label, side, before, p, sent):
+        """The first time a frame of the list is seen on one side: its bytes and the fewest
+        it needs from the terminal state before it (bench/fewest.py)."""
+        if (label, side) in self.fewest:
+            return
+        if label not in self.fewest_order:
+            self.fewest_order.append(label)
+        self.fewest[(label, side)] = (sent, fewest.frame_bytes(before, fewest.state(p.screen)))
+
+    def fewest_rows(self):
+        for label in self.fewest_order:
+            ours, ref = self.fewest.get((label, "ours")), self.fewest.get((label, "ref"))
+            if not ours or not ref:
+                continue
+            a = ours[0] / ours[1] if ours[1] else None
+            b = ref[0] / ref[1] if ref[1] else None
+            fewest_text = (f"{ours[1]}" if ours[1] == ref[1] else
+                           f"{ours[1]}, the replay's {ref[1]}")
+            self.row(f"bytes against the fewest the frame needs ({fewest_text} bytes): {label}",
+                     a, b, "x the fewest", "the replay's bytes against the fewest its own "
+                     "frame needs", ratios=[a / b] if a and b else [])
 
     def row(self, measure, ours, reference, unit, reference_is, ratios=None):
         """One line of the table. `ratios` are the pair-by-pair ratios, when the figures
@@ -133,6 +179,22 @@ class Bench:
             p.settle(menu_closed, what="the Help menu closed")
             closed = pt.snapshot(p.screen)
             self.main_screen_after = closed
+            # The league table, and its stripe colour stepped round its four colours.
+            p.send(click(*LEAGUE_MENU))
+            p.settle(lambda s: s.shows("View league table"), what="the League menu")
+            league_menu = pt.snapshot(p.screen)
+            self.click_text(p, "View league table", table_screen, "the league table")
+            table = pt.snapshot(p.screen)
+            where = p.screen.find("»")
+            if where is None:
+                raise RuntimeError(f"no stripe colour button\n{p.screen.dump()}")
+            self.next_colour = where
+            stripes = []
+            for _ in range(4):
+                was = stripe_colour(p.screen)
+                p.send(click(*self.next_colour))
+                p.settle(lambda s, was=was: stripe_colour(s) != was, what="the stripe colour")
+                stripes.append(pt.snapshot(p.screen))
         finally:
             p.stop()
         if closed != main:
@@ -164,6 +226,27 @@ class Bench:
         f.add("report", items[0])
         f.loop(k)
         self.items_frames = f.write(os.path.join(self.frames_dir, "items"))
+        # The stripe colour's button, round and round its four colours.
+        if stripes[-1] != table:
+            self.notes.append("the table after the stripe colour's four steps differs from "
+                              "before them")
+        f = pt.Frames()
+        f.add("start", about)
+        f.add("click", main)
+        f.add("click", league_menu)
+        f.add("click", table)
+        k = f.add("click", stripes[0])
+        for screen in stripes[1:]:
+            f.add("click", screen)
+        f.loop(k)
+        self.stripe_frames = f.write(os.path.join(self.frames_dir, "stripes"))
+        # Exit from the main screen: nothing more is drawn, the league is saved.
+        f = pt.Frames()
+        f.add("start", about)
+        f.add("click", main)
+        k = f.add("exit", main)
+        f.loop(k)
+        self.exit_frames = f.write(os.path.join(self.frames_dir, "exit"))
         self.cells_open = pt.changed_cells(main, menu)
         self.cells_close = pt.changed_cells(menu, closed)
         self.check_captures(about, menu, closed)
@@ -191,23 +274,31 @@ class Bench:
     def start_and_memory(self):
         """Start to the complete About box, its bytes and writes, and peak memory after the
         Help menu has been opened and closed, beside the replay of the same screens."""
-        start, size, writes, peak = [], [], [], []
+        start, fork, size, writes, peak = [], [], [], [], []
         for _ in range(self.pairs):
             figures = []
-            for p in (self.program(), self.replay(self.clicks_frames)):
-                figure = ((p.first_screen - p.started) * 1000, p.bytes, p.writes())
-                self.go(p, click(*CONTINUE), main_screen, "the main screen")
+            for side, p in (("ours", self.program()), ("ref", self.replay(self.clicks_frames))):
+                figure = ((p.first_screen - p.exec_at) * 1000,
+                          (p.first_screen - p.started) * 1000, p.bytes, p.writes())
+                self.note_frame("the first screen (the About box; its modes left out)", side,
+                                fewest.first_state(), p, drawing_bytes(p.chunks))
+                self.timed(p, click(*CONTINUE), main_screen, "the main screen",
+                           frame=("Continue: the main screen", side))
                 self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
                 self.go(p, click(*HELP_MENU_CLOSE), menu_closed, "the Help menu closed")
                 figures.append(figure + (p.peak_kib(),))
                 p.stop()
             (a, b) = figures
             start.append((a[0], b[0]))
-            size.append((a[1], b[1]))
-            writes.append((a[2], b[2]))
-            peak.append((a[3], b[3]))
+            fork.append((a[1], b[1]))
+            size.append((a[2], b[2]))
+            writes.append((a[3], b[3]))
+            peak.append((a[4], b[4]))
         ref = "the replay: the same cells and colours, plain ncursesw in C"
-        self.paired_row("start to the complete About box", start, "ms", ref)
+        self.paired_row("start to the complete About box, from the program's exec", start,
+                        "ms", ref)
+        self.paired_row("  the same from the harness's fork (the fork's own time in both)",
+                        fork, "ms", ref)
         self.paired_row("bytes sent for the first screen", size, "bytes", ref)
         self.paired_row("write(2) calls up to the first screen (set-up included)", writes,
                         "calls", ref)
@@ -219,13 +310,16 @@ class Bench:
         p.send(data)
         return p.settle(until, what=what)
 
-    @staticmethod
-    def timed(p, data, until, what):
-        """Sends input; returns ms to the answer's last byte, its bytes and its writes."""
+    def timed(self, p, data, until, what, frame=None):
+        """Sends input; returns ms to the answer's last byte, its bytes and its writes.
+        frame: (label, side) of the frame of the list it brings, for the fewest bytes."""
         p.settle(quiet=0.02)
         bytes_before, writes_before = p.bytes, p.writes()
+        before = fewest.state(p.screen) if frame and frame not in self.fewest else None
         sent = p.send(data)
         last = p.settle(until, what=what)
+        if before is not None:
+            self.note_frame(*frame, before, p, p.bytes - bytes_before)
         return (last - sent) * 1000, p.bytes - bytes_before, p.writes() - writes_before
 
     def clicks(self, p, r):
@@ -236,8 +330,10 @@ class Bench:
         results = {name: ([], [], []) for name, _, _ in steps}
         for _ in range(self.pairs):
             for name, data, until in steps:
-                a = self.timed(p, data, until, f"the Help menu {name}")
-                b = self.timed(r, data, until, f"the replayed Help menu {name}")
+                label = f"Help menu {name}"
+                a = self.timed(p, data, until, f"the Help menu {name}", frame=(label, "ours"))
+                b = self.timed(r, data, until, f"the replayed Help menu {name}",
+                               frame=(label, "ref"))
                 for i in range(3):
                     results[name][i].append((a[i], b[i]))
         ref = "the replay answering the same click"
@@ -250,6 +346,36 @@ class Bench:
                             ref)
         self.row("cells that change: Help menu opened / closed", self.cells_open,
                  self.cells_close, "cells", "(not a ratio: the two counts)", ratios=[])
+
+    def stripe_click(self):
+        """The league table's stripe colour button: click to the changed screen, bytes and
+        writes, beside the replay answering the same click (the program's change journal
+        keeps each colour, on the disk of the program's league)."""
+        p, r = self.program(), self.replay(self.stripe_frames)
+        try:
+            for proc in (p, r):
+                self.go(proc, click(*CONTINUE), main_screen, "the main screen")
+                self.go(proc, click(*LEAGUE_MENU), lambda s: s.shows("View league table"),
+                        "the League menu")
+                self.click_text(proc, "View league table", table_screen, "the league table")
+            results = ([], [], [])
+            for _ in range(self.pairs):
+                figures = []
+                for side, proc in (("ours", p), ("ref", r)):
+                    was = stripe_colour(proc.screen)
+                    figures.append(self.timed(
+                        proc, click(*self.next_colour), lambda s, was=was: stripe_colour(s) != was,
+                        "the stripe colour", frame=("the stripe colour clicked", side)))
+                for i in range(3):
+                    results[i].append((figures[0][i], figures[1][i]))
+        finally:
+            p.stop()
+            r.stop()
+        ref = "the replay answering the same click"
+        latency, size, writes = results
+        self.paired_row("click to the changed screen: the stripe colour", latency, "ms", ref)
+        self.paired_row("bytes sent: the stripe colour", size, "bytes", ref)
+        self.paired_row("write(2) calls for the frame: the stripe colour", writes, "calls", ref)
 
     def motion_cpu(self, p, r_main, r_items):
         """CPU per mouse motion report: over the main screen (nothing changes) and across
@@ -265,6 +391,13 @@ class Bench:
                                              True)):
             if opened:
                 self.go(p, click(*HELP_MENU), menu_open, "the Help menu")
+                # The highlight moved from the first item to the second, for the fewest
+                # bytes; three reports, so that the replay's frames stay in step.
+                for i, item in enumerate(HELP_MENU_ITEMS):
+                    for side, proc in (("ours", p), ("ref", ref)):
+                        self.timed(proc, motion(*item), lambda s: True, "the highlight",
+                                   frame=("the highlight moved to the next menu item", side)
+                                   if i == 1 else None)
             pairs = []
             for _ in range(self.pairs):
                 pairs.append((self.cpu_per_report(p, reports),
@@ -364,73 +497,73 @@ class Bench:
         self.click_text(p, "Exit Help", main_screen, "the main screen")
 
     def season(self):
-        """Results typed into the date screen's score box: the program's own time per result
-        (the time to each of its two answers' last byte, the pause between them measured and
-        left out), beside the replay of the same answers with its own pause."""
+        """A whole season's results typed into the date screen's score box over all its
+        match dates: each result's keys to the last byte of its frame (the score shown), and
+        the next box or the redrawn date from its first byte to its last, the pause between
+        them measured; beside the replay of the same answers with its own pause."""
         dates = self.args.season_dates
         ours = date_entry.enter_season(self.args.prog, self.args.sample, env=self.env,
-                                       dates=dates, frames=pt.Frames())
+                                       dates=dates, frames=pt.Frames(), fewest=True)
         frames = ours["frames"].write(os.path.join(self.frames_dir, "season"))
         ref = date_entry.enter_season(self.args.replay, None, env=self.env, dates=dates,
-                                      replay=frames)
+                                      replay=frames, fewest=True)
         n = len(ours["times"])
-        pairs = list(zip(ours["times"], ref["times"]))
         what = "the replay of the same answers"
-        self.paired_row(f"a result typed into the date screen ({n} results of {dates} dates): "
-                        "the program's own time", pairs, "ms", what)
-        self.paired_row("the pause after a result, as measured", list(zip(ours["pauses"],
-                                                                          ref["pauses"])),
-                        "ms", f"{what} ({date_entry.PAUSE_MS} ms asked)")
-        self.paired_row("bytes sent per result", list(zip(ours["bytes"], ref["bytes"])),
-                        "bytes", what)
-        self.paired_row("write(2) calls per result (two frames)",
-                        list(zip(ours["writes"], ref["writes"])), "calls", what)
 
-    def exit_time(self, cat):
-        """The Exit button to the end of the process, and the part of it spent waiting for
-        input in flight, beside the replay leaving and a round trip through cat."""
-        total, wait = [], []
-        for _ in range(self.pairs):
-            p = self.program()
-            self.go(p, click(*CONTINUE), main_screen, "the main screen")
-            p.settle(quiet=0.05)
-            sent = p.send(click(*EXIT))
-            while not p.ended:
-                p.pump(0.5)
-            chunks = p.chunks_since(sent)
-            # Mouse reporting switched off, then the wait, then curses' own tear-down.
-            asked = next((t for t, d in chunks if b"\x1b[?1000l" in d), None)
-            after = next((t for t, d in chunks if asked is not None and t > asked), None)
-            p.stop()
-            r = self.replay(self.clicks_frames)
-            r.settle(quiet=0.05)
-            r_sent = time.perf_counter()
-            r.stop()
-            r_end = r.ended_at if r.ended else time.perf_counter()
-            total.append(((p.ended_at - sent) * 1000, (r_end - r_sent) * 1000))
-            if asked is not None and after is not None:
-                wait.append(((after - asked) * 1000, self.echo_time(cat, b"\x1b[0n")))
-        self.exit_pairs = (total, wait)
+        def pairs(key):
+            return list(zip(ours[key], ref[key]))
 
-    def exit_rows(self):
-        """Exit's rows, once the core's plain save is known: the replay leaves with nothing
-        to save, so the same bytes saved plainly are added to its time."""
-        total, wait = self.exit_pairs
-        save = med(self.core_runs.get("SaveLeaguePlain", [])) or 0
-        total = [(a, b + save / 1000) for a, b in total]
+        self.paired_row(f"a result's keys to the last byte of its frame, the score shown ({n} "
+                        f"results, {dates} match dates)", pairs("times"), "ms", what)
+        self.paired_row("  the same, 90th percentile", [(p90(ours["times"]),
+                                                         p90(ref["times"]))], "ms", what)
+        self.paired_row(f"  the keys to the next box's last byte, beyond the {date_entry.PAUSE_MS} "
+                        "ms pause (the journal's flush overlaps the pause)", pairs("to_next"),
+                        "ms", what)
+        self.paired_row("the pause after a result, as measured", pairs("pauses"), "ms",
+                        f"{what} ({date_entry.PAUSE_MS} ms asked)")
+        self.paired_row("bytes sent per result (both frames)", pairs("bytes"), "bytes", what)
+        self.paired_row("write(2) calls per result (two frames)", pairs("writes"), "calls",
+                        what)
+        for key, label in (("fewest_score", "a result's score shown"),
+                           ("fewest_next", "the next box (or the date redrawn) after a result")):
+            ratios = {side: [b / m for b, m in out[key] if m]
+                      for side, out in (("ours", ours), ("ref", ref))}
+            a, r = med(ratios["ours"]), med(ratios["ref"])
+            self.row(f"bytes against the fewest the frame needs: {label}, the median result",
+                     a, r, "x the fewest", "the replay's bytes against the fewest its own "
+                     "frame needs", ratios=[a / r])
+            a, r = max(ratios["ours"]), max(ratios["ref"])
+            self.row(f"  {label}: the result furthest from its fewest", a, r, "x the fewest",
+                     "the same of the replay", ratios=[a / r])
+
+    def exit_time(self):
+        """The Exit button to the end of the process (the terminal's end of file), the
+        program and the replay in turn, the order alternated pair by pair: the replay, given
+        the same click, saves the same three files plainly (write, fsync, rename, then the
+        directory's fsync) and leaves."""
+        total = []
+        for n in range(self.pairs):
+            got = {}
+            for side in (("ours", "ref") if n % 2 == 0 else ("ref", "ours")):
+                p = self.program() if side == "ours" else self.replay(self.exit_frames,
+                                                                      saving=True)
+                self.go(p, click(*CONTINUE), main_screen, "the main screen")
+                p.settle(quiet=0.05)
+                sent = p.send(click(*EXIT))
+                deadline = time.perf_counter() + 10
+                while not p.ended and time.perf_counter() < deadline:
+                    p.pump(0.5)
+                if not p.ended:
+                    raise RuntimeError(f"{side}: still running 10 s after Exit")
+                got[side] = (p.ended_at - sent) * 1000
+                p.stop()
+                if os.waitstatus_to_exitcode(p.status) != 0:
+                    raise RuntimeError(f"{side}: Exit ended with status {p.status}")
+            total.append((got["ours"], got["ref"]))
         self.paired_row("Exit to the end of the process (the save included)", total, "ms",
-                        "the replay leaving at SIGTERM, plus the same three files saved "
-                        "plainly (write, fsync, rename)")
-        self.paired_row("of which the wait for input in flight", wait, "ms",
-                        "one round trip of four bytes through cat")
-
-    @staticmethod
-    def echo_time(cat, data):
-        before = cat.bytes
-        sent = cat.send(data)
-        done = cat.settle(lambda s: cat.bytes >= before + len(data), quiet=0.01,
-                          what="the echo")
-        return (done - sent) * 1000
+                        "the replay given the same click, saving the same three files "
+                        "plainly (write, fsync, rename, the directory's fsync) and leaving")
 
     def core(self):
         """The league core under Google Benchmark: each measure beside plain arrays doing the
@@ -493,14 +626,28 @@ class Bench:
         for measure, ours, ref, ratios, unit, ref_is in self.rows:
             print(f"| {measure} | {fmt(ours)} | {fmt(ref)} | {fmt_ratio(ratios)} | {unit} "
                   f"| {ref_is} |")
-        print("| journal cost per result | – | – | – | µs | not on this branch: the change "
-              "journal's own benchmark fills it |")
         for note in self.notes:
             print(f"\nNote: {note}.")
         if self.args.json:
             with open(self.args.json, "w") as f:
                 json.dump({"pairs": self.pairs, "load": load[0], "notes": self.notes,
                            "rows": [list(r) for r in self.rows]}, f)
+
+
+def drawing_bytes(chunks):
+    """The bytes of the chunks read, less the terminal modes (private modes other than the
+    cursor's, window and status requests, keypad modes), which draw nothing."""
+    data = b"".join(d for _, d in chunks)
+    modes = re.compile(rb"\x1b\[\?([0-9;]*)[hl]|\x1b\[[0-9;]*t|\x1b\[5n|\x1b[=>]")
+
+    def kept(m):
+        return m.group(0) if m.group(1) in (b"25", b"12") else b""
+
+    return len(modes.sub(kept, data))
+
+
+def p90(values):
+    return statistics.quantiles(values, n=10)[8] if len(values) > 1 else values[0]
 
 
 def med(values):
@@ -567,7 +714,7 @@ def parse():
     args.motions = 20 if args.quick else 50
     args.idle_seconds = 0.1 if args.quick else 0.3
     args.core_min_time = 0.01 if args.quick else 0.05
-    args.season_dates = 1 if args.quick else 4
+    args.season_dates = 2 if args.quick else date_entry.DATES
     return args
 
 
@@ -579,10 +726,11 @@ def run():
         b.capture()
         print("start-up and memory ...", file=sys.stderr)
         b.start_and_memory()
+        print("the stripe colour ...", file=sys.stderr)
+        b.stripe_click()
         p = b.program()
         ref = b.replay(b.clicks_frames)
         r_main, r_items = b.replay(b.motion_frames), b.replay(b.items_frames)
-        cat = b.echo()
         try:
             b.go(p, click(*CONTINUE), main_screen, "the main screen")
             b.go(ref, click(*CONTINUE), main_screen, "the replayed main screen")
@@ -592,16 +740,16 @@ def run():
             b.motion_cpu(p, r_main, r_items)
             print("idle CPU ...", file=sys.stderr)
             b.idle_cpu(p, ref)
-            print("exit ...", file=sys.stderr)
-            b.exit_time(cat)
         finally:
-            for proc in (p, ref, r_main, r_items, cat):
+            for proc in (p, ref, r_main, r_items):
                 proc.stop()
+        print("exit ...", file=sys.stderr)
+        b.exit_time()
         print("results through the date screen ...", file=sys.stderr)
         b.season()
         print("league core ...", file=sys.stderr)
         b.core()
-        b.exit_rows()
+        b.fewest_rows()
         b.print_table()
     finally:
         b.cleanup()

@@ -19,6 +19,12 @@ from bench import fmt, quartiles
 
 def main(paths):
     runs = [json.load(open(p)) for p in paths]
+    for path, run in zip(paths, runs):
+        # Rows are joined across runs by their measure: two of one name would be pooled.
+        names = [row[0] for row in run["rows"]]
+        twice = sorted({n for n in names if names.count(n) > 1})
+        if twice:
+            sys.exit(f"{path}: more than one row measures {twice}")
     order, by_measure = [], {}
     for run in runs:
         for measure, ours, ref, ratios, unit, ref_is in run["rows"]:

@@ -9,9 +9,9 @@ the season's first match date. For each date: "Enter~Results", then one box per 
 answered with both digits at once as soon as the box is drawn; then "Next Date".
 
 A result gets two answers: the score shown in the box at once, then, after the box's 200 ms
-pause, the next box (or after a date's last match the sorted, redrawn list). The program's
-own time is from writing the keys to the first answer's last byte, plus the second answer
-from its first byte to its last; the pause between them is measured, not assumed.
+pause, the next box (or after a date's last match the sorted, redrawn list). Each result is
+timed from writing its keys to the first answer's last byte (its frame), and the second
+answer from its first byte to its last; the pause between them is measured, not assumed.
 
 Usage: bench/date_entry.py [PATH-TO-PITCHKEEPER]   (default build/pitchkeeper)
 """
@@ -24,6 +24,7 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import fewest as fw  # noqa: E402
 import ptyterm as pt  # noqa: E402
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
@@ -59,16 +60,18 @@ def go(p, data, until, what):
     return p.settle(until, what=what)
 
 
-def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None):
+def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None, fewest=False):
     """Enters the results of `dates` match dates. With `frames` (a ptyterm.Frames), every
     screen on the way is captured into it for the replay; with `replay` (a frames file),
     `prog` is the replay program drawing them, given the same input. Returns lists per
-    result: the program's own time (ms from the keys to the last byte of the first answer,
-    plus the second answer's first to last byte), the pause between the two answers as
-    measured (ms), the bytes sent, the write(2) calls and the cells changed."""
+    result: ms from the keys to the last byte of the first answer (the score shown), the
+    second answer's first byte to its last (ms), the keys to the second answer's last byte
+    less the pause asked (ms), the pause between the two answers as
+    measured (ms), the bytes sent, the write(2) calls and the cells changed; with `fewest`,
+    each answer's bytes and the fewest it needs (bench/fewest.py) as pairs too."""
     work = tempfile.mkdtemp(prefix="pk-bench-season-")
-    out = {"times": [], "pauses": [], "bytes": [], "writes": [], "cells": [],
-           "frames": frames}
+    out = {"times": [], "second": [], "to_next": [], "pauses": [], "bytes": [], "writes": [], "cells": [],
+           "fewest_score": [], "fewest_next": [], "frames": frames}
 
     def capture(trigger):
         if frames is not None:
@@ -97,16 +100,27 @@ def enter_season(prog, sample, env=None, dates=DATES, frames=None, replay=None):
                 for _ in range(PER_DATE):
                     keys = f"{(k * 7) % 5}{(k * 3) % 4}".encode()
                     before_bytes, before_cells = p.bytes, pt.snapshot(p.screen)
+                    before_state = fw.state(p.screen) if fewest else None
                     before_writes = p.writes()
                     sent = p.send(keys)
                     first = p.settle(lambda s: (p.last_output or 0) > sent, quiet=QUIET_S,
                                      what="the score in the box")
+                    first_bytes = p.bytes - before_bytes
+                    shown_state = fw.state(p.screen) if fewest else None
                     capture(f"keys {len(keys)}")
                     last = p.settle(lambda s: p.last_output - first >= PAUSE_MS / 2000,
                                     quiet=QUIET_S, what="the answer after the pause")
                     capture(f"pause {PAUSE_MS}")
                     second = min(t for t, _ in p.chunks_since(first))
-                    out["times"].append(((first - sent) + (last - second)) * 1000)
+                    if fewest:
+                        out["fewest_score"].append(
+                            (first_bytes, fw.frame_bytes(before_state, shown_state)))
+                        out["fewest_next"].append(
+                            (p.bytes - before_bytes - first_bytes,
+                             fw.frame_bytes(shown_state, fw.state(p.screen))))
+                    out["times"].append((first - sent) * 1000)
+                    out["second"].append((last - second) * 1000)
+                    out["to_next"].append((last - sent) * 1000 - PAUSE_MS)
                     out["pauses"].append((second - first) * 1000)
                     out["bytes"].append(p.bytes - before_bytes)
                     out["writes"].append(p.writes() - before_writes)
@@ -148,10 +162,11 @@ def main():
     q = statistics.quantiles(times, n=10)
     print(f"{len(times)} results entered through 'View fixtures for a date' ({DATES} dates, "
           f"{TEAMS} teams)")
-    print(f"the program's own time per result (the {PAUSE_MS} ms pause measured and left "
-          f"out): median {statistics.median(times):.2f} ms, mean {statistics.mean(times):.2f} "
-          f"ms, 90th percentile {q[8]:.2f} ms, max {max(times):.2f} ms (from the "
-          "pseudo-terminal)")
+    print(f"a result's keys to the last byte of its frame: median "
+          f"{statistics.median(times):.2f} ms, mean {statistics.mean(times):.2f} ms, 90th "
+          f"percentile {q[8]:.2f} ms, max {max(times):.2f} ms (from the pseudo-terminal)")
+    print(f"the next box, its first byte to its last: median "
+          f"{statistics.median(r['second']):.2f} ms")
     print(f"the pause as measured: median {statistics.median(r['pauses']):.2f} ms")
     print(f"bytes sent to the terminal per result: median {statistics.median(sizes):.0f}, "
           f"mean {statistics.mean(sizes):.0f}, max {max(sizes)}; cells changed: median "

@@ -50,7 +50,9 @@ def one_date(prog, sample, work, env):
             for k in range(de.PER_DATE):
                 time.sleep(BOX_DRAWN_S)
                 sent = p.send(f"{k % 10}{k % 3}".encode())
-                last = p.settle(lambda s: p.last_output - sent >= de.PAUSE_MS / 1000,
+                # The next box: output half the pause or more after the keys (the pause is
+                # timed from the read of the keys, to the millisecond).
+                last = p.settle(lambda s: p.last_output - sent >= de.PAUSE_MS / 2000,
                                 quiet=de.QUIET_S, what="the answer to a result")
                 times.append((last - sent) * 1000 - de.PAUSE_MS)
                 # The score shown: the last chunk before the pause's silence.

@@ -53,6 +53,7 @@ class Screen:
         self.shifted = False
         self.state = "text"
         self.seq = ""
+        self.cursor_visible = True
 
     # --- reading ---------------------------------------------------------------------------
 
@@ -191,7 +192,10 @@ class Screen:
         body = seq[:-1]
         private = body[:1] in ("?", ">", "=", "!")
         if private:
-            return  # modes, queries: nothing on the screen changes
+            # Modes and queries change nothing on the screen; the cursor's visibility is kept.
+            if body.startswith("?") and final in "hl" and "25" in body[1:].split(";"):
+                self.cursor_visible = final == "h"
+            return
         params = [int(p) if p.isdigit() else 0 for p in re.split("[;:]", body)] if body else []
 
         def arg(i=0, default=1):
@@ -333,6 +337,10 @@ class Program:
     only when the screen is looked at, so its work never delays the reading and the time of
     an answer's last byte is the time it came.
 
+    `exec_at` is the time (perf_counter(), CLOCK_MONOTONIC on Linux, the same clock in every
+    process) the child took just before it called execve: start-up figures count from there,
+    without the harness's own fork.
+
     `pid` is the process's own id (the child of the fork that executes the program), so CPU
     and memory figures are the program's and never another process of the same name."""
 
@@ -341,6 +349,7 @@ class Program:
         environment["TERM"] = TERM
         environment.pop("TMUX", None)
         self.started = time.perf_counter()
+        told, tell = os.pipe()  # both closed at exec
         pid, fd = pty.fork()
         if pid == 0:  # the child: its stdin, stdout and stderr are the terminal
             try:
@@ -349,9 +358,14 @@ class Program:
                     tty.setraw(0)
                 if cwd:
                     os.chdir(cwd)
+                os.write(tell, struct.pack("d", time.perf_counter()))
                 os.execve(argv[0], argv, environment)
             finally:
                 os._exit(127)
+        os.close(tell)
+        got = os.read(told, 8)
+        os.close(told)
+        self.exec_at = struct.unpack("d", got)[0] if len(got) == 8 else self.started
         self.pid = pid
         self.fd = fd
         self._screen = Screen()
@@ -453,11 +467,12 @@ class Program:
             return int(f.read().split()[0])
 
     def writes(self):
-        """The write system calls the process has made so far (/proc/PID/io, syscw)."""
+        """The write system calls the process has made so far (/proc/PID/io, syscw), less
+        the one the forked harness made before the exec to tell its time."""
         with open(f"/proc/{self.pid}/io") as f:
             for line in f:
                 if line.startswith("syscw:"):
-                    return int(line.split()[1])
+                    return int(line.split()[1]) - 1
         raise RuntimeError("no syscw in /proc/PID/io")
 
     def peak_kib(self):
@@ -515,14 +530,15 @@ def motion(column, row):
 class Frames:
     """Screens captured from the emulator, written for bench/replay_ncurses.c: each frame the
     cells that differ from the frame before it in the file (the first one, every cell), with
-    the input that brings it on ("start", "click", "report", "keys N", "pause MS"). The file
+    the input that brings it on ("start", "click", "report", "keys N", "pause MS", "exit": the
+    click that ends the replay, which saves its files first). The file
     is binary, little-endian, so that reading it costs the replay next to nothing:
-    a frame is "F", the trigger (u8: 0 start, 1 click, 2 report, 3 keys, 4 pause), its
+    a frame is "F", the trigger (u8: 0 start, 1 click, 2 report, 3 keys, 4 pause, 5 exit), its
     count (i32), the number of cells (u32), then each cell as row, column (u8), code point
     (u32), foreground, background (i16, -1 the default) and attributes (u8: 1 bold, 2 blink,
     4 reverse); "L" and a frame number (u32) says where to go on after the last frame."""
 
-    TRIGGERS = {"start": 0, "click": 1, "report": 2, "keys": 3, "pause": 4}
+    TRIGGERS = {"start": 0, "click": 1, "report": 2, "keys": 3, "pause": 4, "exit": 5}
 
     def __init__(self):
         self.parts = []

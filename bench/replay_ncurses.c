@@ -4,15 +4,20 @@
  * (the format is described at ptyterm.Frames), each the cells that changed since the frame
  * before (the first one the whole screen), with the input that brings it on: the start, a
  * click (an SGR mouse release), any SGR mouse report, N key bytes, or a pause of N ms after
- * the frame before, as Pitchkeeper's own pause. After the last frame it goes on at the frame
- * the file names. Input is read raw from fd 0, as Pitchkeeper reads it, and only the cells
- * of each frame are drawn, so curses sends only what changed.
+ * the frame before, as Pitchkeeper's own pause, or the click that ends it (Exit). After the
+ * last frame it goes on at the frame the file names. Input is read raw from fd 0, as
+ * Pitchkeeper reads it, and only the cells of each frame are drawn, so curses sends only what
+ * changed. The files named after the frames (in the current directory) are read at the start
+ * and, at the Exit click, saved again plainly as Pitchkeeper saves a league when it leaves:
+ * each written to a new file, flushed (fsync) and renamed over the old, then the directory
+ * flushed.
  *
- *   pk_replay_ncurses FRAMES-FILE
+ *   pk_replay_ncurses FRAMES-FILE [FILE...]
  */
 #define _XOPEN_SOURCE 700
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
+#include <fcntl.h>
 #include <locale.h>
 #include <poll.h>
 #include <stdio.h>
@@ -22,7 +27,7 @@
 #include <unistd.h>
 #include <wchar.h>
 
-enum Trigger { Start, Click, Report, Keys, Pause };
+enum Trigger { Start, Click, Report, Keys, Pause, Exit };
 
 struct Cell {
     short row, column;
@@ -34,19 +39,19 @@ struct Cell {
 struct Frame {
     enum Trigger trigger;
     int count; /* keys for Keys, milliseconds for Pause */
-    struct Cell *cells;
+    struct Cell* cells;
     size_t size, capacity;
 };
 
-static struct Frame *frames;
+static struct Frame* frames;
 static size_t frameCount, frameCapacity;
 static size_t loopTo;
 static short pairFg[256], pairBg[256];
 static int pairs = 0;
 
-static void *Grow(void *block, size_t *capacity, size_t item) {
+static void* Grow(void* block, size_t* capacity, size_t item) {
     *capacity = *capacity ? *capacity * 2 : 64;
-    void *grown = realloc(block, *capacity * item);
+    void* grown = realloc(block, *capacity * item);
     if (grown == NULL) exit(3);
     return grown;
 }
@@ -63,19 +68,19 @@ static short PairOf(int fg, int bg) {
     return (short)pairs;
 }
 
-static unsigned long Unsigned(const unsigned char *p, int bytes) {
+static unsigned long Unsigned(const unsigned char* p, int bytes) {
     unsigned long v = 0;
     for (int i = bytes - 1; i >= 0; --i) v = v << 8 | p[i];
     return v;
 }
 
-static int Signed16(const unsigned char *p) {
+static int Signed16(const unsigned char* p) {
     const int v = (int)Unsigned(p, 2);
     return v >= 32768 ? v - 65536 : v;
 }
 
-static void Load(const char *path) {
-    FILE *f = fopen(path, "rb");
+static void Load(const char* path) {
+    FILE* f = fopen(path, "rb");
     if (f == NULL) {
         perror(path);
         exit(2);
@@ -87,9 +92,9 @@ static void Load(const char *path) {
             loopTo = Unsigned(head + 1, 4);
             continue;
         }
-        if (head[0] != 'F' || fread(head + 1, 1, 9, f) != 9 || head[1] > Pause) exit(2);
+        if (head[0] != 'F' || fread(head + 1, 1, 9, f) != 9 || head[1] > Exit) exit(2);
         if (frameCount == frameCapacity) frames = Grow(frames, &frameCapacity, sizeof *frames);
-        struct Frame *fr = &frames[frameCount++];
+        struct Frame* fr = &frames[frameCount++];
         memset(fr, 0, sizeof *fr);
         fr->trigger = (enum Trigger)head[1];
         fr->count = (int)Unsigned(head + 2, 4);
@@ -99,7 +104,7 @@ static void Load(const char *path) {
         for (size_t i = 0; i < fr->size; ++i) {
             if (fread(cell, 1, sizeof cell, f) != sizeof cell) exit(2);
             const int attrs = cell[10];
-            struct Cell *c = &fr->cells[i];
+            struct Cell* c = &fr->cells[i];
             c->row = cell[0];
             c->column = cell[1];
             c->glyph = (wchar_t)Unsigned(cell + 2, 4);
@@ -112,9 +117,9 @@ static void Load(const char *path) {
     if (frameCount == 0 || loopTo >= frameCount) exit(2);
 }
 
-static void Draw(const struct Frame *fr) {
+static void Draw(const struct Frame* fr) {
     for (size_t i = 0; i < fr->size; ++i) {
-        const struct Cell *c = &fr->cells[i];
+        const struct Cell* c = &fr->cells[i];
         const wchar_t text[2] = {c->glyph, L'\0'};
         cchar_t cell;
         setcchar(&cell, text, c->attrs, c->pair, NULL);
@@ -123,20 +128,71 @@ static void Draw(const struct Frame *fr) {
     wrefresh(stdscr);
 }
 
+/* The files saved at Exit, as read at the start. */
+struct Saved {
+    const char* name;
+    char* bytes;
+    size_t size;
+};
+static struct Saved* saved;
+static int savedCount;
+
+static void ReadSaved(int count, char** names) {
+    saved = calloc((size_t)(count > 0 ? count : 1), sizeof *saved);
+    if (saved == NULL) exit(3);
+    savedCount = count;
+    for (int i = 0; i < count; ++i) {
+        FILE* f = fopen(names[i], "rb");
+        if (f == NULL) {
+            perror(names[i]);
+            exit(2);
+        }
+        size_t capacity = 0;
+        saved[i].name = names[i];
+        for (;;) {
+            if (saved[i].size == capacity) {
+                saved[i].bytes = Grow(saved[i].bytes, &capacity, 1);
+            }
+            const size_t n = fread(saved[i].bytes + saved[i].size, 1, capacity - saved[i].size, f);
+            if (n == 0) break;
+            saved[i].size += n;
+        }
+        fclose(f);
+    }
+}
+
+static void SaveAll(void) {
+    for (int i = 0; i < savedCount; ++i) {
+        char temp[4096];
+        snprintf(temp, sizeof temp, "%s.tmp", saved[i].name);
+        const int fd = open(temp, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        if (fd < 0 || write(fd, saved[i].bytes, saved[i].size) != (ssize_t)saved[i].size ||
+            fsync(fd) != 0 || close(fd) != 0 || rename(temp, saved[i].name) != 0) {
+            exit(5);
+        }
+    }
+    if (savedCount > 0) {
+        const int dir = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (dir < 0 || fsync(dir) != 0) exit(5);
+        close(dir);
+    }
+}
+
 static void Sleep(int ms) {
     struct timespec t = {ms / 1000, (long)(ms % 1000) * 1000000L};
     while (nanosleep(&t, &t) != 0) {
     }
 }
 
-int main(int argc, char **argv) {
-    if (argc != 2) {
-        fprintf(stderr, "usage: pk_replay_ncurses FRAMES-FILE\n");
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        fprintf(stderr, "usage: pk_replay_ncurses FRAMES-FILE [FILE...]\n");
         return 2;
     }
     Load(argv[1]);
+    ReadSaved(argc - 2, argv + 2);
     setlocale(LC_ALL, "");
-    SCREEN *screen = newterm(NULL, stdout, stdin);
+    SCREEN* screen = newterm(NULL, stdout, stdin);
     if (screen == NULL) return 1;
     set_term(screen);
     raw();
@@ -154,11 +210,11 @@ int main(int argc, char **argv) {
 
     size_t next = 0;
     Draw(&frames[next++]);
-    int inReport = 0, keys = 0;
+    int inReport = 0, keys = 0, leaving = 0;
     char buffer[4096];
-    for (;;) {
+    while (!leaving) {
         if (next == frameCount) next = loopTo;
-        struct Frame *fr = &frames[next];
+        struct Frame* fr = &frames[next];
         if (fr->trigger == Pause || fr->trigger == Start) {
             if (fr->trigger == Pause) Sleep(fr->count);
             Draw(fr);
@@ -185,11 +241,17 @@ int main(int argc, char **argv) {
                 ++keys;
             }
             fr = &frames[next];
-            const int due = (fr->trigger == Click && release) || (fr->trigger == Report && report) ||
+            const int due = ((fr->trigger == Click || fr->trigger == Exit) && release) ||
+                            (fr->trigger == Report && report) ||
                             (fr->trigger == Keys && keys >= fr->count);
             if (due) {
                 if (fr->trigger == Keys) keys = 0;
                 Draw(fr);
+                if (fr->trigger == Exit) {
+                    SaveAll();
+                    leaving = 1;
+                    break;
+                }
                 if (++next == frameCount) next = loopTo;
                 while (frames[next].trigger == Pause) {
                     Sleep(frames[next].count);

@@ -3,7 +3,9 @@
 # one table, each figure beside a reference doing the same work, measured in the same run,
 # interleaved: medians of 20 pairs, in three separate runs (a fresh harness and fresh
 # programs each), the ratio with both its interquartile range within the runs and its spread
-# from run to run (bench/combine.py). A measurement, not a test: nothing here passes or fails.
+# from run to run (bench/combine.py); each frame's bytes also against the fewest it needs
+# (bench/fewest.py). A measurement, not a test: nothing here passes or fails. It prints how
+# long the whole took.
 #
 # Usage: bench/run.sh [--quick] [--cpus LIST] [--runs N]
 #   --quick       5 pairs and short spans, to try it out
@@ -27,6 +29,9 @@ while (($#)); do
     shift
 done
 command -v python3 >/dev/null || { echo "python3 is needed" >&2; exit 1; }
+# The fewest-bytes yardstick against frames worked out by hand, before it is used.
+python3 "$root/bench/fewest.py" >/dev/null ||
+    { echo "bench/fewest.py disagrees with its frames worked out by hand" >&2; exit 1; }
 
 # Release, as the README's build of the program.
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=Release -DPK_TESTS=OFF -DPK_BENCH=ON >/dev/null
@@ -62,3 +67,4 @@ for ((run = 1; run <= runs; run++)); do
         echo "run $run: the journal's cost could not be measured (see above)" >&2
 done
 python3 "$root/bench/combine.py" "$out"/run*.json
+echo "the whole took $((SECONDS / 60)) min $((SECONDS % 60)) s" >&2

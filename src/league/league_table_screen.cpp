@@ -243,6 +243,9 @@ void LeagueTableScreen() {
         DrawScreen(standard);
         choice = buttons::WaitForClick(bar);
         Act(choice);
+        // Kept (and flushed) before the changed screen shows: a click made while the journal
+        // flushed would be dropped as one made while busy, so the screen changes only once
+        // the next click can be taken.
         changejournal::NoteSettings();
     } while (choice != "MAINMENU");
     buttons::FreeButtonBar(bar);

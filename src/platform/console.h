@@ -73,6 +73,11 @@ void FlushKeys();
 
 void Bell();
 void Pause(int milliseconds);
+// Milliseconds on a clock that only goes forward (the headless console's moves only with its
+// pauses), and a pause until it reaches `untilMs`: a pause begun at a moment, the work done
+// since then counted in it.
+std::int64_t ClockMs();
+void PauseUntil(std::int64_t untilMs);
 
 // A line on the normal screen, for messages outside the program's screen.
 void WriteLine(std::string_view text);

@@ -2,6 +2,8 @@
 // the user will give, in order; each wait lets the next scripted event arrive, so keys and
 // mouse reports become "waiting" only as the program waits, as they would at a real
 // terminal. A wait with nothing left in the script throws ScriptExhausted instead of hanging.
+#include <algorithm>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <variant>
@@ -147,6 +149,12 @@ void Bell() {
 void Pause(int milliseconds) {
     S().pausedMs += milliseconds > 0 ? milliseconds : 0;
     S().screenAtPause = video::Screen();
+}
+std::int64_t ClockMs() {
+    return S().pausedMs;
+}
+void PauseUntil(std::int64_t untilMs) {
+    Pause(static_cast<int>(std::max<std::int64_t>(untilMs - ClockMs(), 0)));
 }
 
 void WriteLine(std::string_view text) {

@@ -1,7 +1,8 @@
 // Video memory on the terminal, written with terminfo's capabilities (no curses screen):
 // each cell in its colours and code-page glyph, only the cells that differ from what the
-// terminal shows, with the cheapest cursor moves and only the attribute changes a cell needs;
-// then the cursor. Also the message shown while the terminal is too small, and the other
+// terminal shows, with the cheapest cursor moves and only the attribute changes a cell needs,
+// runs of one blank erased and runs of one character repeated where the terminal can; then
+// the cursor. Also the message shown while the terminal is too small, and the other
 // output: the bell and lines on the normal screen. A frame goes out in one write(2), the
 // first one together with the set-up the session queued.
 #include <unistd.h>
@@ -76,9 +77,11 @@ struct Display {
     int column = -1;
     bool lastCellSafe = true;  // writing the bottom-right cell does not scroll
     bool backColourErase = false;
-    std::string eraseLine;   // el, or empty
-    std::string eraseChars;  // ech's form, or empty when the terminal has none
-    std::string queued;      // the session's set-up, sent with the next frame
+    std::string eraseLine;      // el, or empty
+    std::string eraseChars;     // ech's form, or empty when the terminal has none
+    bool canRepeat = false;     // rep repeats the character just written (its form "c\E[Nb")
+    bool newlineMapped = true;  // the output's newline mapping sends a line feed as CR LF
+    std::string queued;         // the session's set-up, sent with the next frame
     std::string out;
 };
 
@@ -166,19 +169,76 @@ void SetPen(Display& d, const Pen& want) {
     d.penKnown = true;
 }
 
+// A move of `count` steps by the one-step capability `one` or the counted one `many`, the
+// shorter; empty when the terminal has neither.
+std::string Steps(const char* one, const char* many, int count) {
+    std::string counted = Parm(many, count);
+    const std::string step = PaddedCapability(one, "");
+    if (step.empty() ||
+        (!counted.empty() && counted.size() <= step.size() * static_cast<std::size_t>(count)))
+        return counted;
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += step;
+    return repeated;
+}
+
+// The cheapest move along the row from column `from` to `to`: none, a column address, a
+// carriage return, steps right or left (the carriage return and steps right for a column
+// near the start); empty when none fits.
+std::string Along(int from, int to) {
+    if (from == to) return {};
+    std::string best = Parm("hpa", to);
+    const auto consider = [&best](std::string way) {
+        if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
+    };
+    const std::string cr = PaddedCapability("cr", "");
+    if (to == 0) consider(cr);
+    if (to > from) consider(Steps("cuf1", "cuf", to - from));
+    if (to < from) consider(Steps("cub1", "cub", from - to));
+    if (to > 0 && to < from && !cr.empty()) {
+        const std::string right = Steps("cuf1", "cuf", to);
+        if (!right.empty()) consider(cr + right);
+    }
+    return best;
+}
+
 // The cheapest way there of those the terminal has: the cells between sent again (when in
-// the same pen), a move right, a column address, or the full address.
+// the same pen), a move along the row, one up or down the column (a row address or steps,
+// then along the row), line feeds to a row's start, or the full address. Where the output
+// maps a newline to CR LF, a line feed goes to the row's start by itself (and costs two
+// bytes on the way); elsewhere a carriage return goes first.
 void MoveTo(Display& d, int row, int column) {
     if (d.row == row && d.column == column) return;
     std::string best = Parm("cup", row, column);
     const auto consider = [&best](std::string way) {
         if (!way.empty() && way.size() < best.size()) best = std::move(way);
     };
+    if (d.row >= 0 && d.column >= 0 && d.row != row) {
+        const std::string along = Along(d.column, column);
+        if (d.column == column || !along.empty()) {
+            const int dy = row - d.row;
+            std::string upDown = dy > 0 ? Parm("cud", dy) : Steps("cuu1", "cuu", -dy);
+            const std::string address = Parm("vpa", row);
+            if (upDown.empty() || (!address.empty() && address.size() < upDown.size()))
+                upDown = address;
+            if (!upDown.empty()) consider(upDown + along);
+        }
+        const std::string cr = PaddedCapability("cr", "");
+        const std::string lf = PaddedCapability("cud1", "");
+        if (row > d.row && !cr.empty() && lf == "\n") {
+            // Counted as they go to the terminal, the mapping's CRs with them.
+            const std::string right = column == 0 ? std::string() : Steps("cuf1", "cuf", column);
+            const std::size_t feeds = static_cast<std::size_t>(row - d.row);
+            const std::size_t cost =
+                (d.newlineMapped ? 2 * feeds : cr.size() + feeds) + right.size();
+            if ((column == 0 || !right.empty()) && cost < best.size()) {
+                best = (d.newlineMapped ? std::string() : cr) + std::string(feeds, '\n') + right;
+            }
+        }
+    }
     if (d.row == row && d.column >= 0) {
-        consider(Parm("hpa", column));
+        consider(Along(d.column, column));
         if (column > d.column) {
-            const int gap = column - d.column;
-            consider(gap == 1 ? PaddedCapability("cuf1", "") : Parm("cuf", gap));
             std::string again;
             for (int c = d.column; c < column && again.size() < best.size(); ++c) {
                 const Cell& cell = d.screen[static_cast<std::size_t>(row * NeededColumns + c)];
@@ -209,11 +269,16 @@ void PutCell(Display& d, int row, int column, const Cell& cell) {
     if (d.column < 0) d.row = -1;
 }
 
-// The whole terminal cleared in the default pen; the model then holds blanks.
-void ClearAll(Display& d) {
-    SetPen(d, Pen{});
+// The whole terminal cleared in the pen of `blank` (the default pen unless the terminal
+// erases in the background colour set); the model then holds such blanks.
+void ClearAll(Display& d, Cell blank = Cell{}) {
+    if (blank.glyph != ' ' || blank.pen.reverse || blank.pen.underline ||
+        (blank.pen.bg != DefaultColour && !d.backColourErase)) {
+        blank = Cell{};
+    }
+    SetPen(d, blank.pen);
     PutCap(d.out, "clear", ClearFallback);
-    d.screen.fill(Cell{});
+    d.screen.fill(blank);
     d.row = 0;
     d.column = 0;
 }
@@ -283,6 +348,49 @@ int BlankRun(const Display& d, int row, int column) {
     return run;
 }
 
+// The repeat of the character just written, for `count` copies in all: what follows the
+// character in rep's form.
+std::string RepeatTail(int count) {
+    const std::string whole = Parm("rep", 'A', count);
+    return whole.empty() ? whole : whole.substr(1);
+}
+
+// How many cells from (row, column) on show one character in one pen (the cells that change
+// and those already showing it alike), when writing it once and repeating it is shorter than
+// writing them all; else 0. Box lines are runs of a three-byte character.
+int RepeatRun(const Display& d, int row, int column) {
+    if (!d.canRepeat) return 0;
+    const auto first = static_cast<std::size_t>(row * NeededColumns + column);
+    const Cell& cell = want[first];
+    // The bottom-right cell is left alone where writing it would scroll.
+    const int end = row == d.rows - 1 && !d.lastCellSafe ? NeededColumns - 1 : NeededColumns;
+    int run = 1;
+    while (column + run < end) {
+        const std::size_t at = first + static_cast<std::size_t>(run);
+        if ((needed[at] ? want[at] : d.screen[at]) != cell) break;
+        ++run;
+    }
+    const std::size_t glyph = cp437::ToUtf8(cell.glyph).size();
+    if (run < 2 || glyph + RepeatTail(run).size() >= glyph * static_cast<std::size_t>(run))
+        return 0;
+    return run;
+}
+
+void RepeatCell(Display& d, int row, int column, int run) {
+    const auto first = static_cast<std::size_t>(row * NeededColumns + column);
+    const Cell cell = want[first];
+    MoveTo(d, row, column);
+    SetPen(d, cell.pen);
+    d.out += cp437::ToUtf8(cell.glyph);
+    d.out += RepeatTail(run);
+    for (int c = 0; c < run; ++c) {
+        d.screen[first + static_cast<std::size_t>(c)] = cell;
+        needed[first + static_cast<std::size_t>(c)] = false;
+    }
+    d.column = column + run < d.columns ? column + run : -1;
+    if (d.column < 0) d.row = -1;
+}
+
 void EraseRun(Display& d, int row, int column, int run) {
     MoveTo(d, row, column);
     SetPen(d, want[static_cast<std::size_t>(row * NeededColumns + column)].pen);
@@ -293,6 +401,27 @@ void EraseRun(Display& d, int row, int column, int run) {
         d.screen[at] = want[at];
         needed[at] = false;
     }
+}
+
+// The blank most of the screen shows, to clear it with: then only the other cells are sent.
+Cell CommonestBlank(const Display& d, const video::Memory& memory, bool roles,
+                    const video::RoleMap& role) {
+    std::array<int, 256> count{};
+    for (std::size_t at = 0; at < role.size(); ++at) {
+        if (memory[at * 2] == ' ') ++count[memory[at * 2 + 1]];
+    }
+    const auto most = std::max_element(count.begin(), count.end());
+    if (*most == 0) return Cell{};
+    // The attribute's look where no role changes it; a cell of another role only costs
+    // its own bytes then.
+    std::size_t at = 0;
+    const auto attribute = static_cast<std::uint8_t>(most - count.begin());
+    while (at < role.size() && (memory[at * 2] != ' ' || memory[at * 2 + 1] != attribute ||
+                                (roles && role[at] != video::Role::None))) {
+        ++at;
+    }
+    if (at == role.size()) return Cell{};
+    return CellOf(d, ' ', attribute, video::Role::None);
 }
 
 // Roles change the look only without colours.
@@ -331,10 +460,12 @@ void SendChanges(Display& d) {
             const auto at = static_cast<std::size_t>(row * NeededColumns + column);
             if (!needed[at]) continue;
             needed[at] = false;
-            const int run = BlankRun(d, row, column);
-            if (run > 0) {
+            if (const int run = BlankRun(d, row, column); run > 0) {
                 EraseRun(d, row, column, run);
                 column += run - 1;
+            } else if (const int same = RepeatRun(d, row, column); same > 0) {
+                RepeatCell(d, row, column, same);
+                column += same - 1;
             } else {
                 PutCell(d, row, column, want[at]);
             }
@@ -346,7 +477,7 @@ void SendChanges(Display& d) {
 // Sends the cells that differ from what the terminal shows, then the cursor. When nothing
 // changed (a mouse motion over a waiting screen) nothing is written.
 void Draw(Display& d) {
-    if (d.redrawAll) ClearAll(d);
+    if (d.redrawAll) ClearAll(d, CommonestBlank(d, video::Screen(), RolesShown(d), video::Roles()));
     if (!Unchanged(d)) SendChanges(d);
     d.redrawAll = false;
     const int cursor = video::CursorVisible() ? 1 : 0;
@@ -370,6 +501,13 @@ void terminal::SetUpDisplay(int rows, int columns) {
     d.backColourErase = tigetflag("bce") > 0;
     d.eraseLine = PaddedCapability("el", "");
     d.eraseChars = Capability("ech").empty() ? std::string() : Parm("ech", 10);
+    termios modes{};
+    d.newlineMapped = ::tcgetattr(STDOUT_FILENO, &modes) != 0 ||
+                      ((modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
+    // Only a rep that writes the character and then repeats it can repeat one of several
+    // bytes (a line-drawing character in UTF-8): the character is written first, as itself.
+    const std::string repeat = Capability("rep").empty() ? std::string() : Parm("rep", 'A', 3);
+    d.canRepeat = repeat.size() > 1 && repeat[0] == 'A' && repeat.find('A', 1) == std::string::npos;
     d.cursorState = -1;
     d.penKnown = false;
     d.row = -1;

@@ -189,6 +189,15 @@ void Pause(int milliseconds) {
     Pump(NowMs() + std::max(milliseconds, 0), false);
 }
 
+std::int64_t ClockMs() {
+    return NowMs();
+}
+
+void PauseUntil(std::int64_t untilMs) {
+    PresentNow();
+    Pump(untilMs, false);
+}
+
 std::optional<MouseReport> NextMouseReport() {
     if (State().mice.empty()) ServiceNow();
     return ReadMouseReport();
