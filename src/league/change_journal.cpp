@@ -30,6 +30,7 @@ struct Session {
     bool recording = false;
     bool begun = false;       // the first OpenSession has run
     bool failed = false;      // an append failed: nothing more until the league is saved
+    bool unflushed = false;   // a record written and shown, FlushNoted still to come
     std::string file;         // the journal of the league in memory
     DisplayChoices onDisk{};  // the display choices Settings.REC holds
     DisplayChoices noted{};   // the ones the files and the journal give together
@@ -62,7 +63,14 @@ std::string Why(int code, const rt::Place& place) {
     return words + rt::FatalError{code, place}.Message();
 }
 
-void Append(const Record& record) {
+void Failed(int code) {
+    session.failed = true;
+    journalbox::ShowAppendFailed(Why(code, {std::string(AppendOperation), session.file}));
+}
+
+enum class Flush { Now, Later };
+
+void Append(const Record& record, Flush flush = Flush::Now) {
     if (!session.recording || session.failed) return;
     const auto bytes = changerecords::Encode(record);
     int code = dosfile::Append(session.file, bytes);
@@ -71,11 +79,13 @@ void Append(const Record& record) {
         // and is on it before anything more is read, so the user cannot act on a change that
         // is not kept. A failed flush puts its box up before any input is read too.
         console::Present();
+        if (flush == Flush::Later) {
+            session.unflushed = true;
+            return;
+        }
         code = dosfile::FlushAppended();
     }
-    if (code == 0) return;
-    session.failed = true;
-    journalbox::ShowAppendFailed(Why(code, {std::string(AppendOperation), session.file}));
+    if (code != 0) Failed(code);
 }
 
 // Redoes one record that fits the league.
@@ -301,14 +311,37 @@ void NoteReset() {
     Append(Record{});
 }
 
-void NoteSettings() {
+namespace {
+
+bool NoteSettings(Flush flush) {
     const DisplayChoices choices = CurrentChoices();
-    if (!session.recording || session.failed || choices == session.noted) return;
+    if (!session.recording || session.failed || choices == session.noted) return false;
     Record record;
     record.kind = Kind::Settings;
     record.choices = choices;
-    Append(record);
-    if (!session.failed) session.noted = choices;
+    Append(record, flush);
+    if (session.failed) return false;
+    session.noted = choices;
+    return true;
+}
+
+}  // namespace
+
+void NoteSettings() {
+    NoteSettings(Flush::Now);
+}
+
+bool NoteSettingsShown() {
+    return NoteSettings(Flush::Later);
+}
+
+bool FlushNoted() {
+    if (!session.unflushed) return true;
+    session.unflushed = false;
+    const int code = dosfile::FlushAppended();
+    if (code == 0) return true;
+    Failed(code);
+    return false;
 }
 
 }  // namespace changejournal

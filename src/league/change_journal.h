@@ -66,5 +66,13 @@ void NoteDeduction(int team);
 void NoteReset();
 // The display choices of the settings file, when they differ from the ones last kept.
 void NoteSettings();
+// The same in two steps, for a screen that drops the input made before its change showed
+// between them: the record written and the screen shown, then the flush. A click made while
+// the disk flushes is made on the changed screen, so it is kept, where a wait that began
+// after the flush would drop it as made while the program was busy. FlushNoted is false
+// when the flush failed; its box is then over the screen. NoteSettingsShown is true when it
+// wrote a record and showed the screen, false when there was nothing to keep (or no journal).
+bool NoteSettingsShown();
+bool FlushNoted();
 
 }  // namespace changejournal

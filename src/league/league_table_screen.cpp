@@ -239,15 +239,25 @@ void LeagueTableScreen() {
     AddScreenButtons(bar);
     DrawSampleFrame();
     std::string choice;
+    buttons::EarlierInput earlier = buttons::EarlierInput::Skip;
     do {
         DrawScreen(standard);
-        choice = buttons::WaitForClick(bar);
+        choice = buttons::WaitForClick(bar, earlier);
         Act(choice);
-        // Kept (and flushed) before the changed screen shows: a click made while the journal
-        // flushed would be dropped as one made while busy, so the screen changes only once
-        // the next click can be taken.
-        changejournal::NoteSettings();
-    } while (choice != "MAINMENU");
+        if (choice == "MAINMENU") {
+            changejournal::NoteSettings();
+            break;
+        }
+        // A changed choice shows before the disk has it: drawn, its record written and the
+        // screen shown, then what came before that dropped, then the flush, so that a click
+        // made while the disk flushes is taken on the screen it was made on.
+        DrawScreen(standard);
+        earlier = buttons::EarlierInput::Skip;
+        if (changejournal::NoteSettingsShown()) {
+            buttons::SkipEarlierInput();
+            if (changejournal::FlushNoted()) earlier = buttons::EarlierInput::AlreadySkipped;
+        }
+    } while (true);
     buttons::FreeButtonBar(bar);
     screen::RestoreTextState(standard);
 }

@@ -349,13 +349,17 @@ std::vector<keybar::Entry> KeyBarEntries(const ButtonBar& bar) {
     return entries;
 }
 
-std::string WaitForClick(ButtonBar& bar) {
+void SkipEarlierInput() {
     // Clicks made before these buttons were drawn were aimed at something else: skip them,
     // as a polled driver would never have seen them. A press still held from before is not
     // a press on these buttons either; the loop waits for a fresh one. Keys typed before
     // the wait go too: they were meant for a box that read the keyboard, or for nothing.
     mousedrv::CatchUp();
     keys::Discard();
+}
+
+std::string WaitForClick(ButtonBar& bar, EarlierInput earlier) {
+    if (earlier == EarlierInput::Skip) SkipEarlierInput();
     mouse::ShowMouse();
     if (keys::KeyboardInUse()) ShowKeys(bar);
     std::string result;

@@ -53,7 +53,11 @@ void InitButtonBar(ButtonBar& bar);
 void AddButton(const std::string& identifier, int x, int y, int width, int height,
                const std::string& caption, int textColour, int background, ButtonBar& bar);
 void AddHelpButton(ButtonBar& bar);
-std::string WaitForClick(ButtonBar& bar);
+// Input made before the buttons were drawn was aimed at something else: a wait drops it as
+// it begins, unless the screen already has (SkipEarlierInput, just after its change showed).
+enum class EarlierInput { Skip, AlreadySkipped };
+void SkipEarlierInput();
+std::string WaitForClick(ButtonBar& bar, EarlierInput earlier = EarlierInput::Skip);
 void FreeButtonBar(ButtonBar& bar);
 
 // Keys of the screen: `key` presses the button `identifier` (AddAltKey: only with Alt, or

@@ -221,9 +221,10 @@ echo "== a storm of clicks counts every click once"
 # The colour steps forward 21 times and back 10, net 11 (3 in its cycle of four): from
 # magenta (5) to red (4) by 6, 1, 4. Stripes go on again after 7 clicks from off.
 # A click that comes while a screen is still being drawn is not acted on, by design, so each
-# click goes as soon as the one before shows: the program shows its new screen only once it
-# waits for the mouse again, with what came before taken in, so the next click is seen.
-# Every click of the storm changes the screen (the colour sample or a tick).
+# click goes as soon as the one before shows: what came before the new screen showed is
+# dropped then, and what comes after it is seen, the change journal's flush of that change
+# still under way or not (e2e.flush_click). Every click of the storm changes the screen (the
+# colour sample or a tick).
 storm_click() {
     local before start
     before="$(tm capture-pane -e -p -t table)"  # with the colours: the sample is one

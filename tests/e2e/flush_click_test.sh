@@ -1,0 +1,97 @@
+#!/usr/bin/env bash
+# End to end: on the league table, a click on the stripe colour shows its change before the
+# change journal's flush, and a click made while that flush is still under way is taken on
+# the changed screen, not dropped as one made while the program was busy. The program runs
+# in a private tmux server at 80 x 50 on a copy of the sample, traced by strace, which stops
+# it (SIGSTOP) on entering each fdatasync: the second click is sent while it is stopped
+# there, so it certainly comes during the flush, whatever the machine's speed.
+#
+# Usage: flush_click_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR
+set -uo pipefail  # no -e: a failed check is counted and the run goes on
+export LC_ALL=C.UTF-8
+
+prog="$(realpath "$1")"
+source_dir="$(realpath "$2")"
+sample="$source_dir/data/sample"
+
+[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
+command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tests)" >&2; exit 1; }
+
+# shellcheck source=e2e_lib.sh
+source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
+e2e_begin flush-click e2e
+e2e_need "$prog"
+
+mkdir "$work/league"
+cp -L "$sample"/* "$work/league/"
+settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
+colour_before="$(settings_byte 4)"
+
+tm new-session -d -x 80 -y 50 -s e2e -c "$work/league" \
+    "env TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
+wait_for "Version 1.2" "About box shown" || exit 1
+click_when_idle 40 33
+wait_for ! "Version 1.2" "main menu reached" || exit 1
+click_when_idle 15 1
+wait_for "View league table" "League menu open" || exit 1
+click_when_idle 10 4
+wait_for "Stripe Colour" "league table shown" || exit 1
+pid="$(program_pid)"
+[[ -n "$pid" ]] || { echo "the program's process was not found" >&2; exit 1; }
+wait_idle "$pid" || exit 1
+
+trace="$work/trace"
+strace -qq -o "$trace" -p "$pid" -e trace=fdatasync -e inject=fdatasync:signal=STOP &
+tracer=$!
+traced() { [[ "$(awk '$1 == "TracerPid:" { print $2 }' "/proc/$pid/status")" == "$tracer" ]]; }
+for _ in $(seq 1000); do traced && break; sleep 0.01; done
+traced || { fail "strace did not attach"; exit 1; }
+
+# stopped_at_flush N: waits up to 10 s until the program is stopped at its Nth fdatasync
+# since strace attached (the trace counts the stops, so that one is never taken for the next).
+stopped_at_flush() {
+    for _ in $(seq 1000); do
+        if [[ "$(grep -c -- "--- stopped by SIGSTOP ---" "$trace")" -ge "$1" &&
+              "$(awk '{ print $3 }' "/proc/$pid/stat")" == t ]]; then
+            return 0
+        fi
+        sleep 0.01
+    done
+    fail "the program never stopped at flush number $1"
+    return 1
+}
+
+before="$(tm capture-pane -e -p -t e2e)"
+click 18 47  # the stripe colour's "»"
+if stopped_at_flush 1; then
+    [[ "$(tm capture-pane -e -p -t e2e)" != "$before" ]] &&
+        pass "the new stripe colour shows before its flush" ||
+        fail "the screen had not changed when the flush began"
+    click 18 47  # made while the disk flushes
+    kill -CONT "$pid"
+    # The second click is taken: its change comes to a flush of its own.
+    stopped_at_flush 2 && pass "the click made during the flush was taken"
+    kill -CONT "$pid"
+fi
+wait_idle "$pid"
+kill "$tracer" 2>/dev/null
+wait "$tracer" 2>/dev/null
+kill -CONT "$pid" 2>/dev/null
+
+click_when_idle 70 43  # Return to Main Menu
+wait_for ! "Stripe Colour" "back at the main menu"
+click_when_idle 72 12  # Exit
+[[ "$(wait_status)" == 0 ]] && pass "Exit, status 0" || fail "Exit gave status '$(cat "$status_file" 2>/dev/null)'"
+# The colours' cycle: 5, 6, 1, 4.
+cycle=(5 6 1 4)
+for k in 0 1 2 3; do [[ "${cycle[k]}" == "$colour_before" ]] && start=$k; done
+expected="${cycle[(start + 2) % 4]}"
+[[ "$(settings_byte 4)" == "$expected" ]] &&
+    pass "two clicks saved: the colour moved from $colour_before to $expected" ||
+    fail "the colour saved is $(settings_byte 4); from $colour_before two clicks give $expected"
+
+if ((failures > 0)); then
+    echo "$failures check(s) failed" >&2
+    exit 1
+fi
+echo "all checks passed"
