@@ -27,11 +27,8 @@ cp -L "$sample"/* "$work/league/"
 settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
 colour_before="$(settings_byte 4)"
 
-tm new-session -d -x 80 -y 50 -s e2e -c "$work/league" \
-    "env TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-wait_for "Version 1.2" "About box shown" || exit 1
-click_when_idle 40 33
-wait_for ! "Version 1.2" "main menu reached" || exit 1
+e2e_server e2e
+start_at_main_menu "$work/league" || exit 1
 click_when_idle 15 1
 wait_for "View league table" "League menu open" || exit 1
 click_when_idle 10 4
