@@ -42,9 +42,10 @@ cp -r "$root/data/sample" "$work/league"
 
 # The table screen: from the About box to the League menu's View league table.
 today=()
-command -v faketime >/dev/null && today=(faketime "2026-12-14 12:00:00")
+command -v faketime >/dev/null &&
+    today=(bash "$root/scripts/on_day.sh" "2026-12-14 12:00:00")
 tm new-session -d -x 80 -y 50 -s pictures -c "$work/league" \
-    "env TERM=tmux-256color FAKETIME_DISABLE_SHM=1 ${today[*]@Q} '$build/pitchkeeper'; exec sleep 600"
+    "env TERM=tmux-256color ${today[*]@Q} '$build/pitchkeeper'; exec sleep 600"
 tm set -sg escape-time 10
 wait_for "Version 1.2" "About box shown" >/dev/null
 click 40 33

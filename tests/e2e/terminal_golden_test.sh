@@ -11,17 +11,8 @@
 set -euo pipefail
 
 if (($# == 3)); then
-    command -v faketime >/dev/null || {
-        echo "faketime is needed (scripts/setup.sh --tests)" >&2
-        exit 1
-    }
-    # faketime preloads its library before a sanitized program's runtime, which that
-    # runtime takes for a fault unless told that the order is meant.
-    export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-    # Each process keeps its own clock: with the clock shared, a program killed while it
-    # held the lock on it (as a pane is ended) would stop every later one.
-    export FAKETIME_DISABLE_SHM=1
-    exec faketime "$3 12:00:00" bash "$0" "$1" "$2"
+    exec bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/on_day.sh" "$3 12:00:00" \
+        bash "$0" "$1" "$2"
 fi
 
 prog="$(realpath "$1")"
