@@ -25,7 +25,7 @@ std::string Cp437(const std::string& utf8) {
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
         const std::size_t extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t ch = extra == 0 ? b : b & (0x3F >> extra);
+        char32_t ch = extra == 0 ? b : b & (0x3Fu >> extra);
         for (std::size_t k = 1; k <= extra; ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
         i += extra + 1;
         out += static_cast<char>(cp437::FromUnicode(ch).value());
