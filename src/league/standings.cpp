@@ -37,7 +37,6 @@ std::uint64_t RankKey(const league::TeamRecord& r, bool goalDifferenceFirst) {
            field(-1 - r.played);  // fewer games played ranks higher
 }
 
-using Keys = std::array<std::int64_t, league::MaxTeams + 1>;
 constexpr std::int64_t PointUnit = std::int64_t{1} << 32;  // a mini-table's point
 
 // A stable insertion sort of positions first..last (inclusive) of the table by key[],
@@ -74,14 +73,14 @@ void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& ke
 // The table comes here sorted by points, goal difference, goals scored and games played
 // (steps 3 to 6), so a stable sort of a level group by its mini-table leaves steps 3 to 6 in
 // force wherever the mini-table ties.
-// Adds a match to its two teams' mini-table numbers, or nothing when it is not played.
-void Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home,
-           std::int64_t& away) {
+
+// Adds a match's points to its two teams' mini-table numbers and gives its goal difference,
+// or adds nothing and gives 0 when it is not played.
+int Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home,
+          std::int64_t& away) {
     const int h = cell.homeGoals;
-    if (static_cast<unsigned>(h + 2) <= 1u) return;  // NotPlayed (-1) or Postponed (-2)
+    if (static_cast<unsigned>(h + 2) <= 1u) return 0;  // NotPlayed (-1) or Postponed (-2)
     const int difference = h - cell.awayGoals;
-    home += difference;
-    away -= difference;
     if (difference > 0) {
         home += win;
     } else if (difference < 0) {
@@ -90,15 +89,17 @@ void Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home
         home += PointUnit;
         away += PointUnit;
     }
+    return difference;
 }
 
 void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
     const std::size_t n = last - first + 1;
-    const league::TeamNumber* const group = &lg.tableOrder[first];  // sorted in place below
+    league::TeamNumber* const group = &lg.tableOrder[first];
     const std::int64_t win = lg.params.pointsForWin * PointUnit;
     // The mini-table as one number a team: its points above its goal difference, which stays
-    // far below 2^32 in magnitude (at most 46 matches of 16-bit goals). Each pair's two
-    // matches once, team i's total complete when its row is done.
+    // far below 2^32 in magnitude (at most 46 matches of 16-bit goals). Each pair of teams is
+    // taken once, both its matches at a time, so that team i's number is complete once the
+    // pairs with the teams before it are: nothing to clear beforehand.
     std::array<std::int64_t, league::MaxTeams> mini;
     // Each team's home matches, row[k] set when k's turn comes, before any later team reads it.
     std::array<const league::FixtureCell*, league::MaxTeams> row;
@@ -110,24 +111,24 @@ void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
         std::int64_t own = 0;
         for (std::size_t j = 0; j < i; ++j) {
             std::int64_t theirs = 0;
-            Tally(home[group[j]], win, own, theirs);  // i at home
-            Tally(row[j][ti], win, theirs, own);      // j at home
-            mini[j] += theirs;
+            const int difference =  // i's goals over j's in their two matches
+                Tally(home[group[j]], win, own, theirs) - Tally(row[j][ti], win, theirs, own);
+            own += difference;
+            mini[j] += theirs - difference;
         }
         mini[i] = own;
     }
     // A stable insertion sort of the group by its mini-table, greatest first.
-    league::TeamNumber* const order = &lg.tableOrder[first];
     for (std::size_t i = 1; i < n; ++i) {
         const std::int64_t k = mini[i];
-        const league::TeamNumber t = order[i];
+        const league::TeamNumber t = group[i];
         std::size_t j = i;
         for (; j > 0 && mini[j - 1] < k; --j) {
             mini[j] = mini[j - 1];
-            order[j] = order[j - 1];
+            group[j] = group[j - 1];
         }
         mini[j] = k;
-        order[j] = t;
+        group[j] = t;
     }
     if (mini[0] == mini[n - 1]) return;  // separates no one: steps 3 to 6 stand
     // Each run of teams still level, taken again by itself.
