@@ -75,8 +75,14 @@ trace_flushes || exit 1
 before="$(tm capture-pane -e -p -t e2e)"
 click 18 47  # the stripe colour's "»"
 if stopped_at_flush 1; then
-    [[ "$(tm capture-pane -e -p -t e2e)" != "$before" ]] &&
-        pass "the new stripe colour shows before its flush" ||
+    # The program is stopped in the flush, so a change that comes now was written before it;
+    # tmux may take a moment to read it.
+    changed=0
+    for _ in $(seq 1000); do
+        [[ "$(tm capture-pane -e -p -t e2e)" != "$before" ]] && { changed=1; break; }
+        sleep 0.01
+    done
+    ((changed)) && pass "the new stripe colour shows before its flush" ||
         fail "the screen had not changed when the flush began"
     click 18 47  # made while the disk flushes
     kill -CONT "$pid"
