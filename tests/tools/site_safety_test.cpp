@@ -272,4 +272,76 @@ TEST_F(SiteReading, ASaveOfAnArchivedSeasonUnderWayOrBrokenOffIsNeverRead) {
     EXPECT_TRUE(FilesIn(Season) == archived);
 }
 
+// A site written over an earlier one, killed before each file operation of its writing in
+// turn: the earlier site or the new one is there, whole, never a part or a mix, and the next
+// export removes what a killed one left beside it. A flush that fails (the files are flushed
+// once all are written) refuses (74), the earlier site as it was and nothing left beside it.
+TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
+    const std::vector<std::string> args{"export", "site", "-o", "site"};
+    Tool(args);
+    fs::rename("site", "earlier");
+    SaveArchivedSeason();
+    const auto earlierSite = [] {
+        fs::remove_all("site");
+        fs::copy("earlier", "site", fs::copy_options::recursive);
+    };
+    earlierSite();
+    const std::vector<Logged> operations = Operations(args);
+    const auto leftBeside = [] {
+        std::vector<std::string> names;
+        for (const std::string& name : DirectoryNames())
+            if (name.starts_with(".site")) names.push_back(name);
+        return names;
+    };
+    long step = 1, newer = 0;
+    while (operations[static_cast<std::size_t>(step) - 1].file.find(".site.new-") ==
+           std::string::npos)
+        ++step;  // a kill while it reads leaves the earlier site, as no file of it is touched
+    for (;; ++step) {
+        earlierSite();
+        const pid_t child = fork();
+        if (child == 0) {
+            dosfile::testseam::seam = {};
+            dosfile::testseam::seam.active = true;
+            dosfile::testseam::seam.killAt = step;
+            _exit(RunTool(args).status);
+        }
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!WIFSIGNALED(status)) break;
+        SCOPED_TRACE("killed before operation " + std::to_string(step));
+        const Files site = FilesIn("site");
+        EXPECT_TRUE(site == asArchived || site == asSaved);
+        newer += site == asSaved;
+        if (HasFailure()) break;
+    }
+    EXPECT_EQ(step, static_cast<long>(operations.size()) + 1);  // every operation, then none
+    EXPECT_GE(newer, 1);  // the kill before the last flush, after the swap
+    Tool(args);
+    EXPECT_TRUE(FilesIn("site") == asSaved);
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+
+    // The first file's flush, and the last flush before the swap (the new folder's own).
+    std::vector<long> flushes;
+    for (std::size_t k = 0; k < operations.size(); ++k)
+        if (operations[k].operation == Operation::Flush &&
+            operations[k].file.find(".site.new-") != std::string::npos)
+            flushes.push_back(static_cast<long>(k) + 1);
+    ASSERT_GT(flushes.size(), asSaved.size());
+    for (const long failing : {flushes.front(), flushes.back()}) {
+        SCOPED_TRACE("operation " + std::to_string(failing) + " fails");
+        earlierSite();
+        dosfile::testseam::seam = {};
+        dosfile::testseam::seam.active = true;
+        dosfile::testseam::seam.failAt = failing;
+        dosfile::testseam::seam.failErrno = EIO;
+        const ToolRun run = RunTool(args);
+        dosfile::testseam::seam = {};
+        EXPECT_EQ(run.status, leaguetool::IoStatus);
+        EXPECT_NE(run.err.find("cannot write the site"), std::string::npos) << run.err;
+        EXPECT_TRUE(FilesIn("site") == asArchived);
+        EXPECT_EQ(leftBeside(), std::vector<std::string>{});
+    }
+}
+
 }  // namespace
