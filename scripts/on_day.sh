@@ -1,26 +1,36 @@
 #!/usr/bin/env bash
-# Runs a command with its clock, and that of every process it starts, beginning at a given
-# moment and running on from there.
+# Runs one program with its clock beginning at a given moment and running on from there,
+# so that it takes that day for today.
 #
-# Usage: on_day.sh "YYYY-MM-DD HH:MM:SS" COMMAND [ARG...]
+# Usage: on_day.sh "YYYY-MM-DD HH:MM:SS" PROGRAM [ARG...]
 #
-# The faketime wrapper keeps a semaphore and a shared counter in /dev/shm, named by its own
-# process number, and leaves them behind when it is killed; a later wrapper that draws the
-# same number will not start ("sem_open: File exists"). The wrapper's number is this
-# script's, once it has become the wrapper, so any pair under it is stale and is cleared
-# first.
+# libfaketime is preloaded into the program alone, not through the faketime wrapper. The
+# wrapper shares one clock among every process under it through a semaphore in /dev/shm
+# that each process takes as it starts: a process killed just then leaves it taken, and
+# every later one waits for ever; and a wrapper killed leaves the semaphore behind under its
+# process number, so that a later wrapper drawing the same number will not start
+# ("sem_open: File exists"). Tests kill programs, so only the program under test is given
+# the other day. It becomes PROGRAM (the same process), and the library keeps its clock to
+# itself: a semaphore left under that number by a process long gone is only passed over.
 set -euo pipefail
 
 (($# >= 2)) || {
-    echo "usage: on_day.sh 'YYYY-MM-DD HH:MM:SS' COMMAND [ARG...]" >&2
+    echo "usage: on_day.sh 'YYYY-MM-DD HH:MM:SS' PROGRAM [ARG...]" >&2
     exit 64
 }
-command -v faketime >/dev/null || {
-    echo "faketime is needed (scripts/setup.sh --tests)" >&2
+library=""
+for candidate in /usr/lib/*/faketime/libfaketime.so.1; do
+    [[ -e "$candidate" ]] && library="$candidate" && break
+done
+[[ -n "$library" ]] || {
+    echo "libfaketime is needed (the faketime package: scripts/setup.sh --tests)" >&2
     exit 1
 }
-rm -f "/dev/shm/sem.faketime_sem_$$" "/dev/shm/faketime_shm_$$"
-# The wrapper preloads its library before a sanitized program's runtime, which that runtime
-# takes for a fault unless told that the order is meant.
+# "@": the clock starts at the moment and runs on.
+export FAKETIME="@$1" LD_PRELOAD="$library${LD_PRELOAD:+:$LD_PRELOAD}"
+unset FAKETIME_SHARED
+# The library comes before a sanitized program's runtime, which that runtime takes for a
+# fault unless told that the order is meant.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}verify_asan_link_order=0"
-exec faketime "$@"
+shift
+exec "$@"

@@ -135,13 +135,27 @@ open_change_league() {
     wait_closely "CANCEL"
 }
 
+# same_as FILE VERSION: whether FILE holds the same as VERSION of it. The league information
+# holds the day it was saved on (its fourth line), which differs between two runs on either
+# side of midnight: there that line counts only as being a day and a month.
+same_as() {
+    if [[ "$(basename "$1")" == LeagInfo.* ]]; then
+        cmp -s <(saved_day_masked "$1") <(saved_day_masked "$2")
+    else
+        cmp -s "$1" "$2"
+    fi
+}
+saved_day_masked() {
+    sed '4s/^[0-9]\{1,2\} [0-9]\{1,2\}\r$/DAY MONTH\r/' "$1"
+}
+
 # Which version each file of $work/league is: old, new or neither, one "NAME VERSION" a line.
 versions() {
     local f new_dir="$1"
     for f in "$work/old"/*; do
         f="$(basename "$f")"
         if cmp -s "$work/old/$f" "$work/league/$f"; then echo "$f old"
-        elif cmp -s "$new_dir/$f" "$work/league/$f"; then echo "$f new"
+        elif same_as "$work/league/$f" "$new_dir/$f"; then echo "$f new"
         else echo "$f neither"; fi
     done
 }

@@ -6,18 +6,14 @@
 # memory holds; PK_UPDATE_GOLDENS=1 rewrites them instead.
 #
 # Usage: terminal_golden_test.sh PATH-TO-PITCHKEEPER SOURCE-DIR [DATE]
-#   With DATE (YYYY-MM-DD) the whole test runs under faketime with that date as today, so
+#   With DATE (YYYY-MM-DD) the program runs with that date as today (scripts/on_day.sh), so
 #   that the goldens are seen to hold on a date whose text is longer or shorter than today's.
 set -euo pipefail
-
-if (($# == 3)); then
-    exec bash "$(dirname "${BASH_SOURCE[0]}")/../../scripts/on_day.sh" "$3 12:00:00" \
-        bash "$0" "$1" "$2"
-fi
 
 prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 sample="$source_dir/data/sample"
+fake_day="${3:-}"
 goldens="$source_dir/tests/golden/terminal"
 
 # shellcheck source=e2e_lib.sh
@@ -34,6 +30,12 @@ capture() {
         -e '50s/^\(.*P i t c h k e e p e r\) *\(\(\\e\[[0-9;]*m\)*\)[A-Z][a-z]*day, [0-9]\{1,2\} [A-Z][a-z][a-z] [0-9]\{4\}/\1 \2TODAY/'
 }
 
+# Today as the status line writes it: the day the program was given, or the real one.
+today_text() {
+    if [[ -n "$fake_day" ]]; then LC_ALL=C date -d "$fake_day" '+%A, %-d %b %Y'
+    else LC_ALL=C date '+%A, %-d %b %Y'; fi
+}
+
 # The status line's text: the program's name, then today's date ending in column 79 (the
 # program writes a right-aligned text one short of the edge, as on the title line). The
 # date is read before the program starts and after the capture, and either will do, so that
@@ -42,7 +44,7 @@ check_status_line() {
     local name="$1" shown
     shown="$(tm capture-pane -p -t "$e2e_pane" | sed -n 50p)"
     local today
-    for today in "$date_before" "$(LC_ALL=C date '+%A, %-d %b %Y')"; do
+    for today in "$date_before" "$(today_text)"; do
         if [[ "$shown" == " P i t c h k e e p e r"*" $today" && ${#shown} -eq 79 ]]; then
             pass "$name: the status line shows $today in its last columns"
             return 0
@@ -80,10 +82,12 @@ compare() {
 # Starts the program on a fresh copy of the sample in the pane, under terminal type $1.
 start() {
     local league="$work/league.$e2e_pane.$1"
-    date_before="$(LC_ALL=C date '+%A, %-d %b %Y')"
+    date_before="$(today_text)"
     mkdir "$league"
     cp "$sample"/* "$league/"
-    tm respawn-pane -k -t "$e2e_pane" -c "$league" "env TERM=$1 '$prog'; exec sleep 600"
+    local clock=""
+    [[ -n "$fake_day" ]] && clock="bash '$source_dir/scripts/on_day.sh' '$fake_day 12:00:00'"
+    tm respawn-pane -k -t "$e2e_pane" -c "$league" "env TERM=$1 $clock '$prog'; exec sleep 600"
 }
 
 # Ends the program in the pane and waits until it has written its files and gone, so that

@@ -631,6 +631,20 @@ start_in() {
     wait_for "Exit" "Continue leads to the main menu"
 }
 
+# From the main menu: the league table, where TEXT must show (WHAT), back to the menu and
+# Exit, which must end the program cleanly (HOW).
+table_then_exit() {
+    local text="$1" what="$2" how="$3"
+    click 15 1
+    wait_for "View league table" "League menu opens"
+    click 10 4
+    wait_for "$text" "$what"
+    click 70 43
+    wait_for ! "Home Record" "back at the main menu"
+    click 72 12
+    check_ended 0 "$how"
+}
+
 made_league_opens() {
     local dir="$work/made" teams="$work/teams.txt" status
     rm -rf "$dir"
@@ -646,26 +660,14 @@ made_league_opens() {
     "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null 2>&1 || status=$?
     [[ $status == 75 ]] && pass "the tool refuses while the program runs" ||
         fail "import while the program runs: status $status"
-    click 15 1
-    wait_for "View league table" "League menu opens"
-    click 10 4
-    wait_for "│ 1│Ashby          │ 0│" "the new league's table shown"
-    click 70 43
-    wait_for ! "Home Record" "back at the main menu"
-    click 72 12
-    check_ended 0 "Exit from the new league"
+    table_then_exit "│ 1│Ashby          │ 0│" "the new league's table shown" \
+        "Exit from the new league"
     "$league_tool" --dir "$dir" import "$work/results.csv" >/dev/null &&
         pass "import once the program has ended" || fail "import after the program"
     "$league_tool" --dir "$dir" check >/dev/null && pass "check agrees" || fail "check"
     start_in "$dir" || return 1
-    click 15 1
-    wait_for "View league table" "League menu opens"
-    click 10 4
-    wait_for "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the imported result in the table"
-    click 70 43
-    wait_for ! "Home Record" "back at the main menu"
-    click 72 12
-    check_ended 0 "Exit after the import"
+    table_then_exit "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the imported result in the table" \
+        "Exit after the import"
 }
 if [[ -n "$league_tool" ]]; then
     echo "== a league made by pitchkeeper-league opens, and takes imported results"
@@ -708,14 +710,8 @@ archived_season_opens() {
         pass "new-season rolled the league over" || { fail "new-season failed"; return 1; }
     start_in "$dir/archive/NEW-2026" || return 1
     wait_for "Brand New League, Season 2026-27" "the archive opens on the finished season"
-    click 15 1
-    wait_for "View league table" "League menu opens"
-    click 10 4
-    wait_for "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the archived table holds the result"
-    click 70 43
-    wait_for ! "Home Record" "back at the main menu"
-    click 72 12
-    check_ended 0 "Exit from the archive"
+    table_then_exit "│ 1│Ashby          │ 1│ 1  0  0  2  1│" "the archived table holds the result" \
+        "Exit from the archive"
     start_in "$dir" || return 1
     wait_for "Brand New League, Season 2027-28" "the league itself is next season's"
     click 72 12

@@ -95,7 +95,7 @@ TEST_F(Deductions, ACancelledChooserChangesNothingAndOpensNoBox) {
     headless::QueueClick(27, 10);  // the chooser's close mark
     headless::QueueKeys("5\r");    // no box takes these
     RunScreenUntilScriptEnds();
-    for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Team(t), before.teams[t]);
+    for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Team(t), TeamIn(before.teams, t));
     EXPECT_NE(video::CharAt(36, 28), 0xDC);
 }
 

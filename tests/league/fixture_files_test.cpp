@@ -238,7 +238,7 @@ TEST_F(FixtureFiles, TwoTeamLeagueWritesOneCellPerLine) {
 TEST_F(FixtureFiles, ClearAllScoresMarksEveryCellUnplayedAndKeepsTheDates) {
     testsupport::BuildLeague(24);
     for (int i = 0; i <= 24; ++i)
-        for (int j = 0; j <= 24; ++j) league::Current().fixtures[i][j].homeGoals = 4;
+        for (int j = 0; j <= 24; ++j) Cell(i, j).homeGoals = 4;
     const std::uint16_t day = Cell(5, 6).day;
     fixturefiles::ClearAllScores();
     EXPECT_EQ(Cell(5, 6).day, day);

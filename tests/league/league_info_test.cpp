@@ -122,7 +122,7 @@ TEST_F(LeagueInfoFile, AFileThatEndsBeforeItsDatesIsRefused) {
     WriteText("LeagInfo.PRM", WrittenLayout);
     leagueinfo::ReadLeagueInfo("PRM");
     const std::vector<std::string> valid = Valid();
-    for (std::size_t kept = 0; kept < valid.size(); kept += 3) {
+    for (std::ptrdiff_t kept = 0; kept < std::ssize(valid); kept += 3) {
         SCOPED_TRACE(testing::Message() << kept << " numbers");
         const std::vector<std::string> numbers(valid.begin(), valid.begin() + kept);
         WriteText("LeagInfo.PRM", InfoText("Short", numbers));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ void BuildFinishedLeague() {
     SetRecord(6, 2, 4, 4, 9, 14);   // 10
     SetRecord(5, 1, 2, 7, 5, 23);   // 5
     const league::TeamNumber order[] = {3, 1, 2, 4, 6, 5};
-    for (int i = 0; i < 6; ++i) league::Current().tableOrder[i + 1] = order[i];
+    std::ranges::copy(order, league::Current().tableOrder.begin() + 1);
 }
 
 class LeagueTable : public ::testing::Test {
@@ -111,7 +112,10 @@ TEST_F(LeagueTable, DrawsEveryRowAsWrittenInTheOrderItIsGiven) {
     league::Team(2).goalDifference = 5;
     video::GotoXY(1, 20);
     leaguetable::DrawLeagueTable(3, 7, false, false);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Cells(7 + i, 3, 78), HeadingLines[i]) << i;
+    for (int i = 0; const std::string& line : HeadingLines) {
+        EXPECT_EQ(Cells(7 + i, 3, 78), line) << i;
+        ++i;
+    }
     const std::vector<std::string> rows = {
         "│Ch│Team 3         │10│ 9  1  0 25  5│ 0  0  0  0  0│ 9  1  0 25  5│+20  28│",
         "│ P│Team 1         │10│ 6  2  2 18 10│ 0  0  0  0  0│ 6  2  2 18 10│-12  20│",
@@ -120,7 +124,10 @@ TEST_F(LeagueTable, DrawsEveryRowAsWrittenInTheOrderItIsGiven) {
         "│ 5│Team 6         │10│ 2  4  4  9 14│ 0  0  0  0  0│ 2  4  4  9 14│- 5  10│",
         "│ R│Team 5         │10│ 1  2  7  5 23│ 0  0  0  0  0│ 1  2  7  5 23│-18   5│",
     };
-    for (int i = 0; i < 6; ++i) EXPECT_EQ(Cells(11 + i, 3, 78), rows[i]) << i;
+    for (int i = 0; const std::string& row : rows) {
+        EXPECT_EQ(Cells(11 + i, 3, 78), row) << i;
+        ++i;
+    }
     EXPECT_EQ(Cells(17, 3, 78), BottomLine);
     league::Team(2).goalDifference = 0;
     leaguetable::DrawLeagueTable(3, 7, false, false);
@@ -160,8 +167,9 @@ TEST_P(Marks, FirstRuleThatAppliesDecidesTheMarkAndItsColour) {
     leaguetable::DrawLeagueTable(3, 7, false, false);
     for (int p = 1; p <= 6; ++p) {
         SCOPED_TRACE(p);
-        EXPECT_EQ(Cells(10 + p, 4, 5), c.marks[p - 1]);
-        EXPECT_EQ(video::AttributeAt(5, 10 + p), c.attributes[p - 1]);
+        const auto byPosition = static_cast<std::size_t>(p - 1);
+        EXPECT_EQ(Cells(10 + p, 4, 5), c.marks[byPosition]);
+        EXPECT_EQ(video::AttributeAt(5, 10 + p), c.attributes[byPosition]);
         EXPECT_EQ(video::AttributeAt(6, 10 + p), Plain);  // light grey again after the mark
     }
 }

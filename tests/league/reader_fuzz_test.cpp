@@ -94,9 +94,9 @@ class Mutator {
     }
 
     Bytes Soup(int n) {
-        static const std::string alphabet = "0123456789+- \t\r\n-9";
+        static const Bytes alphabet = FromText("0123456789+- \t\r\n-9");
         Bytes s;
-        for (int i = 0; i < n; ++i) s.push_back(alphabet[Below(int(alphabet.size()))]);
+        for (int i = 0; i < n; ++i) s.push_back(alphabet[Pos(alphabet)]);
         return s;
     }
 
@@ -189,7 +189,7 @@ TEST_F(ReaderFuzz, LeagueInfo) {
 
     Tally tally;
     const Bytes valid = ValidLeagueInfo();
-    for (std::size_t cut = 0; cut <= valid.size(); ++cut) {
+    for (std::ptrdiff_t cut = 0; cut <= std::ssize(valid); ++cut) {
         const Bytes input(valid.begin(), valid.begin() + cut);
         WriteBytes("LeagInfo.FUZ", input);
         Classify(load, TextCodes, input, tally);
@@ -208,7 +208,7 @@ TEST_F(ReaderFuzz, LeagueTable) {
     Bytes valid;
     for (int t = 1; t <= 4; ++t) {
         testsupport::SetRecord(t, t, 4 - t, 1, 3 * t, 2);
-        const auto r = tablefile::EncodeRecord(league::Current().teams[t]);
+        const auto r = tablefile::EncodeRecord(league::Team(t));
         valid.insert(valid.end(), r.begin(), r.end());
     }
     WriteBytes("LeagTabl.TST", valid);
@@ -216,7 +216,7 @@ TEST_F(ReaderFuzz, LeagueTable) {
     EXPECT_EQ(league::Current().tableOrder[1], 4);
 
     Tally tally;
-    for (std::size_t cut = 0; cut <= valid.size(); ++cut) {
+    for (std::ptrdiff_t cut = 0; cut <= std::ssize(valid); ++cut) {
         const Bytes input(valid.begin(), valid.begin() + cut);
         WriteBytes("LeagTabl.TST", input);
         Classify(tablefile::ReadLeagueTable, {100}, input, tally);

@@ -124,7 +124,7 @@ TEST_F(SeasonReset, YesClearsRecordsOrderAndScoresKeepingNamesAndDates) {
     for (int t = 1; t <= 4; ++t) {
         SCOPED_TRACE(t);
         league::TeamRecord cleared;
-        cleared.name = before.teams[t].name;
+        cleared.name = TeamIn(before.teams, t).name;
         EXPECT_EQ(league::Team(t), cleared);
         EXPECT_EQ(league::TeamAt(t), t);
     }
@@ -133,7 +133,7 @@ TEST_F(SeasonReset, YesClearsRecordsOrderAndScoresKeepingNamesAndDates) {
             const league::FixtureCell& c = league::Cell(i, j);
             EXPECT_EQ(c.homeGoals, league::NotPlayed);
             EXPECT_EQ(c.awayGoals, league::NotPlayed);
-            EXPECT_EQ(c.Date(), before.fixtures[i][j].Date());
+            EXPECT_EQ(c.Date(), CellIn(before, i, j).Date());
         }
     }
 }

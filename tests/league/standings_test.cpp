@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <string>
 #include <vector>
@@ -128,7 +129,7 @@ TEST(SortTable, FullLeagueMatchesAStableSortByTheRankingRule) {
             testsupport::SetRecord(t, small(rng), small(rng), small(rng), small(rng), small(rng));
         }
         std::vector<int> start(24);
-        for (int i = 0; i < 24; ++i) start[i] = i + 1;
+        std::iota(start.begin(), start.end(), 1);
         std::shuffle(start.begin(), start.end(), rng);
         SetOrder(start);
 
@@ -323,14 +324,15 @@ TEST(PositionTests, PromotionAndRelegationInAFourTeamLeague) {
         testsupport::BuildLeague(4);
         league::Current().params.promotionPlaces = 2;
         league::Current().params.relegationPlaces = 1;
-        for (int p = 1; p <= 4; ++p) {
-            SetPointsPlayed(p, c.pointsPlayed[p - 1].first, c.pointsPlayed[p - 1].second);
+        for (int p = 1; const auto& [points, played] : c.pointsPlayed) {
+            SetPointsPlayed(p++, points, played);
         }
         EXPECT_EQ(standings::TeamsAbleToReach(2), c.teamsAbleToReach2);
         EXPECT_EQ(standings::TeamsAbleToReach(4), 0);
-        for (int p = 1; p <= 4; ++p) {
+        for (int p = 1; const bool promoted : c.promoted) {
             SCOPED_TRACE(p);
-            EXPECT_EQ(standings::PromotionDecided(p), c.promoted[p - 1]);
+            EXPECT_EQ(standings::PromotionDecided(p), promoted);
+            ++p;
         }
         EXPECT_EQ(standings::RelegationDecided(4), c.bottomRelegated);
     }

@@ -226,7 +226,7 @@ TEST(ReplaceFile, UnsafeNameIsNotFoundAndWritesNothing) {
 // The read-only attribute: no write bit at all stops every user, root included.
 TEST(ReplaceFileMend, ReadOnlyFileIsAccessDeniedAndStaysIntact) {
     TempDir dir;
-    for (const mode_t mode : {0444, 0555, 0400}) {
+    for (const mode_t mode : {0444u, 0555u, 0400u}) {
         SCOPED_TRACE(mode);
         WriteText("Scores.PRM", "precious");
         ASSERT_EQ(chmod("Scores.PRM", mode), 0);

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "platform/headless.h"
@@ -27,7 +28,7 @@ class Video : public ::testing::Test {
 // Columns from..to of a screen row as text.
 void Fill(int left, int top, int right, int bottom, char c) {
     for (int row = top; row <= bottom; ++row)
-        video::PutText(left, row, std::string(right - left + 1, c));
+        video::PutText(left, row, std::string(static_cast<std::size_t>(right - left + 1), c));
 }
 
 TEST_F(Video, MemoryIsEightThousandBytesOfCharacterThenAttribute) {

@@ -24,10 +24,10 @@ std::string Cp437(const std::string& utf8) {
     std::string out;
     for (std::size_t i = 0; i < utf8.size();) {
         const auto b = static_cast<unsigned char>(utf8[i]);
-        const int extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
-        char32_t ch = extra == 0 ? b : b & (0x3F >> extra);
-        for (int k = 1; k <= extra; ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
-        i += static_cast<std::size_t>(extra) + 1;
+        const std::size_t extra = b < 0x80 ? 0 : b < 0xE0 ? 1 : b < 0xF0 ? 2 : 3;
+        char32_t ch = extra == 0 ? b : b & (0x3Fu >> extra);
+        for (std::size_t k = 1; k <= extra; ++k) ch = (ch << 6) | (utf8[i + k] & 0x3F);
+        i += extra + 1;
         out += static_cast<char>(cp437::FromUnicode(ch).value());
     }
     return out;
@@ -132,6 +132,21 @@ const std::vector<std::string> RoversByDateHead = {
     " ├──────────┬───────────────────┬─────┤",
 };
 const std::string RoversByDateFoot = " └──────────┴───────────────────┴─────┘";
+// Rovers' matches to 1 October as the cases below set them up.
+const std::vector<std::string> RoversToOctober = {
+    " │Thu 31 Jul│Athletic        (A)│ 2-2 │", " │Fri  2 Aug│United          (A)│ P-P │",
+    " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
+    " │Tue  1 Oct│City            (H)│ 2-0 │"};
+
+// Rovers' matches by date: those to 1 October, then `later`.
+std::vector<std::string> RoversByDate(const std::vector<std::string>& later = {}) {
+    std::vector<std::string> lines = RoversByDateHead;
+    lines.insert(lines.end(), RoversToOctober.begin(), RoversToOctober.end());
+    lines.insert(lines.end(), later.begin(), later.end());
+    lines.push_back(RoversByDateFoot);
+    lines.push_back("");
+    return lines;
+}
 
 TEST_F(Reports, PrintEachReportToTheByte) {
     struct Case {
@@ -200,33 +215,21 @@ TEST_F(Reports, PrintEachReportToTheByte) {
              SetCell(4, 1, 31, 7, 2, 2);  // the day before the first date: listed
              SetCell(1, 4, 1, 6, 0, 1);   // after the last date: not listed
          },
-         [] { reports::PrintTeamFixturesByDate(1); },
-         {RoversByDateHead[0], RoversByDateHead[1], RoversByDateHead[2],
-          " │Thu 31 Jul│Athletic        (A)│ 2-2 │", " │Fri  2 Aug│United          (A)│ P-P │",
-          " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
-          " │Tue  1 Oct│City            (H)│ 2-0 │", RoversByDateFoot, ""}},
+         [] { reports::PrintTeamFixturesByDate(1); }, RoversByDate()},
         {"a last date that the calendar never meets: every date once",
          [] {
              SetCell(4, 1, 31, 7, 2, 2);
              league::Current().params.seasonLastDate = {31, 6};
          },
          [] { reports::PrintTeamFixturesByDate(1); },
-         {RoversByDateHead[0], RoversByDateHead[1], RoversByDateHead[2],
-          " │Thu 31 Jul│Athletic        (A)│ 2-2 │", " │Fri  2 Aug│United          (A)│ P-P │",
-          " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
-          " │Tue  1 Oct│City            (H)│ 2-0 │", " │Fri  1 Nov│Athletic        (H)│ 0-1 │",
-          RoversByDateFoot, ""}},
+         RoversByDate({" │Fri  1 Nov│Athletic        (H)│ 0-1 │"})},
         {"a season of a whole year: its last date is the day the walk starts from",
          [] {
              SetCell(4, 1, 31, 7, 2, 2);
              league::Current().params.seasonLastDate = {31, 7};
          },
          [] { reports::PrintTeamFixturesByDate(1); },
-         {RoversByDateHead[0], RoversByDateHead[1], RoversByDateHead[2],
-          " │Thu 31 Jul│Athletic        (A)│ 2-2 │", " │Fri  2 Aug│United          (A)│ P-P │",
-          " │Sat  3 Aug│City            (A)│ 3-1 │", " │Sun  1 Sep│United          (H)│  -  │",
-          " │Tue  1 Oct│City            (H)│ 2-0 │", " │Fri  1 Nov│Athletic        (H)│ 0-1 │",
-          RoversByDateFoot, ""}},
+         RoversByDate({" │Fri  1 Nov│Athletic        (H)│ 0-1 │"})},
         {"the table with lines: one, above the relegation place; a deduction as *", none,
          [] { reports::PrintLeagueTable(true); },
          Table({CityRow, RoversRow, UnitedRow, DashedLine, AthleticRow})},

@@ -12,6 +12,7 @@
 #include "league/league_table_file.h"
 #include "matches/calendar.h"
 #include "matches/posting.h"
+#include "support/league_builder.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 
@@ -79,10 +80,11 @@ TEST_P(SampleLeague, TableAgreesWithTheScoresAndTheFixturesAreAFullSeason) {
     }
     for (int t = 1; t <= n; ++t) {
         league::TeamRecord expected = league::Team(t);
-        expected.pointsDeducted = fromFile[t].pointsDeducted;
+        const league::TeamRecord& read = TeamIn(fromFile, t);
+        expected.pointsDeducted = read.pointsDeducted;
         expected.points = static_cast<std::int16_t>(expected.points - expected.pointsDeducted);
-        EXPECT_EQ(fromFile[t], expected) << "team " << t;
-        deductions += fromFile[t].pointsDeducted > 0;
+        EXPECT_EQ(read, expected) << "team " << t;
+        deductions += read.pointsDeducted > 0;
     }
     // The season's first and last dates are its first and last match days.
     const league::LeagueParameters& p = league::Current().params;

@@ -58,4 +58,12 @@ void SetScore(int home, int away, int homeGoals, int awayGoals) {
     league::Cell(home, away).awayGoals = static_cast<std::int16_t>(awayGoals);
 }
 
+const league::TeamRecord& TeamIn(std::span<const league::TeamRecord> teams, int team) {
+    return teams[static_cast<std::size_t>(team)];
+}
+
+const league::FixtureCell& CellIn(const league::League& league, int home, int away) {
+    return league.fixtures[static_cast<std::size_t>(home)][static_cast<std::size_t>(away)];
+}
+
 }  // namespace testsupport

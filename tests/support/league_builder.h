@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <span>
 #include <string>
 
 #include "league/league_data.h"
@@ -21,5 +22,10 @@ void SetRecord(int team, int won, int drawn, int lost, int goalsFor, int goalsAg
 // One fixture's date, and its score (league::NotPlayed, league::Postponed or goals).
 void SetDate(int home, int away, int day, int month);
 void SetScore(int home, int away, int homeGoals, int awayGoals);
+
+// A team's record and a fixture in a copy of the league's tables (a league saved before a
+// change, records read back), numbered as league::Team and league::Cell number them.
+const league::TeamRecord& TeamIn(std::span<const league::TeamRecord> teams, int team);
+const league::FixtureCell& CellIn(const league::League& league, int home, int away);
 
 }  // namespace testsupport

@@ -205,7 +205,7 @@ TEST_F(LeagueSite, TakesOnlyAnEmptyDirectoryOrOneItMarkedAsItsSite) {
 // The site and its pages get the modes new files get under the user's umask, so that a web
 // server running as another user can read them.
 TEST_F(LeagueSite, TheSiteIsReadableAsTheUmaskAllows) {
-    for (const mode_t mask : {022, 077}) {
+    for (const mode_t mask : {022u, 077u}) {
         SCOPED_TRACE(mask);
         const mode_t before = umask(mask);
         leaguesite::Write("site", leaguesite::Pages(names));

@@ -15,6 +15,7 @@
 #include "platform/dos_file.h"
 #include "refusal.h"
 #include "round_robin.h"
+#include "support/league_builder.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
 #include "tools/tool_run.h"
@@ -214,11 +215,11 @@ TEST_F(NewLeague, OpensInTheProgramWithItsParametersAndCalendar) {
     // Ten rounds: 8 and 15 August, then from 12 September after the break.
     EXPECT_EQ(lg.params.seasonLastDate, (league::SeasonDate{31, 10}));
     for (int i = 1; i <= 5; ++i) {
-        EXPECT_EQ(lg.teams[i].name.Text(), "Team " + std::to_string(i));
-        EXPECT_EQ(lg.teams[i].played, 0);
+        EXPECT_EQ(TeamIn(lg.teams, i).name.Text(), "Team " + std::to_string(i));
+        EXPECT_EQ(TeamIn(lg.teams, i).played, 0);
         for (int j = 1; j <= 5; ++j) {
             if (i == j) continue;
-            const league::FixtureCell& c = lg.fixtures[i][j];
+            const league::FixtureCell& c = CellIn(lg, i, j);
             EXPECT_EQ(c.homeGoals, league::NotPlayed);
             EXPECT_EQ(calendar::DayOfWeek(c.month, c.day), 6) << i << " v " << j;
             EXPECT_FALSE(c.month == 8 && c.day >= 22) << i << " v " << j;

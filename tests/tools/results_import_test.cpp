@@ -13,6 +13,7 @@
 #include "matches/calendar.h"
 #include "matches/posting.h"
 #include "refusal.h"
+#include "support/league_builder.h"
 #include "support/league_check.h"
 #include "support/program.h"
 #include "support/temp_dir.h"
@@ -104,7 +105,7 @@ TEST_F(ResultsImport, BothLayoutsGiveTheTableThatPostingTheResultsGives) {
         const auto expected = Posted(all);
         EXPECT_EQ(LeagueProblems("TST"), std::vector<std::string>{});
         LoadLeague("TST");
-        for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Current().teams[t], expected[t]) << t;
+        for (int t = 1; t <= 4; ++t) EXPECT_EQ(league::Team(t), TeamIn(expected, t)) << t;
         EXPECT_EQ(league::Cell(1, 2).homeGoals, 1);
         EXPECT_EQ(league::Cell(2, 4).homeGoals, football ? 5 : league::Postponed);
         EXPECT_EQ(league::Cell(3, 1).homeGoals, league::NotPlayed);

@@ -11,6 +11,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/program.h"
+#include "support/video_memory.h"
 #include "ui/bar_keys.h"
 #include "ui/mouse.h"
 
@@ -303,8 +304,7 @@ TEST_F(ButtonBar, AMouseUserSeesNoFocus) {
 
 TEST_F(ButtonBar, FreeingTheBarPutsBackEveryByteAndKeepsTheTextState) {
     buttons::FreeButtonBar(bar);
-    for (int i = 0; i < video::ScreenBytes; ++i)
-        video::Screen()[i] = static_cast<std::uint8_t>(i * 13 + 1);
+    testsupport::FillVideoMemory(13, 1);
     const video::Memory before = video::Screen();
     video::Window(5, 5, 60, 40);
     video::SetTextAttr(0x1E);
@@ -352,7 +352,7 @@ TEST_F(ButtonBar, AButtonPastTheScreenEdgeIsClippedAndDrawsNothingElse) {
     for (int row = 1; row <= 50; ++row) {
         for (int c = 1; c <= 80; ++c) {
             if (c >= 75 && row >= 20 && row <= 22) continue;
-            const std::size_t at = ((row - 1) * 80 + c - 1) * 2;
+            const std::size_t at = testsupport::CellByte(c, row);
             ASSERT_EQ(video::Screen()[at], before[at]) << c << "," << row;
             ASSERT_EQ(video::Screen()[at + 1], before[at + 1]) << c << "," << row;
         }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/program.h"
+#include "support/video_memory.h"
 #include "ui/mouse.h"
 #include "ui/screen.h"
 
@@ -25,8 +27,7 @@ class PopupMenu : public ::testing::Test {
         video::ResetForTests();
         mouse::MousePresent();
         mouse::SetMouseRows(50);
-        for (int i = 0; i < video::ScreenBytes; ++i)
-            video::Screen()[i] = static_cast<std::uint8_t>(i * 11 + 3);
+        testsupport::FillVideoMemory(11, 3);
         video::Window(1, 1, 80, 49);
         video::SetTextAttr(0x17);
     }
@@ -58,7 +59,7 @@ bool SameAttribute(int row, int from, int to, std::uint8_t attribute) {
     return true;
 }
 
-std::string Line(int n) {
+std::string Line(std::size_t n) {
     return std::string(n, '\xC4');
 }
 
@@ -335,9 +336,9 @@ TEST_F(PopupMenu, AMenuPastTheScreenEdgeIsClipped) {
     RunUntilScriptEnds();
     for (int row = 1; row <= 50; ++row) {
         for (int c = 1; c <= 80; ++c) {
-            const std::size_t at = ((row - 1) * 80 + c - 1) * 2;
+            const std::size_t at = testsupport::CellByte(c, row);
             const bool inMenu = c >= 72 && row >= 44;
-            const std::size_t ref = inMenu ? ((row - 4 - 1) * 80 + c - 22 - 1) * 2 : at;
+            const std::size_t ref = inMenu ? testsupport::CellByte(c - 22, row - 4) : at;
             const video::Memory& expected = inMenu ? reference : before;
             ASSERT_EQ(video::Screen()[at], expected[ref]) << c << "," << row;
             ASSERT_EQ(video::Screen()[at + 1], expected[ref + 1]) << c << "," << row;

@@ -13,11 +13,14 @@
 #include "platform/mouse_driver.h"
 #include "platform/video.h"
 #include "support/program.h"
+#include "support/video_memory.h"
 #include "ui/mouse.h"
 
 namespace {
 
+using testsupport::CellByte;
 using testsupport::Cells;
+using testsupport::FillVideoMemory;
 
 class Screen : public ::testing::Test {
   protected:
@@ -80,8 +83,8 @@ TEST_F(Screen, NothingInTheStandardWindowReachesTheStatusLine) {
     screen::SkipLines(10);
     video::ClrScr();
     for (int c = 1; c <= 80; ++c) {
-        EXPECT_EQ(video::CharAt(c, 50), before[((49 * 80) + c - 1) * 2]);
-        EXPECT_EQ(video::AttributeAt(c, 50), before[((49 * 80) + c - 1) * 2 + 1]);
+        EXPECT_EQ(video::CharAt(c, 50), before[CellByte(c, 50)]);
+        EXPECT_EQ(video::AttributeAt(c, 50), before[CellByte(c, 50) + 1]);
     }
 }
 
@@ -156,8 +159,7 @@ TEST_F(Screen, FramedBoxGeometry) {
 }
 
 TEST_F(Screen, RestoreBringsBackEveryByteAndReleasesTheCopy) {
-    for (int i = 0; i < video::ScreenBytes; ++i)
-        video::Screen()[i] = static_cast<std::uint8_t>(i * 7);
+    FillVideoMemory(7, 0);
     const video::Memory original = video::Screen();
     screen::SavedScreen outer = screen::SaveScreen();
     screen::DrawFramedBox(2, 2, 20, 10);
