@@ -235,7 +235,7 @@ TEST_F(CompetitionSite, TheLatestResultsAreGroupedUnderTheirDates) {
     };
     EXPECT_EQ(count(table, "<tbody>"), 3u);
     std::size_t at = 0;
-    for (int day = 0; day < 3; ++day) {
+    for (std::size_t day = 0; day < 3; ++day) {
         SCOPED_TRACE(days[day]);
         const std::string heading = "<h3 id=\"d" + days[day] + "\">";
         const std::size_t named = results.find(heading) + heading.size();

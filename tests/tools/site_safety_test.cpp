@@ -275,7 +275,8 @@ TEST_F(SiteReading, ASaveOfAnArchivedSeasonUnderWayOrBrokenOffIsNeverRead) {
 // A site written over an earlier one, killed before each file operation of its writing in
 // turn: the earlier site or the new one is there, whole, never a part or a mix, and the next
 // export removes what a killed one left beside it. A flush that fails (the files are flushed
-// once all are written) refuses (74), the earlier site as it was and nothing left beside it.
+// once all are written) refuses (74), the earlier site as it was and nothing left beside it;
+// a failed flush of the folder holding it, after the swap, leaves the new one and says so.
 TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
     const std::vector<std::string> args{"export", "site", "-o", "site"};
     Tool(args);
@@ -342,6 +343,24 @@ TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
         EXPECT_TRUE(FilesIn("site") == asArchived);
         EXPECT_EQ(leftBeside(), std::vector<std::string>{});
     }
+
+    // The flush of the folder holding the site, after the swap: a failure still, but the new
+    // site is in place and the message says so.
+    long lastFlush = 0;
+    for (std::size_t k = 0; k < operations.size(); ++k)
+        if (operations[k].operation == Operation::Flush) lastFlush = static_cast<long>(k) + 1;
+    ASSERT_GT(lastFlush, flushes.back());
+    earlierSite();
+    dosfile::testseam::seam = {};
+    dosfile::testseam::seam.active = true;
+    dosfile::testseam::seam.failAt = lastFlush;
+    dosfile::testseam::seam.failErrno = EIO;
+    const ToolRun run = RunTool(args);
+    dosfile::testseam::seam = {};
+    EXPECT_EQ(run.status, leaguetool::IoStatus);
+    EXPECT_NE(run.err.find("the new one is in place"), std::string::npos) << run.err;
+    EXPECT_TRUE(FilesIn("site") == asSaved);
+    EXPECT_EQ(leftBeside(), std::vector<std::string>{});
 }
 
 }  // namespace

@@ -29,6 +29,16 @@ namespace fs = std::filesystem;
                                                  "; any earlier one there is as it was");
 }
 
+// The swap made, its folder's flush failed: the new directory is in place, but a crash before
+// the disk has it could bring the earlier one back.
+[[noreturn]] void FailAfterSwap(const std::string& what, const fs::path& where, int err) {
+    leaguetool::Refuse(leaguetool::IoStatus,
+                       "cannot flush the folder of " + what + " \"" +
+                           charset::Shown(where.string()) + "\": " + std::strerror(err) +
+                           "; the new one is in place, but a crash now could bring back the "
+                           "earlier one");
+}
+
 [[noreturn]] void Refuse(const std::string& text) {
     leaguetool::Refuse(leaguetool::CannotCreate, text);
 }
@@ -177,7 +187,7 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
         cleanup.path.clear();
     }
     if (const int err = wholefile::SyncDirectory(where.parent_path()))
-        Fail(what, where.parent_path(), err);
+        FailAfterSwap(what, where, err);
 }
 
 }  // namespace outputdirectory
