@@ -709,6 +709,8 @@ def parse():
     a.add_argument("--cpus", help="the CPUs bench/run.sh pinned the run to (for the heading)")
     a.add_argument("--quick", action="store_true", help="a few pairs only, to try it out")
     a.add_argument("--json", help="also write the rows to this file (bench/combine.py)")
+    a.add_argument("--only", choices=["stripe"],
+                   help="one figure alone: the stripe colour click (its rows only)")
     args = a.parse_args()
     args.pairs = 5 if args.quick else 20
     args.motions = 20 if args.quick else 50
@@ -724,6 +726,12 @@ def run():
     try:
         print("capturing the screens for the replay ...", file=sys.stderr)
         b.capture()
+        if args.only == "stripe":
+            print("the stripe colour ...", file=sys.stderr)
+            b.stripe_click()
+            b.fewest_rows()
+            b.print_table()
+            return
         print("start-up and memory ...", file=sys.stderr)
         b.start_and_memory()
         print("the stripe colour ...", file=sys.stderr)

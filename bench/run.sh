@@ -7,8 +7,9 @@
 # (bench/fewest.py). A measurement, not a test: nothing here passes or fails. It prints how
 # long the whole took.
 #
-# Usage: bench/run.sh [--quick] [--cpus LIST] [--runs N]
+# Usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe]
 #   --quick       5 pairs and short spans, to try it out
+#   --only stripe the stripe colour click alone (its rows, in every run)
 #   --cpus LIST   pin the whole run (harness and programs) to these CPUs, as taskset -c LIST
 #   --runs N      separate runs (default 3)
 set -euo pipefail
@@ -19,12 +20,15 @@ quick=()
 cpus=""
 runs=3
 journal_pairs=10
+only=()
 while (($#)); do
     case "$1" in
         --quick) quick=(--quick); journal_pairs=4 ;;
         --cpus) cpus="${2:?--cpus needs a list}"; shift ;;
         --runs) runs="${2:?--runs needs a number}"; shift ;;
-        *) echo "usage: bench/run.sh [--quick] [--cpus LIST] [--runs N]" >&2; exit 2 ;;
+        --only) only=(--only "${2:?--only needs a figure}"); shift ;;
+        *) echo "usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe]" >&2
+           exit 2 ;;
     esac
     shift
 done
@@ -59,7 +63,8 @@ for ((run = 1; run <= runs; run++)); do
         --dump "$build/bench/pk_screen_dump" \
         --sample "$root/data/sample" \
         --json "$out/run$run.json" \
-        "${core[@]}" "${cpus_arg[@]}" "${quick[@]}" >/dev/null
+        "${core[@]}" "${cpus_arg[@]}" "${quick[@]}" "${only[@]}" >/dev/null
+    ((${#only[@]} == 0)) || continue
     # The journal's cost: its league on the project's disk (build-bench/), not /tmp.
     "${pin[@]}" python3 "$root/bench/journal_cost.py" "$build/bench/pk_flushed_journal" \
         "$build/bench/pk_unflushed_journal" "${journal_pairs}" "$build" \

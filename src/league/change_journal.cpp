@@ -30,7 +30,7 @@ struct Session {
     bool recording = false;
     bool begun = false;       // the first OpenSession has run
     bool failed = false;      // an append failed: nothing more until the league is saved
-    bool unflushed = false;   // a record written and shown, FlushNoted still to come
+    bool unflushed = false;   // a record written and shown, FlushShown still to come
     std::string file;         // the journal of the league in memory
     DisplayChoices onDisk{};  // the display choices Settings.REC holds
     DisplayChoices noted{};   // the ones the files and the journal give together
@@ -299,49 +299,48 @@ void NoteResult(int home, int away) {
     Append(record);
 }
 
-void NoteDeduction(int team) {
+namespace {
+
+void NoteSettings(Flush flush) {
+    const DisplayChoices choices = CurrentChoices();
+    if (!session.recording || session.failed || choices == session.noted) return;
     Record record;
-    record.kind = Kind::Deduction;
-    record.home = team;
-    record.deduction = league::Team(team).pointsDeducted;
-    Append(record);
+    record.kind = Kind::Settings;
+    record.choices = choices;
+    Append(record, flush);
+    if (!session.failed) session.noted = choices;
 }
+
+}  // namespace
 
 void NoteReset() {
     Append(Record{});
 }
 
-namespace {
-
-bool NoteSettings(Flush flush) {
-    const DisplayChoices choices = CurrentChoices();
-    if (!session.recording || session.failed || choices == session.noted) return false;
-    Record record;
-    record.kind = Kind::Settings;
-    record.choices = choices;
-    Append(record, flush);
-    if (session.failed) return false;
-    session.noted = choices;
-    return true;
-}
-
-}  // namespace
-
 void NoteSettings() {
     NoteSettings(Flush::Now);
 }
 
-bool NoteSettingsShown() {
-    return NoteSettings(Flush::Later);
+void NoteSettingsShown() {
+    NoteSettings(Flush::Later);
 }
 
-bool FlushNoted() {
-    if (!session.unflushed) return true;
+void NoteDeductionShown(int team) {
+    Record record;
+    record.kind = Kind::Deduction;
+    record.home = team;
+    record.deduction = league::Team(team).pointsDeducted;
+    Append(record, Flush::Later);
+}
+
+buttons::EarlierInput FlushShown() {
+    if (!session.unflushed) return buttons::EarlierInput::Skip;
     session.unflushed = false;
+    buttons::SkipEarlierInput();
     const int code = dosfile::FlushAppended();
-    if (code == 0) return true;
+    if (code == 0) return buttons::EarlierInput::AlreadySkipped;
     Failed(code);
-    return false;
+    return buttons::EarlierInput::Skip;
 }
 
 }  // namespace changejournal

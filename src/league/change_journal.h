@@ -7,6 +7,7 @@
 #include <string>
 
 #include "league/league_data.h"
+#include "ui/button_bar.h"
 
 namespace changejournal {
 
@@ -62,17 +63,19 @@ void ResetForTests();
 // posting::PostResult. An append that fails shows one warning box; no more is appended until
 // the league is saved.
 void NoteResult(int home, int away);
-void NoteDeduction(int team);
 void NoteReset();
 // The display choices of the settings file, when they differ from the ones last kept.
 void NoteSettings();
-// The same in two steps, for a screen that drops the input made before its change showed
-// between them: the record written and the screen shown, then the flush. A click made while
-// the disk flushes is made on the changed screen, so it is kept, where a wait that began
-// after the flush would drop it as made while the program was busy. FlushNoted is false
-// when the flush failed; its box is then over the screen. NoteSettingsShown is true when it
-// wrote a record and showed the screen, false when there was nothing to keep (or no journal).
-bool NoteSettingsShown();
-bool FlushNoted();
+// For a screen that waits on its buttons after a change, the same in two steps: the record
+// written and the changed screen shown (Note...Shown), then the input made before that screen
+// dropped and the record flushed (FlushShown). A click made while the disk flushes is made on
+// the changed screen, so it is kept, where a wait that began after the flush would drop it as
+// made while the program was busy; nothing is acted on before the flush is done. FlushShown
+// tells the screen's next wait what to do with the input before it: AlreadySkipped when it
+// flushed a record, Skip when there was none (nothing to keep, or no journal) or the flush
+// failed (its box is then over the screen).
+void NoteSettingsShown();
+void NoteDeductionShown(int team);
+buttons::EarlierInput FlushShown();
 
 }  // namespace changejournal

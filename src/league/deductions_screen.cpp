@@ -48,6 +48,9 @@ constexpr int BoxLeft = 25, BoxTop = 20, BoxRight = 50, BoxBottom = 30;
 constexpr int EntryRow = 9;
 constexpr int EntryColumn = 12;
 
+// The list's top-left corner on the screen.
+constexpr int ListLeft = 15, ListTop = 8;
+
 std::string Rule(int n) {
     return text::RepeatChar(Horizontal, n);
 }
@@ -178,14 +181,14 @@ std::int16_t AskDeduction(int team) {
     return static_cast<std::int16_t>(entry);
 }
 
-void ChangeDeduction() {
+league::TeamNumber ChangeDeduction() {
     league::TeamNumber team = 0;
     teamchooser::ChooseTeam(25, 10, team, 0, "pointdeduc");
-    if (team == 0) return;
+    if (team == 0) return 0;
     const std::int16_t deduction = AskDeduction(team);
-    if (deduction == KeepDeduction) return;
+    if (deduction == KeepDeduction) return 0;
     league::SetDeduction(team, deduction);
-    changejournal::NoteDeduction(team);
+    return team;
 }
 
 void DeductionsScreen() {
@@ -198,11 +201,20 @@ void DeductionsScreen() {
     buttons::AddKey(keys::Char('c'), "alter", bar);
     buttons::SetKeyBar({{"C", "change"}}, bar);
     std::string choice;
+    buttons::EarlierInput earlier = buttons::EarlierInput::Skip;
     do {
-        DrawDeductionsList(15, 8);
-        choice = buttons::WaitForClick(bar);
+        DrawDeductionsList(ListLeft, ListTop);
+        choice = buttons::WaitForClick(bar, earlier);
+        earlier = buttons::EarlierInput::Skip;
         if (choice == "ALTER") {
-            ChangeDeduction();
+            // A new deduction shows before the disk has it: the list drawn, its record
+            // written and the screen shown, then what came before that dropped, then the
+            // flush, so that a click made while the disk flushes is taken on this screen.
+            if (const league::TeamNumber team = ChangeDeduction(); team != 0) {
+                DrawDeductionsList(ListLeft, ListTop);
+                changejournal::NoteDeductionShown(team);
+                earlier = changejournal::FlushShown();
+            }
         } else if (choice == "HELP") {
             help::ShowHelp("pointdeduc");
         }

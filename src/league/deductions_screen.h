@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "league/league_data.h"
+
 namespace deductions {
 
 void DeductionsScreen();  // the screen loop, from the League menu
@@ -10,8 +12,9 @@ void DeductionsScreen();  // the screen loop, from the League menu
 // (column, row).
 void DrawDeductionsList(int column, int row);
 // Picks a team, asks for its new deduction and applies it: the old deduction is given back
-// and the new one taken off its points.
-void ChangeDeduction();
+// and the new one taken off its points. The team changed, for the screen to show the change
+// and keep it in the change journal; 0 when none was.
+league::TeamNumber ChangeDeduction();
 // The entry box for one team: one or two digits, 0..99, or KeepDeduction when Escape closed
 // the box (before the first digit or after it).
 inline constexpr std::int16_t KeepDeduction = -1;

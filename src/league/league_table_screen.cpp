@@ -252,11 +252,8 @@ void LeagueTableScreen() {
         // screen shown, then what came before that dropped, then the flush, so that a click
         // made while the disk flushes is taken on the screen it was made on.
         DrawScreen(standard);
-        earlier = buttons::EarlierInput::Skip;
-        if (changejournal::NoteSettingsShown()) {
-            buttons::SkipEarlierInput();
-            if (changejournal::FlushNoted()) earlier = buttons::EarlierInput::AlreadySkipped;
-        }
+        changejournal::NoteSettingsShown();
+        earlier = changejournal::FlushShown();
     } while (true);
     buttons::FreeButtonBar(bar);
     screen::RestoreTextState(standard);

@@ -90,14 +90,68 @@ Display& State() {
     return d;
 }
 
-void PutCap(std::string& out, const char* name, std::string_view fallback = {}) {
-    out += PaddedCapability(name, fallback);
+// The capabilities a frame is made of, looked up once for the terminal set up: terminfo's
+// lookups by name and tparm's filling in cost more than the rest of a frame's work, and a
+// move weighs up to eight ways of getting there. The filled-in forms are kept in a small
+// table, each in the slot its capability and arguments give, a newer one replacing an older.
+enum Parametrised : std::uint8_t { Cup, Hpa, Vpa, Cuf, Cub, Cud, Cuu, Ech, Rep, Setaf, Setab };
+constexpr std::array<const char*, 11> ParametrisedNames = {
+    "cup", "hpa", "vpa", "cuf", "cub", "cud", "cuu", "ech", "rep", "setaf", "setab"};
+
+struct Filled {
+    std::uint32_t key = 0;  // 0: empty (a key has its capability's number, from 1, on top)
+    std::string bytes;
+};
+
+constexpr int FilledBits = 10;
+
+struct Capabilities {
+    std::array<std::string, ParametrisedNames.size()> forms;  // as terminfo has them
+    std::array<Filled, std::size_t{1} << FilledBits> filled;
+    // The one-step moves and the pens, padded as sent.
+    std::string cr, cud1, cuf1, cub1, cuu1;
+    std::string sgr0, bold, rev, blink, smul, clear, cnorm, civis;
+};
+
+Capabilities& Caps() {
+    static Capabilities c;
+    return c;
 }
-std::string Parm(const char* name, int a, int b = 0) {
-    const std::string cap(Capability(name));
+
+void LoadCapabilities() {
+    Capabilities& c = Caps();
+    for (std::size_t i = 0; i < ParametrisedNames.size(); ++i)
+        c.forms[i] = std::string(Capability(ParametrisedNames[i]));
+    c.filled.fill(Filled{});
+    const auto padded = [](const char* name) { return PaddedCapability(name, ""); };
+    c.cr = padded("cr");
+    c.cud1 = padded("cud1");
+    c.cuf1 = padded("cuf1");
+    c.cub1 = padded("cub1");
+    c.cuu1 = padded("cuu1");
+    c.bold = padded("bold");
+    c.rev = padded("rev");
+    c.blink = padded("blink");
+    c.smul = padded("smul");
+    c.cnorm = padded("cnorm");
+    c.civis = padded("civis");
+    c.sgr0 = PaddedCapability("sgr0", AllAttributesOffFallback);
+    c.clear = PaddedCapability("clear", ClearFallback);
+}
+
+std::string Parm(Parametrised name, int a, int b = 0) {
+    Capabilities& c = Caps();
+    const std::string& form = c.forms[name];
+    if (form.empty()) return {};
+    // Arguments of 0 to 1023 are kept (every row, column, count and colour of a frame).
+    const bool kept = a >= 0 && a < 1024 && b >= 0 && b < 1024;
+    const auto key = static_cast<std::uint32_t>(name + 1) << 20 |
+                     static_cast<std::uint32_t>(a) << 10 | static_cast<std::uint32_t>(b);
+    Filled& slot = c.filled[key * 2654435761U >> (32 - FilledBits)];
+    if (kept && slot.key == key) return slot.bytes;
     std::string out;
-    if (cap.empty()) return out;
-    AppendPadded(out, tparm(cap.c_str(), a, b, 0, 0, 0, 0, 0, 0, 0));
+    AppendPadded(out, tparm(form.c_str(), a, b, 0, 0, 0, 0, 0, 0, 0));
+    if (kept) slot = Filled{key, out};
     return out;
 }
 
@@ -156,24 +210,24 @@ void SetPen(Display& d, const Pen& want) {
                            (want.fg == DefaultColour && now.fg != DefaultColour) ||
                            (want.bg == DefaultColour && now.bg != DefaultColour);
     if (offNeeded) {
-        PutCap(out, "sgr0", AllAttributesOffFallback);
+        out += Caps().sgr0;
         now = Pen{};
     }
-    if (want.bold && !now.bold) PutCap(out, "bold");
-    if (want.reverse && !now.reverse) PutCap(out, "rev");
-    if (want.blink && !now.blink) PutCap(out, "blink");
-    if (want.underline && !now.underline) PutCap(out, "smul");
-    if (want.fg != now.fg) out += Parm("setaf", want.fg);
-    if (want.bg != now.bg) out += Parm("setab", want.bg);
+    const Capabilities& c = Caps();
+    if (want.bold && !now.bold) out += c.bold;
+    if (want.reverse && !now.reverse) out += c.rev;
+    if (want.blink && !now.blink) out += c.blink;
+    if (want.underline && !now.underline) out += c.smul;
+    if (want.fg != now.fg) out += Parm(Setaf, want.fg);
+    if (want.bg != now.bg) out += Parm(Setab, want.bg);
     d.pen = want;
     d.penKnown = true;
 }
 
 // A move of `count` steps by the one-step capability `one` or the counted one `many`, the
 // shorter; empty when the terminal has neither.
-std::string Steps(const char* one, const char* many, int count) {
+std::string Steps(const std::string& step, Parametrised many, int count) {
     std::string counted = Parm(many, count);
-    const std::string step = PaddedCapability(one, "");
     if (step.empty() ||
         (!counted.empty() && counted.size() <= step.size() * static_cast<std::size_t>(count)))
         return counted;
@@ -187,16 +241,17 @@ std::string Steps(const char* one, const char* many, int count) {
 // near the start); empty when none fits.
 std::string Along(int from, int to) {
     if (from == to) return {};
-    std::string best = Parm("hpa", to);
+    std::string best = Parm(Hpa, to);
     const auto consider = [&best](std::string way) {
         if (!way.empty() && (best.empty() || way.size() < best.size())) best = std::move(way);
     };
-    const std::string cr = PaddedCapability("cr", "");
+    const Capabilities& c = Caps();
+    const std::string& cr = c.cr;
     if (to == 0) consider(cr);
-    if (to > from) consider(Steps("cuf1", "cuf", to - from));
-    if (to < from) consider(Steps("cub1", "cub", from - to));
+    if (to > from) consider(Steps(c.cuf1, Cuf, to - from));
+    if (to < from) consider(Steps(c.cub1, Cub, from - to));
     if (to > 0 && to < from && !cr.empty()) {
-        const std::string right = Steps("cuf1", "cuf", to);
+        const std::string right = Steps(c.cuf1, Cuf, to);
         if (!right.empty()) consider(cr + right);
     }
     return best;
@@ -209,7 +264,7 @@ std::string Along(int from, int to) {
 // bytes on the way); elsewhere a carriage return goes first.
 void MoveTo(Display& d, int row, int column) {
     if (d.row == row && d.column == column) return;
-    std::string best = Parm("cup", row, column);
+    std::string best = Parm(Cup, row, column);
     const auto consider = [&best](std::string way) {
         if (!way.empty() && way.size() < best.size()) best = std::move(way);
     };
@@ -217,17 +272,17 @@ void MoveTo(Display& d, int row, int column) {
         const std::string along = Along(d.column, column);
         if (d.column == column || !along.empty()) {
             const int dy = row - d.row;
-            std::string upDown = dy > 0 ? Parm("cud", dy) : Steps("cuu1", "cuu", -dy);
-            const std::string address = Parm("vpa", row);
+            std::string upDown = dy > 0 ? Parm(Cud, dy) : Steps(Caps().cuu1, Cuu, -dy);
+            const std::string address = Parm(Vpa, row);
             if (upDown.empty() || (!address.empty() && address.size() < upDown.size()))
                 upDown = address;
             if (!upDown.empty()) consider(upDown + along);
         }
-        const std::string cr = PaddedCapability("cr", "");
-        const std::string lf = PaddedCapability("cud1", "");
+        const std::string& cr = Caps().cr;
+        const std::string& lf = Caps().cud1;
         if (row > d.row && !cr.empty() && lf == "\n") {
             // Counted as they go to the terminal, the mapping's CRs with them.
-            const std::string right = column == 0 ? std::string() : Steps("cuf1", "cuf", column);
+            const std::string right = column == 0 ? std::string() : Steps(Caps().cuf1, Cuf, column);
             const std::size_t feeds = static_cast<std::size_t>(row - d.row);
             const std::size_t cost =
                 (d.newlineMapped ? 2 * feeds : cr.size() + feeds) + right.size();
@@ -277,7 +332,7 @@ void ClearAll(Display& d, Cell blank = Cell{}) {
         blank = Cell{};
     }
     SetPen(d, blank.pen);
-    PutCap(d.out, "clear", ClearFallback);
+    d.out += Caps().clear;
     d.screen.fill(blank);
     d.row = 0;
     d.column = 0;
@@ -285,7 +340,7 @@ void ClearAll(Display& d, Cell blank = Cell{}) {
 
 void SetCursor(Display& d, int state) {
     if (state == d.cursorState) return;
-    PutCap(d.out, state != 0 ? "cnorm" : "civis");
+    d.out += state != 0 ? Caps().cnorm : Caps().civis;
     d.cursorState = state;
 }
 
@@ -310,7 +365,7 @@ void ShowSizeMessage(Display& d) {
         while (!line.empty() && row < d.rows) {
             const auto piece =
                 std::min<std::size_t>(line.size(), static_cast<std::size_t>(d.columns));
-            d.out += Parm("cup", row++, 0);
+            d.out += Parm(Cup, row++, 0);
             d.out.append(line.data(), piece);
             line.remove_prefix(piece);
         }
@@ -351,7 +406,7 @@ int BlankRun(const Display& d, int row, int column) {
 // The repeat of the character just written, for `count` copies in all: what follows the
 // character in rep's form.
 std::string RepeatTail(int count) {
-    const std::string whole = Parm("rep", 'A', count);
+    const std::string whole = Parm(Rep, 'A', count);
     return whole.empty() ? whole : whole.substr(1);
 }
 
@@ -395,7 +450,7 @@ void EraseRun(Display& d, int row, int column, int run) {
     MoveTo(d, row, column);
     SetPen(d, want[static_cast<std::size_t>(row * NeededColumns + column)].pen);
     const bool toEnd = column + run == NeededColumns && d.columns == NeededColumns;
-    d.out += toEnd ? d.eraseLine : Parm("ech", run);
+    d.out += toEnd ? d.eraseLine : Parm(Ech, run);
     for (int c = column; c < column + run; ++c) {
         const auto at = static_cast<std::size_t>(row * NeededColumns + c);
         d.screen[at] = want[at];
@@ -493,6 +548,7 @@ void Draw(Display& d) {
 
 void terminal::SetUpDisplay(int rows, int columns) {
     Display& d = State();
+    LoadCapabilities();
     SetUpColours(d);
     d.rows = rows;
     d.columns = columns;
@@ -500,13 +556,13 @@ void terminal::SetUpDisplay(int rows, int columns) {
     d.lastCellSafe = tigetflag("am") <= 0 || tigetflag("xenl") > 0;
     d.backColourErase = tigetflag("bce") > 0;
     d.eraseLine = PaddedCapability("el", "");
-    d.eraseChars = Capability("ech").empty() ? std::string() : Parm("ech", 10);
+    d.eraseChars = Parm(Ech, 10);
     termios modes{};
     d.newlineMapped = ::tcgetattr(STDOUT_FILENO, &modes) != 0 ||
                       ((modes.c_oflag & OPOST) != 0 && (modes.c_oflag & ONLCR) != 0);
     // Only a rep that writes the character and then repeats it can repeat one of several
     // bytes (a line-drawing character in UTF-8): the character is written first, as itself.
-    const std::string repeat = Capability("rep").empty() ? std::string() : Parm("rep", 'A', 3);
+    const std::string repeat = Parm(Rep, 'A', 3);
     d.canRepeat = repeat.size() > 1 && repeat[0] == 'A' && repeat.find('A', 1) == std::string::npos;
     d.cursorState = -1;
     d.penKnown = false;

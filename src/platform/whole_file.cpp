@@ -72,20 +72,42 @@ int SyncDirectory(const std::string& directory) {
     return dosfile::calls::CloseAs(fd, directory) == 0 ? 0 : errno;
 }
 
-int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+namespace {
+
+int WriteNew(const std::string& path, std::span<const std::uint8_t> bytes, bool flush) {
     const int fd =
         dosfile::calls::OpenAs(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, NewFileMode(), path);
     if (fd < 0) return errno;
     int err = 0;
     {
         const dosfile::calls::FileSizeSignalHeld guard;
-        if (!dosfile::calls::WriteAll(fd, bytes, path) || !dosfile::calls::Sync(fd, path))
+        if (!dosfile::calls::WriteAll(fd, bytes, path) ||
+            (flush && !dosfile::calls::Sync(fd, path)))
             err = errno;
     }
     if (err != 0) {
         close(fd);
         return err;
     }
+    // Only a start: the disk writes the file while the next ones are made, and FlushFile
+    // finds it written. Advice, so its failure is none.
+    if (!flush) sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+    return dosfile::calls::CloseAs(fd, path) == 0 ? 0 : errno;
+}
+
+}  // namespace
+
+int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteNew(path, bytes, true);
+}
+
+int WriteNewFileUnflushed(const std::string& path, std::span<const std::uint8_t> bytes) {
+    return WriteNew(path, bytes, false);
+}
+
+int FlushFile(const std::string& path) {
+    const int fd = dosfile::calls::OpenAs(path, O_RDONLY | O_CLOEXEC, 0, path);
+    if (fd < 0 || !dosfile::calls::Sync(fd, path)) return Failed(fd);
     return dosfile::calls::CloseAs(fd, path) == 0 ? 0 : errno;
 }
 

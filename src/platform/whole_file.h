@@ -21,6 +21,14 @@ int WriteWholeFile(const std::string& path, std::span<const std::uint8_t> bytes)
 // disk. Gives 0, or the errno of the step that failed.
 int WriteNewFile(const std::string& path, std::span<const std::uint8_t> bytes);
 
+// The same for a folder of many new files (a web site), in two steps: each file written in
+// full with its writing to disk begun but not waited for, then, once all are written,
+// FlushFile on each. The file system then takes them in a few commits instead of one a
+// file, and a folder is renamed into place only after both steps for every file in it.
+// Each gives 0, or the errno of the step that failed.
+int WriteNewFileUnflushed(const std::string& path, std::span<const std::uint8_t> bytes);
+int FlushFile(const std::string& path);
+
 // Flushes a directory's entries to disk. Gives 0, or the errno of the step that failed.
 int SyncDirectory(const std::string& directory);
 
@@ -32,7 +40,7 @@ int MakeTemporaryDirectory(std::string& pattern);
 // rename(2). Gives 0, or its errno.
 int Rename(const std::string& from, const std::string& to);
 
-// These three and WriteNewFile go through the file services' test seam, each step numbered
-// as a save's are, so that a test can stop the program at any of them.
+// These three, WriteNewFile, WriteNewFileUnflushed and FlushFile go through the file services' test
+// seam, each step numbered as a save's are, so that a test can stop the program at any of them.
 
 }  // namespace wholefile

@@ -207,6 +207,50 @@ TEST_F(CompetitionSite, ADivisionWithNoArchive) {
         << history;
 }
 
+// The index's latest results: a body of rows for each of the last three days, its date once,
+// as the header of all its rows, the latest day first (the days as the results page names
+// them).
+TEST_F(CompetitionSite, TheLatestResultsAreGroupedUnderTheirDates) {
+    Play("TOP");
+    Tool({"export", "site", "-l", "TOP", "-o", "one"});
+    EXPECT_EQ(CheckSite("one"), 0);
+    const ToolRun fixtures = RunTool({"export", "-l", "TOP", "fixtures"});
+    std::vector<std::string> days;  // ISO dates, the latest first
+    std::istringstream lines(fixtures.out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.front() == '2' && (days.empty() || days.front() != line.substr(0, 10)))
+            days.insert(days.begin(), line.substr(0, 10));
+    ASSERT_EQ(days.size(), 6u);  // four teams: two matches a day
+    const std::string results = ReadText("one/results.html");
+    const std::string index = ReadText("one/index.html");
+    const std::size_t from = index.find("<table class=\"latest\">");
+    ASSERT_NE(from, std::string::npos) << index;
+    const std::string table = index.substr(from, index.find("</table>", from) - from);
+    const auto count = [](const std::string& text, const std::string& part) {
+        std::size_t n = 0;
+        for (std::size_t at = text.find(part); at != std::string::npos;
+             at = text.find(part, at + 1))
+            ++n;
+        return n;
+    };
+    EXPECT_EQ(count(table, "<tbody>"), 3u);
+    std::size_t at = 0;
+    for (std::size_t day = 0; day < 3; ++day) {
+        SCOPED_TRACE(days[day]);
+        const std::string heading = "<h3 id=\"d" + days[day] + "\">";
+        const std::size_t named = results.find(heading) + heading.size();
+        const std::string date = results.substr(named, results.find("</h3>", named) - named);
+        const std::string head =
+            "<tbody>\n<tr><th scope=\"rowgroup\" rowspan=\"2\" class=\"team\">" + date + "</th>";
+        at = table.find(head, at);
+        ASSERT_NE(at, std::string::npos) << table;
+        const std::string body = table.substr(at, table.find("</tbody>", at) - at);
+        EXPECT_EQ(count(body, "<tr>"), 2u);
+        EXPECT_EQ(count(body, "<th"), 1u);
+        EXPECT_EQ(count(table, date), 1u);
+    }
+}
+
 // A division given up after its season: its league files gone, its archive kept. The index
 // lists it apart, its folder holds its past seasons and all-time table alone.
 TEST_F(CompetitionSite, ADivisionKeptOnlyInTheArchive) {

@@ -1,5 +1,6 @@
 #include "league_dir.h"
 
+#include <filesystem>
 #include <string>
 
 #include "charset.h"
@@ -9,6 +10,7 @@
 #include "league/league_info.h"
 #include "league/league_table_file.h"
 #include "league/settings.h"
+#include "league_set.h"
 #include "match_moves.h"
 #include "matches/calendar.h"
 #include "platform/dos_file.h"
@@ -47,6 +49,40 @@ void PutBackChanges(Access access, std::ostream& err) {
     err << cli::ProgramName << ": " << line << '\n';
 }
 
+// What a reader compares before and after: the identities of every folder's files, each
+// under its folder's name, and whether a save is under way in any. A season folder that goes
+// while it is looked at is a change, as is the save of one.
+struct Look {
+    std::vector<dosfile::FileIdentity> files;
+    bool saving = false;
+};
+
+// A reader that finds a broken-off save while the directory is held refuses rather than
+// read half of it.
+void RecoverForReading() {
+    if (!dosfile::SaveLeftBehind()) return;
+    const toollock::ToolLock lock(toollock::Waiting::ForSave);
+    dosfile::RecoverSave();
+}
+
+Look LookAt(Folders folders) {
+    Look look{dosfile::DirectoryIdentities(), dosfile::SaveLeftBehind()};
+    if (folders == Folders::Top) return look;
+    try {
+        for (const std::filesystem::path& folder : leagueset::ArchiveFolders()) {
+            const leagueset::InDirectory inside(folder);
+            for (dosfile::FileIdentity& id : dosfile::DirectoryIdentities()) {
+                id.name = folder.string() + "/" + id.name;
+                look.files.push_back(std::move(id));
+            }
+            look.saving = look.saving || dosfile::SaveLeftBehind();
+        }
+    } catch (const std::filesystem::filesystem_error&) {
+        look.saving = true;
+    }
+    return look;
+}
+
 }  // namespace
 
 void Enter(const cli::Parsed& parsed) {
@@ -57,16 +93,21 @@ void Enter(const cli::Parsed& parsed) {
     calendar::InitCalendar();
 }
 
-// A reader that finds a broken-off save while the directory is held refuses rather than
-// read half of it.
-void Recover(Access access) {
+void Recover(Access access, Folders folders) {
     if (access == Access::Change) {
         dosfile::RecoverSave();
         return;
     }
-    if (!dosfile::SaveLeftBehind()) return;
-    const toollock::ToolLock lock(toollock::Waiting::ForSave);
-    dosfile::RecoverSave();
+    RecoverForReading();
+    if (folders == Folders::Top) return;
+    for (const std::filesystem::path& folder : leagueset::ArchiveFolders()) {
+        const leagueset::InDirectory inside(folder);
+        RecoverForReading();
+    }
+}
+
+bool SaveUnderWay(Folders folders) {
+    return LookAt(folders).saving;
 }
 
 league::LeagueCode CodeOf(const cli::Parsed& parsed) {
@@ -116,16 +157,16 @@ void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err) {
         << "league replaced are kept in " << aside << ", not put back.\n";
 }
 
-Reading::Reading() : before_(dosfile::DirectoryIdentities()) {}
+Reading::Reading(Folders folders) : folders_(folders), before_(LookAt(folders).files) {}
 
 bool Reading::Settled() {
-    std::vector<dosfile::FileIdentity> now = dosfile::DirectoryIdentities();
-    if (now == before_ && !dosfile::SaveLeftBehind()) return true;
+    Look now = LookAt(folders_);
+    if (now.files == before_ && !now.saving) return true;
     if (++tries_ > MostReads)
         Refuse(leaguetool::InUseStatus,
                "the leagues in this directory were saved again while they were read, " +
                    std::to_string(MostReads) + " times; try again in a moment.");
-    before_ = std::move(now);
+    before_ = std::move(now.files);
     return false;
 }
 

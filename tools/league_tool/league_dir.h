@@ -22,8 +22,17 @@ enum class Access { Change, Read };
 // starts the calendar; a command's first step once its own paths are absolute.
 void Enter(const cli::Parsed& parsed);
 
-// Makes good a save that a killed or crashed run broke off, before anything is read.
-void Recover(Access access);
+// The folders a command reads: the league directory alone, or with archive/ and every season
+// folder in it, where Pitchkeeper saves a season it opened there.
+enum class Folders { Top, WithArchive };
+
+// Makes good a save that a killed or crashed run broke off, before anything is read: in the
+// league directory, and with WithArchive (for a reader) in every season folder too.
+void Recover(Access access, Folders folders = Folders::Top);
+
+// True when a save is under way or was broken off in one of the folders (its journal or a
+// dot-file there).
+bool SaveUnderWay(Folders folders);
 
 // The league the command names, or the one Settings.REC names; read with the program's own
 // loading steps, after Recover, then with the changes of its journal put back (the line
@@ -47,17 +56,18 @@ void PutBackJournalOf(const league::LeagueCode& code, std::ostream& err);
 void SetAsideOldJournal(const league::LeagueCode& code, std::ostream& err);
 
 // A command that only reads holds no lock, so a save may come while it reads. It notes the
-// directory's files before reading (a Reading made, or Settled after a try) and, once it has
-// read all it needs, asks Settled: false when a save came between (a file put in place, a
-// save's dot-file), and the command reads again; after MostReads tries it refuses (75), as
-// the leagues are being saved all the while.
+// files of every folder it reads before reading (a Reading made, or Settled after a try)
+// and, once it has read all it needs, asks Settled: false when a save came between (a file
+// put in place, a save's dot-file, in any of those folders), and the command reads again;
+// after MostReads tries it refuses (75), as the leagues are being saved all the while.
 class Reading {
   public:
     static constexpr int MostReads = 5;
-    Reading();
+    explicit Reading(Folders folders = Folders::Top);
     bool Settled();
 
   private:
+    Folders folders_;
     std::vector<dosfile::FileIdentity> before_;
     int tries_ = 1;
 };

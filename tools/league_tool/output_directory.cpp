@@ -29,6 +29,16 @@ namespace fs = std::filesystem;
                                                  "; any earlier one there is as it was");
 }
 
+// The swap made, its folder's flush failed: the new directory is in place, but a crash before
+// the disk has it could bring the earlier one back.
+[[noreturn]] void FailAfterSwap(const std::string& what, const fs::path& where, int err) {
+    leaguetool::Refuse(leaguetool::IoStatus,
+                       "cannot flush the folder of " + what + " \"" +
+                           charset::Shown(where.string()) + "\": " + std::strerror(err) +
+                           "; the new one is in place, but a crash now could bring back the "
+                           "earlier one");
+}
+
 [[noreturn]] void Refuse(const std::string& text) {
     leaguetool::Refuse(leaguetool::CannotCreate, text);
 }
@@ -136,7 +146,7 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
             if (!path.empty()) fs::remove_all(path, ignored);
         }
     } cleanup{temp};
-    std::vector<std::string> folders{temp};
+    std::vector<std::string> folders{temp}, paths;
     const auto write = [&](const std::string& name, const std::vector<std::uint8_t>& bytes) {
         const std::string path = temp + "/" + name;
         if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) {
@@ -146,10 +156,15 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
                 folders.push_back(folder);
             }
         }
-        if (const int err = wholefile::WriteNewFile(path, bytes)) Fail(what, path, err);
+        if (const int err = wholefile::WriteNewFileUnflushed(path, bytes)) Fail(what, path, err);
+        paths.push_back(path);
     };
     for (const seasonarchive::File& file : files) write(file.name, file.bytes);
     write(kind.marker, std::vector<std::uint8_t>(kind.markerText.begin(), kind.markerText.end()));
+    // Every file is flushed only once all are written: a flush each as it was written cost a
+    // commit of the file system's journal a file. Then the folders, then the swap.
+    for (const std::string& path : paths)
+        if (const int err = wholefile::FlushFile(path)) Fail(what, path, err);
     for (auto folder = folders.rbegin(); folder != folders.rend(); ++folder)
         if (const int err = wholefile::SyncDirectory(*folder)) Fail(what, *folder, err);
     std::error_code error;
@@ -172,7 +187,7 @@ void Replace(const std::string& directory, const std::vector<seasonarchive::File
         cleanup.path.clear();
     }
     if (const int err = wholefile::SyncDirectory(where.parent_path()))
-        Fail(what, where.parent_path(), err);
+        FailAfterSwap(what, where, err);
 }
 
 }  // namespace outputdirectory

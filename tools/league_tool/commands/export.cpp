@@ -64,10 +64,11 @@ int ExportSite(const cli::Parsed& parsed, const std::optional<std::string>& outp
     const bool whole = !parsed.Has("league");
     std::vector<seasonarchive::File> pages;
     std::ostringstream said;
-    leaguedir::Reading reading;
+    // The site reads the season folders of archive/ too: a save there counts as one beside.
+    leaguedir::Reading reading(leaguedir::Folders::WithArchive);
     do {
         said.str("");
-        leaguedir::Recover(leaguedir::Access::Read);
+        leaguedir::Recover(leaguedir::Access::Read, leaguedir::Folders::WithArchive);
         std::optional<league::LeagueCode> code;
         if (!whole) code = leaguedir::CodeOf(parsed);
         pages = leaguesite::Read(code, true, said);

@@ -55,10 +55,12 @@ std::string JsonExport(const cli::Parsed& parsed, cli::Io& io) {
         cli::UsageError(parsed.command, "--all takes no --league");
     std::string bytes;
     std::ostringstream said;
-    leaguedir::Reading reading;
+    const leaguedir::Folders folders =
+        parsed.Has("all") ? leaguedir::Folders::WithArchive : leaguedir::Folders::Top;
+    leaguedir::Reading reading(folders);
     do {
         said.str("");
-        leaguedir::Recover(leaguedir::Access::Read);
+        leaguedir::Recover(leaguedir::Access::Read, folders);
         if (!parsed.Has("all")) {
             leaguedir::Open(parsed, leaguedir::Access::Read, said);
             bytes = leaguejson::Document(

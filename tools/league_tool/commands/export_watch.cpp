@@ -123,13 +123,15 @@ std::string TimeNow() {
 
 enum class Outcome { Written, Busy, Changed, Unsaved };
 
-// One export, whole. Not while a save is under way (its dot-files are there), nor when the
-// directory changed while it was read, as what was read may be half of a save; and when
+// One export, whole. Not while a save is under way (its dot-files are there, in the league
+// directory or a season folder), nor when a folder it reads changed while it was read (an
+// event came, or the identities of their files moved), as what was read may be half of a
+// save; and when
 // waitForJournal, not while the journal of a league the site shows holds changes. The site holds
 // the saved league, or with withUnsaved the journal's changes too.
 Outcome ExportOnce(const cli::Parsed& parsed, const std::string& output, bool withUnsaved,
                    bool waitForJournal, Watch& watch, cli::Io& io) {
-    if (dosfile::SaveLeftBehind()) return Outcome::Busy;
+    if (leaguedir::SaveUnderWay(leaguedir::Folders::WithArchive)) return Outcome::Busy;
     const bool whole = !parsed.Has("league");
     std::optional<league::LeagueCode> code;
     if (!whole) code = leaguedir::CodeOf(parsed);
@@ -138,8 +140,10 @@ Outcome ExportOnce(const cli::Parsed& parsed, const std::string& output, bool wi
     if (waitForJournal && !withUnsaved)
         for (const std::string& c : codes)
             if (UnsavedChanges(c)) return Outcome::Unsaved;
+    leaguedir::Reading reading(leaguedir::Folders::WithArchive);
     const std::vector<seasonarchive::File> pages = leaguesite::Read(code, withUnsaved, io.err);
-    if (Drain(watch)) return Outcome::Changed;
+    const bool settled = reading.Settled();
+    if (Drain(watch) || !settled) return Outcome::Changed;
     std::string shown;
     for (const std::string& c : codes) shown += (shown.empty() ? "" : ", ") + charset::Shown(c);
     leaguesite::Write(output, pages, shown);
@@ -170,7 +174,7 @@ int WatchSite(const cli::Parsed& parsed, const std::string& output, cli::Io& io)
         Fail("inotify");
     WatchArchive(watch);
 
-    leaguedir::Recover(leaguedir::Access::Read);
+    leaguedir::Recover(leaguedir::Access::Read, leaguedir::Folders::WithArchive);
     bool pending = true;  // a change not yet in the site
     bool said = false;    // the wait for a journal was reported
     bool first = true;    // the first export is written in any case

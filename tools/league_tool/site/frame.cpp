@@ -12,6 +12,8 @@ const char* const SiteStyle =
     "nav.site{margin-bottom:0}\n"
     "h2{margin-top:1.5em;font-size:1.1em}\n"
     "td.score{text-align:center;white-space:nowrap}\n"
+    // A day's date heads its latest results from their first row.
+    "table.latest tbody th{text-align:left;vertical-align:top}\n"
     "table.grid td,table.grid th{text-align:center}\n"
     "table.grid td.self{background:#ccc}\n"
     // The grid's home teams stay in view while it scrolls across.

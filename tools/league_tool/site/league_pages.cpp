@@ -82,30 +82,38 @@ std::string ByDate(const Site& site, Pick wanted, const char* none) {
     return body.empty() ? "<p>" + std::string(none) + "</p>\n" : body;
 }
 
-// The results of the last few days with results, the latest first, for the index page.
+// The results of the last few days with results, the latest first, for the index page: a
+// body of rows for each day, its date once, as the header of all its rows.
 std::string LatestResults(const Site& site) {
     std::vector<Match> played;
     for (const Match& m : site.season.matches)
         if (m.Played()) played.push_back(m);
     std::stable_sort(played.begin(), played.end(),
                      [](const Match& x, const Match& y) { return x.day > y.day; });
-    std::string rows;
+    std::string bodies;
     int days = 0;
-    long day = -1;
-    for (const Match& m : played) {
-        if (m.day != day && ++days > LatestDays) break;
-        day = m.day;
-        rows += "<tr><td class=\"team\">" + DateText(m) + "</td><td class=\"team\">" +
-                site.Link(m.home) + "</td><td class=\"score\">" + Score(m) +
-                "</td><td class=\"team\">" + site.Link(m.away) + "</td></tr>\n";
+    for (auto from = played.begin(); from != played.end() && days < LatestDays; ++days) {
+        const auto to =
+            std::find_if(from, played.end(), [&](const Match& m) { return m.day != from->day; });
+        bodies += "<tbody>\n";
+        for (auto m = from; m != to; ++m) {
+            bodies += "<tr>";
+            if (m == from)
+                bodies += "<th scope=\"rowgroup\" rowspan=\"" + std::to_string(to - from) +
+                          "\" class=\"team\">" + DateText(*m) + "</th>";
+            bodies += "<td class=\"team\">" + site.Link(m->home) + "</td><td class=\"score\">" +
+                      Score(*m) + "</td><td class=\"team\">" + site.Link(m->away) + "</td></tr>\n";
+        }
+        bodies += "</tbody>\n";
+        from = to;
     }
-    if (rows.empty()) return "";
+    if (bodies.empty()) return "";
     return "<h3>Latest results</h3>\n" +
            siteframe::Wide(
-               "<table>\n<thead><tr><th scope=\"col\" class=\"team\">Date</th>"
+               "<table class=\"latest\">\n<thead><tr><th scope=\"col\" class=\"team\">Date</th>"
                "<th scope=\"col\" class=\"team\">Home</th><th scope=\"col\">Score</th>"
-               "<th scope=\"col\" class=\"team\">Away</th></tr></thead>\n<tbody>\n" +
-               rows + "</tbody>\n</table>\n") +
+               "<th scope=\"col\" class=\"team\">Away</th></tr></thead>\n" +
+               bodies + "</table>\n") +
            "<p><a href=\"results.html\">All results</a></p>\n";
 }
 
