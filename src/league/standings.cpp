@@ -57,23 +57,6 @@ void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& ke
     }
 }
 
-// Head-to-head, tie-break 2. Teams level on points are ranked by, stopping at the first
-// difference:
-//   1. the points from the matches between them (a win pointsForWin, a draw 1);
-//   2. the goal difference in those matches;
-//   3. overall goal difference;  4. overall goals scored;  5. fewer games played;
-//   6. the order the table had before.
-// Steps 1 and 2 are one mini-table of the matches among all the level teams. When it
-// separates some of them but not all, steps 1 and 2 are taken again for each group still
-// level, from the matches among that group alone, and so on down; a group whose own
-// mini-table separates no one goes on to step 3. Only matches played so far count (a match
-// not played or postponed counts for nothing, so a return match not played yet leaves the
-// first one to decide); away goals count like any other goals.
-//
-// The table comes here sorted by points, goal difference, goals scored and games played
-// (steps 3 to 6), so a stable sort of a level group by its mini-table leaves steps 3 to 6 in
-// force wherever the mini-table ties.
-
 // Adds a match's points to its two teams' mini-table numbers and gives its goal difference,
 // or adds nothing and gives 0 when it is not played.
 int Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home,
@@ -92,6 +75,22 @@ int Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home,
     return difference;
 }
 
+// Head-to-head, tie-break 2. Teams level on points are ranked by, stopping at the first
+// difference:
+//   1. the points from the matches between them (a win pointsForWin, a draw 1);
+//   2. the goal difference in those matches;
+//   3. overall goal difference;  4. overall goals scored;  5. fewer games played;
+//   6. the order the table had before.
+// Steps 1 and 2 are one mini-table of the matches among all the level teams. When it
+// separates some of them but not all, steps 1 and 2 are taken again for each group still
+// level, from the matches among that group alone, and so on down; a group whose own
+// mini-table separates no one goes on to step 3. Only matches played so far count (a match
+// not played or postponed counts for nothing, so a return match not played yet leaves the
+// first one to decide); away goals count like any other goals.
+//
+// The table comes here sorted by points, goal difference, goals scored and games played
+// (steps 3 to 6), so a stable sort of a level group by its mini-table leaves steps 3 to 6 in
+// force wherever the mini-table ties.
 void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
     const std::size_t n = last - first + 1;
     league::TeamNumber* const group = &lg.tableOrder[first];
