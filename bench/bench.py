@@ -709,8 +709,9 @@ def parse():
     a.add_argument("--cpus", help="the CPUs bench/run.sh pinned the run to (for the heading)")
     a.add_argument("--quick", action="store_true", help="a few pairs only, to try it out")
     a.add_argument("--json", help="also write the rows to this file (bench/combine.py)")
-    a.add_argument("--only", choices=["stripe"],
-                   help="one figure alone: the stripe colour click (its rows only)")
+    a.add_argument("--only", choices=["stripe", "core"],
+                   help="one figure alone: the stripe colour click, or the league core's "
+                        "benchmarks (their rows only)")
     args = a.parse_args()
     args.pairs = 5 if args.quick else 20
     args.motions = 20 if args.quick else 50
@@ -724,6 +725,11 @@ def run():
     args = parse()
     b = Bench(args)
     try:
+        if args.only == "core":
+            print("league core ...", file=sys.stderr)
+            b.core()
+            b.print_table()
+            return
         print("capturing the screens for the replay ...", file=sys.stderr)
         b.capture()
         if args.only == "stripe":

@@ -7,9 +7,10 @@
 # (bench/fewest.py). A measurement, not a test: nothing here passes or fails. It prints how
 # long the whole took.
 #
-# Usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe]
+# Usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe|core]
 #   --quick       5 pairs and short spans, to try it out
 #   --only stripe the stripe colour click alone (its rows, in every run)
+#   --only core   the league core's benchmarks alone (posting, sorting, reading, saving)
 #   --cpus LIST   pin the whole run (harness and programs) to these CPUs, as taskset -c LIST
 #   --runs N      separate runs (default 3)
 set -euo pipefail
@@ -27,7 +28,7 @@ while (($#)); do
         --cpus) cpus="${2:?--cpus needs a list}"; shift ;;
         --runs) runs="${2:?--runs needs a number}"; shift ;;
         --only) only=(--only "${2:?--only needs a figure}"); shift ;;
-        *) echo "usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe]" >&2
+        *) echo "usage: bench/run.sh [--quick] [--cpus LIST] [--runs N] [--only stripe|core]" >&2
            exit 2 ;;
     esac
     shift
