@@ -37,7 +37,6 @@ std::uint64_t RankKey(const league::TeamRecord& r, bool goalDifferenceFirst) {
            field(-1 - r.played);  // fewer games played ranks higher
 }
 
-using Keys = std::array<std::int64_t, league::MaxTeams + 1>;
 constexpr std::int64_t PointUnit = std::int64_t{1} << 32;  // a mini-table's point
 
 // A stable insertion sort of positions first..last (inclusive) of the table by key[],
@@ -58,6 +57,24 @@ void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& ke
     }
 }
 
+// Adds a match's points to its two teams' mini-table numbers and gives its goal difference,
+// or adds nothing and gives 0 when it is not played.
+int Tally(const league::FixtureCell& cell, std::int64_t win, std::int64_t& home,
+          std::int64_t& away) {
+    const int h = cell.homeGoals;
+    if (static_cast<unsigned>(h + 2) <= 1u) return 0;  // NotPlayed (-1) or Postponed (-2)
+    const int difference = h - cell.awayGoals;
+    if (difference > 0) {
+        home += win;
+    } else if (difference < 0) {
+        away += win;
+    } else {
+        home += PointUnit;
+        away += PointUnit;
+    }
+    return difference;
+}
+
 // Head-to-head, tie-break 2. Teams level on points are ranked by, stopping at the first
 // difference:
 //   1. the points from the matches between them (a win pointsForWin, a draw 1);
@@ -75,56 +92,66 @@ void SortPositions(league::League& lg, std::array<Key, league::MaxTeams + 1>& ke
 // (steps 3 to 6), so a stable sort of a level group by its mini-table leaves steps 3 to 6 in
 // force wherever the mini-table ties.
 void SeparateLevel(league::League& lg, std::size_t first, std::size_t last) {
+    const std::size_t n = last - first + 1;
+    league::TeamNumber* const group = &lg.tableOrder[first];
+    const std::int64_t win = lg.params.pointsForWin * PointUnit;
     // The mini-table as one number a team: its points above its goal difference, which stays
-    // far below 2^32 in magnitude (at most 46 matches of 16-bit goals).
-    Keys mini;
-    for (std::size_t k = first; k <= last; ++k) mini[k] = 0;
-    // Each match adds its home and away team's share, or nothing when it is not played.
-    const std::int64_t win = lg.params.pointsForWin;
-    struct Shares {
-        std::int64_t home, away;
-    };
-    const auto shares = [win](const league::FixtureCell& cell) {
-        const int h = cell.homeGoals;
-        const std::int64_t difference = h - cell.awayGoals;
-        // All ones unless h is NotPlayed (-1) or Postponed (-2).
-        const std::int64_t played = -static_cast<std::int64_t>(static_cast<unsigned>(h + 2) > 1u);
-        const std::int64_t draw = difference == 0 ? 1 : 0;
-        const std::int64_t home = (difference > 0 ? win : 0) + draw;
-        const std::int64_t away = (difference < 0 ? win : 0) + draw;
-        return Shares{(home * PointUnit + difference) & played,
-                      (away * PointUnit - difference) & played};
-    };
-    for (std::size_t i = first; i < last; ++i) {
-        const league::TeamNumber ti = lg.tableOrder[i];
+    // far below 2^32 in magnitude (at most 46 matches of 16-bit goals). Each pair of teams is
+    // taken once, both its matches at a time, so that team i's number is complete once the
+    // pairs with the teams before it are: nothing to clear beforehand.
+    std::array<std::int64_t, league::MaxTeams> mini;
+    // Each team's home matches, row[k] set when k's turn comes, before any later team reads it.
+    std::array<const league::FixtureCell*, league::MaxTeams> row;
+    mini[0] = 0;
+    row[0] = lg.fixtures[group[0]].data();
+    for (std::size_t i = 1; i < n; ++i) {
+        const league::TeamNumber ti = group[i];
+        const league::FixtureCell* const home = row[i] = lg.fixtures[ti].data();
         std::int64_t own = 0;
-        for (std::size_t j = i + 1; j <= last; ++j) {
-            const league::TeamNumber tj = lg.tableOrder[j];
-            const Shares there = shares(lg.fixtures[ti][tj]);  // i at home
-            const Shares back = shares(lg.fixtures[tj][ti]);   // j at home
-            own += there.home + back.away;
-            mini[j] += there.away + back.home;
+        for (std::size_t j = 0; j < i; ++j) {
+            std::int64_t theirs = 0;
+            const int difference =  // i's goals over j's in their two matches
+                Tally(home[group[j]], win, own, theirs) - Tally(row[j][ti], win, theirs, own);
+            own += difference;
+            mini[j] += theirs - difference;
         }
-        mini[i] += own;
+        mini[i] = own;
     }
-    SortPositions(lg, mini, first, last);
-    if (mini[first] == mini[last]) return;  // separates no one: steps 3 to 6 stand
-    for (std::size_t from = first; from <= last;) {
-        std::size_t to = from;
-        while (to < last && mini[to + 1] == mini[from]) ++to;
-        if (to > from) SeparateLevel(lg, from, to);
-        from = to + 1;
+    // A stable insertion sort of the group by its mini-table, greatest first.
+    for (std::size_t i = 1; i < n; ++i) {
+        const std::int64_t k = mini[i];
+        const league::TeamNumber t = group[i];
+        std::size_t j = i;
+        for (; j > 0 && mini[j - 1] < k; --j) {
+            mini[j] = mini[j - 1];
+            group[j] = group[j - 1];
+        }
+        mini[j] = k;
+        group[j] = t;
+    }
+    if (mini[0] == mini[n - 1]) return;  // separates no one: steps 3 to 6 stand
+    // Each run of teams still level, taken again by itself.
+    for (std::size_t k = 1; k < n; ++k) {
+        if (mini[k] != mini[k - 1]) continue;
+        const std::size_t from = k - 1;
+        while (k + 1 < n && mini[k + 1] == mini[from]) ++k;
+        SeparateLevel(lg, first + from, first + k);
     }
 }
 
-// Every group of teams level on points, ranked by head-to-head.
-void SeparateLevelOnPoints(league::League& lg, std::size_t count) {
-    for (std::size_t from = 1; from <= count;) {
-        const std::int16_t points = league::Team(lg.tableOrder[from]).points;
-        std::size_t to = from;
-        while (to < count && lg.teams[lg.tableOrder[to + 1]].points == points) ++to;
-        if (to > from) SeparateLevel(lg, from, to);
-        from = to + 1;
+// Every group of teams level on points, ranked by head-to-head; key[] holds the teams' rank
+// keys in table order, their points in the top field.
+void SeparateLevelOnPoints(league::League& lg,
+                           const std::array<std::uint64_t, league::MaxTeams + 1>& key,
+                           std::size_t count) {
+    const auto level = [&key](std::size_t a, std::size_t b) {
+        return (key[a] ^ key[b]) >> 48 == 0;
+    };
+    for (std::size_t p = 2; p <= count; ++p) {
+        if (!level(p - 1, p)) continue;
+        const std::size_t from = p - 1;
+        while (p < count && level(from, p + 1)) ++p;
+        SeparateLevel(lg, from, p);
     }
 }
 
@@ -165,7 +192,7 @@ void SortTable() {
     }
     SortPositions(lg, key, 1, static_cast<std::size_t>(count));
     if (rule == league::TieBreak::HeadToHead)
-        SeparateLevelOnPoints(lg, static_cast<std::size_t>(count));
+        SeparateLevelOnPoints(lg, key, static_cast<std::size_t>(count));
 }
 
 void SwapPositions(int a, int b) {

@@ -2,6 +2,10 @@
 // stay certain when a mini-table can still change.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +117,111 @@ TEST(HeadToHead, RanksTeamsLevelOnPointsByTheMatchesBetweenThem) {
             standings::SortTable();
             EXPECT_EQ(Order(), rule == TieBreak::HeadToHead ? c.headToHead : c.goalDifference);
         }
+    }
+}
+
+// The rule written out plainly, to check the sort against: a stable sort by points, goal
+// difference, goals scored and games played, then each group level on points ranked by its
+// mini-table (points, then goal difference, from the matches played among the group), a
+// group still level in it ranked again by its own, until a mini-table parts no one.
+struct MiniRow {
+    long points = 0, difference = 0;
+    bool operator==(const MiniRow&) const = default;
+};
+
+void RankByMatchesBetween(std::vector<int>::iterator first, std::vector<int>::iterator last) {
+    const league::League& lg = league::Current();
+    std::array<MiniRow, league::MaxTeams + 1> mini{};
+    for (auto a = first; a != last; ++a) {
+        for (auto b = first; b != last; ++b) {
+            if (a == b) continue;
+            const league::FixtureCell& cell =
+                lg.fixtures[static_cast<std::size_t>(*a)][static_cast<std::size_t>(*b)];
+            if (cell.homeGoals == league::NotPlayed || cell.homeGoals == league::Postponed)
+                continue;
+            MiniRow& home = mini[static_cast<std::size_t>(*a)];
+            MiniRow& away = mini[static_cast<std::size_t>(*b)];
+            const int difference = cell.homeGoals - cell.awayGoals;
+            home.difference += difference;
+            away.difference -= difference;
+            if (difference > 0) home.points += lg.params.pointsForWin;
+            if (difference < 0) away.points += lg.params.pointsForWin;
+            if (difference == 0) ++home.points, ++away.points;
+        }
+    }
+    const auto row = [&](int team) { return mini[static_cast<std::size_t>(team)]; };
+    std::stable_sort(first, last, [&](int a, int b) {
+        if (row(a).points != row(b).points) return row(a).points > row(b).points;
+        return row(a).difference > row(b).difference;
+    });
+    if (row(*first) == row(*(last - 1))) return;
+    for (auto from = first; from != last;) {
+        auto to = std::find_if(from, last, [&](int t) { return !(row(t) == row(*from)); });
+        if (to - from > 1) RankByMatchesBetween(from, to);
+        from = to;
+    }
+}
+
+std::vector<int> PlainHeadToHeadOrder() {
+    std::vector<int> order = Order();
+    const auto team = [](int t) -> const league::TeamRecord& { return league::Team(t); };
+    std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+        const league::TeamRecord& x = team(a);
+        const league::TeamRecord& y = team(b);
+        if (x.points != y.points) return x.points > y.points;
+        if (x.goalDifference != y.goalDifference) return x.goalDifference > y.goalDifference;
+        if (x.overall.goalsFor != y.overall.goalsFor)
+            return x.overall.goalsFor > y.overall.goalsFor;
+        return x.played < y.played;
+    });
+    for (auto from = order.begin(); from != order.end();) {
+        auto to = std::find_if(from, order.end(),
+                               [&](int t) { return team(t).points != team(*from).points; });
+        if (to - from > 1) RankByMatchesBetween(from, to);
+        from = to;
+    }
+    return order;
+}
+
+// Many tables of every size, most teams level on points with others, and mini-tables full
+// of ties (few goals, matches not played or postponed, now and then a huge score), each
+// from a shuffled order: the sort gives the plain rule's order every time.
+TEST(HeadToHead, ManyLevelTablesMatchThePlainRule) {
+    std::mt19937 rng(20270102);
+    const auto uniform = [&](int lo, int hi) {
+        return std::uniform_int_distribution<int>(lo, hi)(rng);
+    };
+    for (int table = 0; table < 4000; ++table) {
+        const int count = uniform(2, league::MaxTeams);
+        testsupport::BuildLeague(count, uniform(1, 4), TieBreak::HeadToHead);
+        const int spread = uniform(0, 3);  // 0: every team on the same record but goals
+        for (int t = 1; t <= count; ++t) {
+            testsupport::SetRecord(t, uniform(0, spread), uniform(0, spread), uniform(0, 2),
+                                   uniform(0, 3), uniform(0, 3), uniform(0, 5) == 0);
+        }
+        for (int h = 1; h <= count; ++h) {
+            for (int a = 1; a <= count; ++a) {
+                if (h == a) continue;
+                const int kind = uniform(0, 19);
+                if (kind < 5) {
+                    testsupport::SetScore(h, a, league::NotPlayed, league::NotPlayed);
+                } else if (kind < 7) {
+                    testsupport::SetScore(h, a, league::Postponed, league::Postponed);
+                } else if (kind == 7) {
+                    testsupport::SetScore(h, a, uniform(0, 32767), uniform(0, 32767));
+                } else {
+                    testsupport::SetScore(h, a, uniform(0, 2), uniform(0, 2));
+                }
+            }
+        }
+        std::vector<int> start(static_cast<std::size_t>(count));
+        std::iota(start.begin(), start.end(), 1);
+        std::shuffle(start.begin(), start.end(), rng);
+        for (std::size_t p = 0; p < start.size(); ++p)
+            league::Current().tableOrder[p + 1] = static_cast<league::TeamNumber>(start[p]);
+        const std::vector<int> expected = PlainHeadToHeadOrder();
+        standings::SortTable();
+        ASSERT_EQ(Order(), expected) << "table " << table << " of " << count << " teams";
     }
 }
 
