@@ -176,9 +176,12 @@ bool SomeTeamCanEndOn(int points) {
 // of adjacent swaps the table has always been sorted by (a stable sort on one ranking has
 // one result), with about teamCount comparisons when a result or two moved the table.
 void SortTable() {
-    const int count = static_cast<int>(rt::CheckRange(Params().teamCount - 1, 1, MaxPosition,
-                                                      {"SortTable teamCount"})) +
-                      1;
+    // Checked inline first, as every result sorts the table: the stop's place is a string
+    // made only for the stop.
+    const int less = Params().teamCount - 1;
+    if (less < 1 || less > MaxPosition) [[unlikely]]
+        rt::CheckRange(less, 1, MaxPosition, {"SortTable teamCount"});  // stops
+    const int count = less + 1;
     // teamCount 25 passes that test, and its position 25 is outside the table.
     if (count > MaxPosition) league::detail::OutOfRange(count, 1, MaxPosition, "TableOrder");
     league::League& lg = league::Current();
