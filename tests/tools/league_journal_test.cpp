@@ -202,17 +202,8 @@ TEST_F(ToolJournal, AKillAtAnyStepNeverPutsASavedJournalBackOverALaterSave) {
         WriteBytes("LeagTabl.TST", table);
         WriteBytes("Scores.TST", scores);
         WriteBytes(JournalFile, journal);
-        const pid_t child = fork();
-        if (child == 0) {
-            dosfile::testseam::seam = {};
-            dosfile::testseam::seam.active = true;
-            dosfile::testseam::seam.killAt = step;
-            dosfile::testseam::seam.retireRefusals = 1;
-            _exit(RunTool({"import", "--any-date", "correction.csv"}).status);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        const bool killed = WIFSIGNALED(status);
+        const bool killed =
+            ToolKilledAt(step, {"import", "--any-date", "correction.csv"}, /*retireRefusals=*/1);
         SCOPED_TRACE("killed before operation " + std::to_string(step));
         EXPECT_EQ(RunTool({"import", "--any-date", "correction.csv"}).status, 0);
         EXPECT_EQ(RunTool({"check", "--repair"}).status, 0);

@@ -434,16 +434,7 @@ TEST_F(NewSeason, AKilledRunIsFinishedByTheNextAtEveryStep) {
     long step = 1;
     for (;; ++step) {
         restore();
-        const pid_t child = fork();
-        if (child == 0) {
-            dosfile::testseam::seam = {};
-            dosfile::testseam::seam.active = true;
-            dosfile::testseam::seam.killAt = step;
-            _exit(RunTool(args).status);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFSIGNALED(status)) break;
+        if (!ToolKilledAt(step, args)) break;
         SCOPED_TRACE("killed before operation " + std::to_string(step));
         // Killed after the new season counted, the rerun finds it begun and says so; the
         // read that follows makes good what the kill broke off.

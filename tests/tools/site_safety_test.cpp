@@ -300,16 +300,7 @@ TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
         ++step;  // a kill while it reads leaves the earlier site, as no file of it is touched
     for (;; ++step) {
         earlierSite();
-        const pid_t child = fork();
-        if (child == 0) {
-            dosfile::testseam::seam = {};
-            dosfile::testseam::seam.active = true;
-            dosfile::testseam::seam.killAt = step;
-            _exit(RunTool(args).status);
-        }
-        int status = 0;
-        waitpid(child, &status, 0);
-        if (!WIFSIGNALED(status)) break;
+        if (!ToolKilledAt(step, args)) break;
         SCOPED_TRACE("killed before operation " + std::to_string(step));
         const Files site = FilesIn("site");
         EXPECT_TRUE(site == asArchived || site == asSaved);
@@ -329,8 +320,8 @@ TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
             operations[k].file.find(".site.new-") != std::string::npos)
             flushes.push_back(static_cast<long>(k) + 1);
     ASSERT_GT(flushes.size(), asSaved.size());
-    for (const long failing : {flushes.front(), flushes.back()}) {
-        SCOPED_TRACE("operation " + std::to_string(failing) + " fails");
+    // The export over the earlier site with file operation `failing` failing (EIO).
+    const auto exportFailingAt = [&](long failing) {
         earlierSite();
         dosfile::testseam::seam = {};
         dosfile::testseam::seam.active = true;
@@ -338,6 +329,11 @@ TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
         dosfile::testseam::seam.failErrno = EIO;
         const ToolRun run = RunTool(args);
         dosfile::testseam::seam = {};
+        return run;
+    };
+    for (const long failing : {flushes.front(), flushes.back()}) {
+        SCOPED_TRACE("operation " + std::to_string(failing) + " fails");
+        const ToolRun run = exportFailingAt(failing);
         EXPECT_EQ(run.status, leaguetool::IoStatus);
         EXPECT_NE(run.err.find("cannot write the site"), std::string::npos) << run.err;
         EXPECT_TRUE(FilesIn("site") == asArchived);
@@ -350,13 +346,7 @@ TEST_F(SiteReading, ASiteKilledOrFailingWhileWrittenLeavesTheEarlierOneWhole) {
     for (std::size_t k = 0; k < operations.size(); ++k)
         if (operations[k].operation == Operation::Flush) lastFlush = static_cast<long>(k) + 1;
     ASSERT_GT(lastFlush, flushes.back());
-    earlierSite();
-    dosfile::testseam::seam = {};
-    dosfile::testseam::seam.active = true;
-    dosfile::testseam::seam.failAt = lastFlush;
-    dosfile::testseam::seam.failErrno = EIO;
-    const ToolRun run = RunTool(args);
-    dosfile::testseam::seam = {};
+    const ToolRun run = exportFailingAt(lastFlush);
     EXPECT_EQ(run.status, leaguetool::IoStatus);
     EXPECT_NE(run.err.find("the new one is in place"), std::string::npos) << run.err;
     EXPECT_TRUE(FilesIn("site") == asSaved);

@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <sstream>
 #include <string_view>
 
 #include "league/league_data.h"
+#include "platform/dos_file.h"
 #include "tool_cli.h"
 
 namespace testsupport {
@@ -19,6 +23,20 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
     run.out = out.str();
     run.err = err.str();
     return run;
+}
+
+bool ToolKilledAt(long killAt, const std::vector<std::string>& arguments, int retireRefusals) {
+    const pid_t child = fork();
+    if (child == 0) {
+        dosfile::testseam::seam = {};
+        dosfile::testseam::seam.active = true;
+        dosfile::testseam::seam.killAt = killAt;
+        dosfile::testseam::seam.retireRefusals = retireRefusals;
+        _exit(RunTool(arguments).status);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFSIGNALED(status);
 }
 
 ToolRun MakeTestLeague(int teams, const std::vector<std::string>& options) {
