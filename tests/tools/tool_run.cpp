@@ -1,7 +1,6 @@
 #include "tools/tool_run.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/wait.h>
 #include <unistd.h>
 

@@ -20,8 +20,7 @@ ToolRun RunTool(const std::vector<std::string>& arguments, const std::string& in
 // pitchkeeper-league with `arguments` in a child process, killed with SIGKILL just before
 // file operation `killAt` of the file services (the test seam counts them from the start);
 // `retireRefusals` as the seam has it. True when it was killed, false when it ended first.
-bool ToolKilledAt(long killAt, const std::vector<std::string>& arguments,
-                  int retireRefusals = 0);
+bool ToolKilledAt(long killAt, const std::vector<std::string>& arguments, int retireRefusals = 0);
 
 // "new" for a league of the teams named "Team 1".."Team n" in the current directory: code
 // TST, first match day Saturday 8 August 2026, one round a week; extra options appended.
