@@ -38,6 +38,24 @@ e2e_server() {
     fi
 }
 
+# e2e_sample_league: a copy of the sample league ($sample) in $work/league.
+e2e_sample_league() {
+    [[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
+    mkdir "$work/league"
+    cp -L "$sample"/* "$work/league/"
+}
+
+# e2e_program_session TERM: the private server started with an 80 x 50 session e2e running
+# the program ($prog) on $work/league under terminal type TERM, its exit status left in
+# $status_file; returns once the About box shows, `pid` set to the program's process.
+e2e_program_session() {
+    tm new-session -d -x 80 -y 50 -s e2e -c "$work/league" \
+        "env TERM=$1 sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
+    wait_for "Version 1.2" "About box shown" || exit 1
+    pid="$(program_pid)"
+    [[ -n "$pid" ]] || { echo "the program's process was not found" >&2; exit 1; }
+}
+
 # e2e_need PROGRAM...: tmux and each program must be there.
 e2e_need() {
     command -v tmux >/dev/null || { echo "tmux is needed (scripts/setup.sh --tests)" >&2; exit 1; }

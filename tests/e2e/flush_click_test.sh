@@ -15,16 +15,13 @@ prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 sample="$source_dir/data/sample"
 
-[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
 command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 
 # shellcheck source=e2e_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin flush-click e2e
 e2e_need "$prog"
-
-mkdir "$work/league"
-cp -L "$sample"/* "$work/league/"
+e2e_sample_league
 settings_byte() { od -An -tu1 -j "$1" -N 1 "$work/league/Settings.REC" | tr -d ' '; }
 colour_before="$(settings_byte 4)"
 

@@ -12,8 +12,6 @@ prog="$(realpath "$1")"
 source_dir="$(realpath "$2")"
 sample="$source_dir/data/sample"
 
-[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
-
 # shellcheck source=e2e_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin frame-writes e2e
@@ -22,14 +20,8 @@ e2e_need "$prog"
 # ncurses sends a frame from a buffer of (2 + rows) x (6 + columns) bytes, flushed when full.
 buffer_bytes=$(((2 + 50) * (6 + 80)))
 
-mkdir "$work/league"
-cp -L "$sample"/* "$work/league/"
-tm new-session -d -x 80 -y 50 -s e2e -c "$work/league" \
-    "env TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-wait_for "Version 1.2" "About box shown" || exit 1
-
-pane_pid="$(tm display -p -t e2e '#{pane_pid}')"
-pid="$(tr -d ' ' <"/proc/$pane_pid/task/$pane_pid/children")"
+e2e_sample_league
+e2e_program_session xterm-256color
 [[ -r "/proc/$pid/io" ]] || { echo "/proc/$pid/io cannot be read" >&2; exit 1; }
 
 # "WRITES BYTES" so far: the write system calls of the process and the bytes they wrote.

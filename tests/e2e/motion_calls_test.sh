@@ -15,21 +15,14 @@ source_dir="$(realpath "$2")"
 sample="$source_dir/data/sample"
 reports=40
 
-[[ -f "$sample/Settings.REC" ]] || { echo "no sample league in $sample" >&2; exit 1; }
 command -v strace >/dev/null || { echo "strace is needed (scripts/setup.sh --tests)" >&2; exit 1; }
 
 # shellcheck source=e2e_lib.sh
 source "$(dirname "${BASH_SOURCE[0]}")/e2e_lib.sh"
 e2e_begin motion-calls e2e
 e2e_need "$prog"
-
-mkdir "$work/league"
-cp -L "$sample"/* "$work/league/"
-tm new-session -d -x 80 -y 50 -s e2e -c "$work/league" \
-    "env TERM=xterm-256color sh -c '\"$prog\"; echo \$? > \"$status_file\"; exec sleep 600'"
-wait_for "Version 1.2" "About box shown" || exit 1
-pid="$(program_pid)"
-[[ -n "$pid" ]] || { echo "the program's process was not found" >&2; exit 1; }
+e2e_sample_league
+e2e_program_session xterm-256color
 
 # A click, taken in and answered.
 click_settled() {
