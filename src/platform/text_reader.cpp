@@ -116,6 +116,22 @@ long NextNumber(Reader& r, long lo, long hi, bool required) {
     return value;
 }
 
+// Numbers in lo..hi into `into` from `count` on, `p` moving past each, until one fails or
+// `into` is full; the fast scan also stops at `bound`, where the last token begins.
+template <bool Fast>
+void ReadNumbersWhile(std::span<long> into, std::size_t& count, const std::uint8_t*& p,
+                      const std::uint8_t* bound, long lo, long hi) {
+    for (; count < into.size() && (!Fast || p < bound); ++count) {
+        const std::uint8_t* next = p;
+        const std::uint8_t* start = p;
+        long value = 0;
+        if (ScanNumber<Fast>(next, bound, start, value) != Scan::Number || value < lo || value > hi)
+            break;
+        into[count] = value;
+        p = next;
+    }
+}
+
 }  // namespace
 
 bool Reader::AtEnd() const {
@@ -148,24 +164,8 @@ std::size_t Reader::ReadRequiredNumbers(std::span<long> into, long lo, long hi) 
     std::size_t count = 0;
     // Up to the last token quickly, then carefully; either stops before a number that fails.
     const std::uint8_t* const last = LastTokenStart(p, end);
-    for (; count < into.size() && p < last; ++count) {
-        const std::uint8_t* next = p;
-        const std::uint8_t* start = p;
-        long value = 0;
-        if (ScanNumber<true>(next, last, start, value) != Scan::Number || value < lo || value > hi)
-            break;
-        into[count] = value;
-        p = next;
-    }
-    for (; count < into.size(); ++count) {
-        const std::uint8_t* next = p;
-        const std::uint8_t* start = p;
-        long value = 0;
-        if (ScanNumber<false>(next, end, start, value) != Scan::Number || value < lo || value > hi)
-            break;
-        into[count] = value;
-        p = next;
-    }
+    ReadNumbersWhile<true>(into, count, p, last, lo, hi);
+    ReadNumbersWhile<false>(into, count, p, end, lo, hi);
     pos = Offset(*this, p);
     return count;
 }
