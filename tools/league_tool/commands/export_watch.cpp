@@ -126,9 +126,8 @@ enum class Outcome { Written, Busy, Changed, Unsaved };
 // One export, whole. Not while a save is under way (its dot-files are there, in the league
 // directory or a season folder), nor when a folder it reads changed while it was read (an
 // event came, or the identities of their files moved), as what was read may be half of a
-// save; and when
-// waitForJournal, not while the journal of a league the site shows holds changes. The site holds
-// the saved league, or with withUnsaved the journal's changes too.
+// save; and when waitForJournal, not while the journal of a league the site shows holds
+// changes. The site holds the saved league, or with withUnsaved the journal's changes too.
 Outcome ExportOnce(const cli::Parsed& parsed, const std::string& output, bool withUnsaved,
                    bool waitForJournal, Watch& watch, cli::Io& io) {
     if (leaguedir::SaveUnderWay(leaguedir::Folders::WithArchive)) return Outcome::Busy;
